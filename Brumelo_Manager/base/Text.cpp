@@ -1,0 +1,131 @@
+#include "base/Text.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace brumelo {
+
+QString trimmedSpaces(const QString &text)
+{
+    const auto isSpace = [](QChar c) { return c == '\t' || c.category() == QChar::Separator_Space; };
+    QStringView rest = text;
+    while (!rest.isEmpty() && isSpace(rest.front()))
+        rest = rest.sliced(1);
+    while (!rest.isEmpty() && isSpace(rest.back()))
+        rest.chop(1);
+    return rest.toString();
+}
+
+bool isBlank(const QString &text)
+{
+    return QStringView(text).trimmed().isEmpty();
+}
+
+QString composed(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_C);
+}
+
+QString foldedName(const QString &name)
+{
+    return composed(name).toCaseFolded();
+}
+
+qsizetype characterCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+QString firstCharacters(const QString &text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (; count > 0 && finder.position() < text.size(); --count)
+        finder.toNextBoundary();
+    return text.left(finder.position());
+}
+
+QString lastCharacters(const QString &text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    for (; count > 0 && finder.position() > 0; --count)
+        finder.toPreviousBoundary();
+    return text.mid(finder.position());
+}
+
+int naturalCompare(const QString &left, const QString &right)
+{
+    // Numeric mode has no effect in the C locale, so the locale is named.
+    thread_local const QCollator collator = [] {
+        QCollator german{QLocale(QLocale::German)};
+        german.setNumericMode(true);
+        german.setCaseSensitivity(Qt::CaseInsensitive);
+        return german;
+    }();
+    return std::clamp(collator.compare(left, right), -1, 1);
+}
+
+bool naturalLess(const QString &left, const QString &right)
+{
+    return naturalCompare(left, right) < 0;
+}
+
+std::optional<qint64> parseInteger(QStringView text)
+{
+    const QStringView digits = text.startsWith('+') || text.startsWith('-') ? text.sliced(1) : text;
+    if (!std::ranges::all_of(digits, [](QChar c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 number = text.toLongLong(&isNumber);
+    return isNumber ? std::optional(number) : std::nullopt;
+}
+
+std::optional<double> parseDecimal(QStringView text)
+{
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number) || text.trimmed().size() != text.size())
+        return std::nullopt;
+    return number;
+}
+
+QString zeroPadded(qint64 number, int width)
+{
+    return QString("%1").arg(number, width, 10, QChar('0'));
+}
+
+QString decimalText(double number, int fractionDigits)
+{
+    return QString::number(number, 'f', fractionDigits);
+}
+
+QString formatByteCount(qint64 bytes, ByteUnit smallestUnit)
+{
+    struct Unit
+    {
+        const char *name;
+        int fractionDigits;
+    };
+    static constexpr std::array<Unit, 5> units{{{"Byte", 0}, {"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}}};
+
+    auto index = static_cast<std::size_t>(smallestUnit);
+    const auto rounded = [&] {
+        const double precision = std::pow(10, units[index].fractionDigits);
+        return std::round(std::max<qint64>(bytes, 0) / std::pow(1000, index) * precision) / precision;
+    };
+    while (rounded() >= 1000 && index + 1 < units.size())
+        ++index;
+    const QLocale german(QLocale::German);
+    return german.toString(rounded(), 'f', QLocale::FloatingPointShortest) + ' ' + units[index].name;
+}
+
+} // namespace brumelo

@@ -1,0 +1,28 @@
+#include "platform/files/AtomicFile.h"
+
+#include "platform/files/Files.h"
+
+#include <sys/stat.h>
+
+namespace brumelo {
+
+AtomicFile::AtomicFile(Path target, Access access)
+    : m_target(std::move(target)),
+      m_sibling(workingPath(m_target.parent_path(), ".brumelo-write-", ".tmp")),
+      m_content(File::create(m_sibling.path(), access, m_target))
+{
+    // FAT has no permissions to set, so a failure is no error.
+    if (struct stat status; access == Access::shared && ::stat(m_target.c_str(), &status) == 0)
+        ::fchmod(m_content.descriptor(), status.st_mode & 0777);
+}
+
+void AtomicFile::commit()
+{
+    m_content.flush();
+    m_content.close();
+    replaceItem(m_sibling.path(), m_target);
+    m_sibling.keep();
+    flushDirectory(m_target.parent_path());
+}
+
+} // namespace brumelo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/files/File.h"
+
+/// Changes to files and folders. All block, and all throw `FileError`.
+namespace brumelo {
+
+QByteArray readFile(const Path &path);
+
+/// Replaces or creates the file in one step, flushed; on failure the old one stays. See `AtomicFile`.
+void writeFileAtomically(const Path &path, QByteArrayView bytes, Access access = Access::shared);
+
+/// Fails when the name is taken or the parent is missing.
+void createDirectory(const Path &path, Access access = Access::shared);
+
+/// Creates whatever is missing of `path`; folders that exist keep their permissions.
+void createDirectories(const Path &path, Access access = Access::shared);
+
+/// `later` is for many files in a row; the caller then ends with `flushVolume`.
+enum class Flush { now, later };
+
+/// Copies a regular file with its modification time. Fails when the target exists, and leaves no
+/// partial copy behind.
+void copyFile(const Path &source, const Path &target, Flush flush = Flush::now,
+              const std::stop_token &stop = {});
+
+/// Moves a file or folder and never replaces anything. To another volume it copies and flushes before
+/// it removes the source. A rename is on the medium after `flushDirectory` or `flushVolume`.
+void moveItem(const Path &source, const Path &target);
+
+/// Renames `source` over `target` in one step. Both lie on one volume.
+void replaceItem(const Path &source, const Path &target);
+
+/// Removes a file, a link, or a folder with all it holds, for good. Follows no link and enters no
+/// other volume. Fails when there is no such entry.
+void removeItem(const Path &path);
+
+/// The same for cleaning up, where a failure does not matter.
+void removeQuietly(const Path &path) noexcept;
+
+/// Removes a folder only when it is empty, and tells whether it did.
+bool removeIfEmpty(const Path &folder) noexcept;
+
+/// Return when the folder's entries, or everything written to the volume, are on the medium.
+void flushDirectory(const Path &folder);
+void flushVolume(const Path &pathOnVolume);
+
+} // namespace brumelo
