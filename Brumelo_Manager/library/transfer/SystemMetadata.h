@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+namespace brumelo {
+
+/// What operating systems leave on volumes.
+const QStringList &systemMetadataNames();
+
+/// Whether an entry of this name is litter that never counts as content: one of `systemMetadataNames`,
+/// a "._" companion, or a user's Trash (".Trash-1000"). Names compare exactly.
+bool isSystemMetadata(const QString &name);
+
+} // namespace brumelo
