@@ -1,0 +1,47 @@
+#include "sync/card/SyncPreview.h"
+
+#include "base/Text.h"
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+int fileCount(const LibrarySyncChanges &changes, LibrarySyncOperation operation)
+{
+    return static_cast<int>(std::ranges::count_if(changes, [=](const LibrarySyncChange &change) {
+        return change.operation == operation && !change.isDirectory;
+    }));
+}
+
+} // namespace
+
+bool syncChangeOrder(const LibrarySyncChange &first, const LibrarySyncChange &second)
+{
+    return first.operation == second.operation ? naturalLess(first.path, second.path)
+                                               : first.operation < second.operation;
+}
+
+int LibrarySyncPreview::removalCount() const
+{
+    return static_cast<int>(
+        std::ranges::count(changes, LibrarySyncOperation::removed, &LibrarySyncChange::operation));
+}
+
+int LibrarySyncPreview::localOnlyFileCount() const
+{
+    return fileCount(changes, LibrarySyncOperation::added);
+}
+
+int LibrarySyncPreview::cardOnlyFileCount() const
+{
+    return fileCount(changes, LibrarySyncOperation::removed);
+}
+
+int LibrarySyncPreview::changedFileCount() const
+{
+    return fileCount(changes, LibrarySyncOperation::updated);
+}
+
+} // namespace brumelo
