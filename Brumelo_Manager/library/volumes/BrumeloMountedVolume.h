@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Path.h"
+
+#include <optional>
+
+namespace brumelo {
+
+/// How much a volume looks like a card of the box. Volumes are listed in this order.
+enum class BrumeloVolumeMatch { likely, possible, notRecognized, unreadable };
+
+struct BrumeloMountedVolume
+{
+    /// The mount point, which identifies the volume.
+    Path url;
+    QString name;
+    BrumeloVolumeMatch match = BrumeloVolumeMatch::notRecognized;
+    std::optional<QString> volumeUUID;
+    bool isRemovable = false;
+    std::optional<qint64> totalCapacity;
+    std::optional<qint64> availableCapacity;
+
+    bool looksLikeCard() const
+    {
+        return match == BrumeloVolumeMatch::likely || match == BrumeloVolumeMatch::possible;
+    }
+
+    bool operator==(const BrumeloMountedVolume &) const = default;
+};
+
+} // namespace brumelo
