@@ -1,0 +1,115 @@
+#include "support/widgets/Driving.h"
+#include "widgets/Form.h"
+#include "widgets/controls/Buttons.h"
+#include "widgets/controls/EmptyState.h"
+#include "widgets/controls/Pickers.h"
+#include "widgets/controls/Progress.h"
+
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+namespace brumelo::test {
+namespace {
+
+TEST(Stepper, HoldsAValueOutsideItsRangeAndStepsBackInside)
+{
+    Stepper stepper(1, 128);
+    const QSignalSpy stepped(&stepper, &Stepper::stepped);
+    stepper.setValue(200);
+    stepper.stepBy(1);
+    EXPECT_EQ(stepper.value(), 200);
+    EXPECT_EQ(stepped.count(), 0);
+    click(&stepper, "Verringern");
+    EXPECT_EQ(stepper.value(), 128);
+    EXPECT_EQ(stepped.count(), 1);
+}
+
+TEST(Pickers, TellOnlyWhatTheUserChose)
+{
+    Picker picker("Ordner", {{"Eins", 1}, {"Zwei", 2}});
+    const QSignalSpy picked(&picker, &Picker::picked);
+    picker.setValue(9);
+    EXPECT_EQ(picker.currentIndex(), -1);
+    pick(&picker, "Zwei");
+    picker.setChoices({{"Null", 0}, {"Eins", 1}, {"Zwei", 2}});
+    EXPECT_EQ(picker.value(), 2);
+    EXPECT_EQ(picked.count(), 1);
+
+    SegmentedPicker segments("Bereich", {"SD-Karte", "Archiv"});
+    const QSignalSpy switched(&segments, &SegmentedPicker::picked);
+    segments.setCurrentIndex(1);
+    click(&segments, "Archiv");
+    click(&segments, "SD-Karte");
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_EQ(segments.currentIndex(), 0);
+}
+
+TEST(Form, LongTextsNeverWidenIt)
+{
+    const QString longName = QString("Die Abenteuer des kleinen Bären ").repeated(12);
+    const std::unique_ptr<QScrollArea> screen(form({
+        formSection(
+            "Profil",
+            {
+                formRow("Name", textField("Name", "Kinderzimmer")),
+                formRow("Ordner", new Picker("Ordner", {{longName, 1}})),
+                formRow("Bereich", new SegmentedPicker("Bereich", {"SD-Karte", "Archiv"})),
+                formRow("Bitrate", new QSlider(Qt::Horizontal)),
+                label(longName)->elided(),
+                pathLabel("/media/" + QString("Hörspiele/").repeated(30)),
+                new SymbolLabel("exclamationmark.triangle.fill", longName, TextStyle::caption, Tone::warning),
+                row({toggle("Prüfen"), button("Suchen & laden", "magnifyingglass"),
+                     prominent(button("Sichern")), destructive(button("Löschen", "trash")),
+                     menuButton("Aktionen", "ellipsis", new QMenu), symbolButton("plus", "Neu"), stretch()}),
+                new Stepper(1, 9),
+                new ProgressRow(longName),
+            }),
+        new EmptyState("Keine Laufwerke gefunden", "externaldrive", longName),
+    }));
+    show(*screen, {800, 760});
+    snapshot(screen.get(), "form");
+    EXPECT_EQ(screen->widget()->width(), screen->viewport()->width());
+}
+
+TEST(Prompts, ReturnNeverConfirmsWhatDestroys)
+{
+    QWidget window;
+    show(window);
+    const PromptChoice erase{.title = "Löschen", .isDestructive = true};
+
+    auto byReturn = confirm(&window, "SD-Karte löschen?", "Alle Daten auf „BRUMELO“ werden gelöscht.", erase);
+    snapshot(waitForSheet<PromptSheet>(), "prompt");
+    QTest::keyClick(waitForSheet<PromptSheet>(), Qt::Key_Return);
+    EXPECT_FALSE(await(std::move(byReturn)));
+
+    auto byClick = confirm(&window, "SD-Karte löschen?", {}, erase);
+    answerPrompt("Löschen");
+    EXPECT_TRUE(await(std::move(byClick)));
+}
+
+TEST(Prompts, EndWithTheirWindow)
+{
+    auto window = std::make_unique<QWidget>();
+    auto question = ask(window.get(), {.title = "Fortfahren?"});
+    auto panel = choosePaths(window.get(), {.mode = FilePanel::openFolder});
+    window.reset();
+    EXPECT_THROW(await(std::move(question)), Cancelled);
+    EXPECT_THROW(await(std::move(panel)), Cancelled);
+}
+
+TEST(Sheet, StaysOpenWhileItIsNotDismissible)
+{
+    QWidget window;
+    const QPointer sheet = new Sheet("Einrichtung", &window);
+    sheet->present();
+    sheet->setDismissible(false);
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    sheet->close();
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->accept();
+    EXPECT_TRUE(waitUntil([&] { return !sheet; }));
+}
+
+} // namespace
+} // namespace brumelo::test
