@@ -34,7 +34,7 @@ class Isolation : public testing::EmptyTestEventListener
 // Libraries that keep memory for the life of the process, or are unloaded before the leak check.
 extern "C" const char *__lsan_default_suppressions()
 {
-    return "leak:libfontconfig\nleak:libgst\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libdbus-1\n";
+    return "leak:libfontconfig\nleak:libgst\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libdbus-1\nleak:libpulse\n";
 }
 
 extern "C" const char *__lsan_default_options()
