@@ -1,0 +1,59 @@
+#pragma once
+
+#include "base/Error.h"
+#include "platform/host/Process.h"
+
+#include <functional>
+#include <optional>
+
+namespace brumelo {
+
+enum class MediaToolErrorCase { missing, failed };
+
+class MediaToolError : public CasedError<MediaToolErrorCase>
+{
+public:
+    using CasedError::CasedError;
+
+    static MediaToolError missing(const QString &displayName);
+    static MediaToolError failed(const QString &toolName, const QString &detail);
+};
+
+/// Finds and runs the tools that the application carries. The runs block; they throw
+/// `MediaToolError::failed`, a `FileError` for their temporary files, or `Cancelled` after a stop.
+namespace MediaTool {
+
+/// `name` is "ffmpeg", "fpcalc", "yt-dlp" or "deno".
+std::optional<Path> locate(const QString &name);
+
+/// The same, but throws `missing` with the tool's display name.
+Path require(const QString &name);
+
+/// Empty without Deno.
+Arguments ytDlpJavaScriptRuntimeArguments();
+
+/// Ends the output of a tolerated failure, followed by the exit status.
+inline constexpr char exitStatusMarker[] = "\nFFMPEG_EXIT_STATUS=";
+
+struct RunOptions
+{
+    bool allowFailure = false;
+    /// Appends a line feed and the trimmed error output.
+    bool includeErrorOutput = false;
+    std::stop_token stop;
+};
+
+/// Gives the tool's standard output.
+QByteArray run(const Path &executable, const Arguments &arguments, const RunOptions &options = {});
+
+/// For output too large to hold: hands it to `consume` as it arrives, in pieces of any length.
+void runStreaming(const Path &executable, const Arguments &arguments,
+                  const std::function<void(QByteArrayView)> &consume, const std::stop_token &stop = {});
+
+/// Runs ffmpeg, whose last argument is its output of `duration` seconds, and reports fractions from
+/// 0 to 1 on the calling thread.
+void runWithProgress(const Path &executable, Arguments arguments, double duration,
+                     const std::function<void(double fraction)> &progress, const std::stop_token &stop = {});
+
+} // namespace MediaTool
+} // namespace brumelo

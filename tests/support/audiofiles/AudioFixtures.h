@@ -1,0 +1,51 @@
+#pragma once
+
+#include "audiofiles/TrackMetadata.h"
+#include "platform/host/Process.h"
+
+#include <QColor>
+#include <QSize>
+
+/// Audio files and images for tests. The `make…` functions create the folders above their file and
+/// give its path.
+namespace brumelo::test {
+
+struct Tone
+{
+    double seconds = 1;
+    int frequency = 440;
+    /// Further output options of ffmpeg, such as {"-metadata", "title=Lied"}.
+    Arguments options;
+};
+
+/// A stereo sine tone from the real ffmpeg, in the format that the extension names.
+Path makeTone(const Path &path, const Tone &tone = {});
+
+/// Files that the decode check finds suspicious (no Xing header) and damaged (overwritten frames).
+Path makeSuspiciousMP3(const Path &path);
+Path makeDamagedMP3(const Path &path);
+
+/// About a quarter of a second of silent MP3 frames, made without ffmpeg.
+QByteArray silentAudio();
+
+/// An ID3v2.3 tag with these values and, unless it is empty, the cover, followed by `audio`. Cheap,
+/// and built without the code under test.
+QByteArray taggedMP3(const TrackMetadata &metadata, const QByteArray &cover = {},
+                     const QByteArray &audio = silentAudio());
+Path makeTaggedMP3(const Path &path, const TrackMetadata &metadata = {}, const QByteArray &cover = {});
+
+/// An encoded image of one colour.
+QByteArray coverImage(QColor colour = Qt::red, QSize size = {64, 64}, const char *format = "JPEG");
+
+/// The building blocks of tags, for tests that need a particular one.
+QByteArray id3Frame(const QByteArray &id, const QByteArray &payload, int version = 3, quint16 flags = 0);
+QByteArray id3Tag(const QByteArray &frames, int version = 3, quint8 flags = 0);
+QByteArray picturePayload(const QByteArray &image, const QByteArray &mimeType = "image/jpeg");
+
+/// What ffmpeg says about a file: its tags, duration and streams.
+QString describeAudio(const Path &path);
+
+/// The length of the decoded audio.
+double decodedSeconds(const Path &path);
+
+} // namespace brumelo::test
