@@ -1,0 +1,99 @@
+#include "library/LibraryError.h"
+
+#include "base/Text.h"
+
+namespace brumelo {
+
+namespace {
+
+QString textOf(LibraryErrorCase errorCase, const QString &detail)
+{
+    switch (errorCase) {
+    case LibraryError::symbolicLink:
+        return formatted("Der symbolische Link „%1“ kann nicht sicher synchronisiert werden.", detail);
+    case LibraryError::archiveRestoreRollbackFailed:
+        return formatted(
+            "Die Wiederherstellung ist fehlgeschlagen und konnte nicht vollständig zurückgesetzt werden. Prüfe die Profilordner: %1",
+            detail);
+    case LibraryError::storageMigrationSourceUnavailable:
+        return formatted(
+            "Die Quelldaten „%1“ sind nicht erreichbar. Verbinde das Laufwerk mit diesen Daten erneut.",
+            detail);
+    case LibraryError::trackChanged:
+        return formatted("Die Datei „%1“ wurde inzwischen verändert oder verschoben.", detail);
+    case LibraryError::noCard:
+        return "Bitte zuerst eine Brumelo-SD-Karte auswählen.";
+    case LibraryError::noFolder:
+        return "Bitte einen Ordner auswählen.";
+    case LibraryError::noFolderSlots:
+        return "Alle 99 Brumelo-Ordner sind belegt.";
+    case LibraryError::trackLimit:
+        return "Pro Ordner sind maximal 255 Tracks möglich.";
+    case LibraryError::volumeNotEjectable:
+        return "Die geöffnete SD-Karte kann nicht sicher ausgeworfen werden.";
+    case LibraryError::invalidProfileName:
+        return "Bitte einen Profilnamen eingeben.";
+    case LibraryError::profileNotFound:
+        return "Das lokale Bibliotheksprofil wurde nicht gefunden.";
+    case LibraryError::invalidSyncTarget:
+        return "Die SD-Karte ist nicht erreichbar oder kann nicht mit diesem Profil synchronisiert werden.";
+    case LibraryError::profileBoundToDifferentVolume:
+        return "Dieses Profil ist einer anderen SD-Karte zugeordnet. Bitte erstelle eine neue Synchronisierungsvorschau.";
+    case LibraryError::syncTargetChanged:
+        return "Die ausgewählte SD-Karte hat sich seit der Vorschau geändert. Bitte erstelle eine neue Vorschau.";
+    case LibraryError::invalidSyncPath:
+        return "Der Synchronisierungspfad ist ungültig.";
+    case LibraryError::profileStorageBusy:
+        return "Der Speicherort kann während einer laufenden Synchronisierung nicht geändert werden.";
+    case LibraryError::profileStorageUnavailable:
+        return "Der aktuelle Profilspeicher ist nicht erreichbar. Verbinde das Laufwerk erneut und versuche es noch einmal.";
+    case LibraryError::invalidProfileStorageDestination:
+        return "Der neue Speicherort darf nicht innerhalb des bisherigen Profilspeichers liegen und diesen auch nicht enthalten.";
+    case LibraryError::profileStorageDestinationNotEmpty:
+        return "Am gewählten Speicherort liegen bereits Dateien. Bitte wähle einen leeren Ordner.";
+    case LibraryError::profileStorageMigrationFailed:
+        return "Die lokalen Profile konnten am neuen Speicherort nicht vollständig geprüft werden. Der bisherige Speicherort bleibt erhalten.";
+    case LibraryError::unassignedStorageUnavailable:
+        return "Das Archivlaufwerk ist nicht angeschlossen. Verbinde es erneut, um auf die archivierten Medien zuzugreifen.";
+    case LibraryError::unassignedStorageReadOnly:
+        return "Der Archivspeicher ist schreibgeschützt. Prüfe das Laufwerk und die Zugriffsrechte.";
+    case LibraryError::archiveNameMigrationConflict:
+        return "Die alten und neuen Archivordner müssen erst zusammengeführt werden. Prüfe den Hinweis zum Archivpfad in den Einstellungen.";
+    case LibraryError::storageMigrationDestinationUnavailable:
+        return "Der gewählte Zielspeicherort ist nicht erreichbar. Verbinde das Laufwerk und versuche es erneut.";
+    case LibraryError::archiveRestoreDestinationUnavailable:
+        return "Der ausgewählte Brumelo-Ordner ist nicht mehr frei. Bitte wähle einen anderen leeren Ordner.";
+    case LibraryError::archiveRestoreSourceUnavailable:
+        return "Die Archivsammlung ist nicht mehr verfügbar. Bitte lade das Archiv erneut.";
+    case LibraryError::storageMigrationVerificationFailed:
+        return "Die kopierten Daten stimmen nicht vollständig mit der Quelle überein. Die bisherige Zuordnung bleibt bestehen.";
+    }
+    Q_UNREACHABLE();
+}
+
+QString textOf(AudioImportErrorCase errorCase, const QString &extension)
+{
+    switch (errorCase) {
+    case AudioImportError::unsupported:
+        return formatted("Das Format .%1 wird nicht unterstützt.", extension);
+    case AudioImportError::converterMissing:
+        return "FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.";
+    case AudioImportError::conversionFailed:
+        return "Die Audiodatei konnte nicht nach MP3 konvertiert werden.";
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+LibraryError::LibraryError(Case errorCase, const QString &detail)
+    : CasedError(errorCase, textOf(errorCase, detail))
+{
+}
+
+AudioImportError::AudioImportError(Case errorCase, const QString &extension)
+    : CasedError(errorCase, textOf(errorCase, extension))
+{
+}
+
+} // namespace brumelo

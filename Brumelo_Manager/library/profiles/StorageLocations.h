@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/Path.h"
+#include "library/LibraryProfile.h"
+#include "platform/host/UserDefaults.h"
+
+/// Where profiles and archives lie. Nothing here creates anything; usable from any thread.
+namespace brumelo {
+
+/// The profile to open at the next start.
+inline const Setting<QString> storedActiveProfileID{"library.activeProfileID"};
+
+/// The places that the user chose for all profiles and for all archives; nothing for the default.
+std::optional<Path> profileStorageBaseURL();
+std::optional<Path> unassignedStorageBaseURL();
+
+/// Both flush the setting, and throw when they cannot.
+void setProfileStorageBaseURL(const std::optional<Path> &base);
+void setUnassignedStorageBaseURL(const std::optional<Path> &base);
+
+/// Whether an archive base is set and nothing lies there, as when its drive is unplugged.
+bool isArchiveBaseMissing();
+
+/// The folder with profiles.json and the profiles' folders.
+Path profilesRootURL(const std::optional<Path> &base);
+
+/// The profile's own folder, and "Card Contents" in it.
+Path profileFolderURL(const LibraryProfile &profile);
+Path profileContentURL(const LibraryProfile &profile);
+
+/// The folder below an archive base that holds the archives of all profiles.
+Path archivesRootURL(const Path &base);
+Path archiveURL(const LibraryProfile &profile, const std::optional<Path> &base);
+
+/// Renames archive folders that carry a former name, and gives a warning for each that stays.
+QStringList migrateLegacyArchiveFolders(const LibraryProfiles &profiles);
+
+/// Both resolve links. The second tells whether either place holds the other.
+bool isSameStorageLocation(const std::optional<Path> &a, const std::optional<Path> &b);
+bool isSameOrInside(const Path &a, const Path &b);
+
+} // namespace brumelo
