@@ -1,6 +1,7 @@
 #include "base/Async.h"
 #include "support/base/Waiting.h"
 #include "support/platform/Sandbox.h"
+#include "support/platform/SimulatedVolumes.h"
 
 #include <QApplication>
 
@@ -10,12 +11,13 @@ namespace {
 
 using namespace brumelo;
 
-/// Gives every test a sandbox of its own, and fails a test that loses a task's error.
+/// Gives every test a sandbox and volumes of its own, and fails a test that loses a task's error.
 class Isolation : public testing::EmptyTestEventListener
 {
     void OnTestStart(const testing::TestInfo &) override
     {
         m_sandbox.emplace();
+        m_volumes.emplace();
         setUnhandledErrorHandler(
             [](const QString &message) { ADD_FAILURE() << "Unhandled error: " << message.toStdString(); });
     }
@@ -23,10 +25,12 @@ class Isolation : public testing::EmptyTestEventListener
     void OnTestEnd(const testing::TestInfo &) override
     {
         test::settle();
+        m_volumes.reset();
         m_sandbox.reset();
     }
 
     std::optional<test::Sandbox> m_sandbox;
+    std::optional<test::SimulatedVolumes> m_volumes;
 };
 
 } // namespace

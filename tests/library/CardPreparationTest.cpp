@@ -1,0 +1,119 @@
+#include "library/volumes/BrumeloCardPreparation.h"
+#include "platform/files/Files.h"
+#include "platform/host/Locations.h"
+#include "platform/host/Process.h"
+#include "support/base/Expectations.h"
+#include "support/library/SystemFileArchive.h"
+#include "support/platform/Sandbox.h"
+#include "support/platform/SimulatedVolumes.h"
+
+#include <sys/inotify.h>
+
+namespace brumelo::test {
+namespace {
+
+using BrumeloCardPreparation::prepareVolume;
+using Result = BrumeloCardPreparationResult;
+
+constexpr char invalidArchive[] = "Das gebündelte Brumelo-SD-Paket enthält unerwartete Dateien.";
+
+TEST(CardPreparation, AddsOnlyWhatIsMissing)
+{
+    installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/mp3/0002.mp3", "sd-card/mp3/._0002.mp3",
+                              "sd-card/advert/de/0001.mp3"});
+    const Path card = volumes().mountCard();
+    makeFile(card / "MP3/0001.MP3", "own recording");
+
+    EXPECT_EQ(prepareVolume(card), (Result{.addedFiles = 2, .existingFiles = 1}));
+    EXPECT_EQ(prepareVolume(card), (Result{.addedFiles = 0, .existingFiles = 3}));
+
+    EXPECT_THAT(treeOf(card), testing::ElementsAre("MP3/", "MP3/0001.MP3", "MP3/0002.mp3", "advert/",
+                                                   "advert/de/", "advert/de/0001.mp3"));
+    EXPECT_EQ(readFile(card / "MP3/0001.MP3"), "own recording");
+    EXPECT_EQ(readFile(card / "MP3/0002.mp3"), "sd-card/mp3/0002.mp3");
+    EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
+}
+
+TEST(CardPreparation, LeavesAFileInAFoldersPlace)
+{
+    installSystemFileArchive();
+    const Path card = volumes().mountCard();
+    makeFile(card / "advert", "note");
+
+    EXPECT_EQ(prepareVolume(card), (Result{.addedFiles = 2, .existingFiles = 1}));
+    EXPECT_EQ(readFile(card / "advert"), "note");
+}
+
+TEST(CardPreparation, NeedsAMountedCardAndTheArchive)
+{
+    const Path card = volumes().mountCard();
+    EXPECT_FALSE(BrumeloCardPreparation::hasSystemFiles());
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }),
+              "Die gebündelten Brumelo-Systemdateien fehlen in der App.");
+
+    installSystemFileArchive();
+    EXPECT_TRUE(BrumeloCardPreparation::hasSystemFiles());
+    volumes().unmount(card);
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive);
+    EXPECT_TRUE(treeOf(card).isEmpty());
+}
+
+TEST(CardPreparation, RefusesForeignEntriesBeforeTouchingTheCard)
+{
+    const Path card = volumes().mountCard();
+    for (const char *entry :
+         {"readme.txt", "sd-card/other/x.mp3", "__MACOSX/mp3/x", "sd-card/mp3/../x", "sd-card/mp3/a\\b"}) {
+        installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3", entry});
+        EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive) << entry;
+    }
+    makeFile(installSystemFileArchive(), "no zip");
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive);
+
+    EXPECT_TRUE(treeOf(card).isEmpty());
+    EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
+}
+
+TEST(CardPreparation, RefusesALinkInTheArchive)
+{
+    const Path archive = installSystemFileArchive({"sd-card/advert/0001.mp3"});
+    makeFile(scratch("secret/key"));
+    createDirectory(scratch("sd-card"));
+    std::filesystem::create_symlink(scratch("secret"), scratch("sd-card/mp3"));
+    runProcess("/bin/sh", {"-c", R"(cd "$0" && zip -y "$1" sd-card/mp3)", scratch(), archive});
+    const Path card = volumes().mountCard();
+
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive);
+    EXPECT_TRUE(treeOf(card).isEmpty());
+}
+
+TEST(CardPreparation, ReportsADamagedArchive)
+{
+    const Path archive = installSystemFileArchive();
+    QByteArray bytes = readFile(archive);
+    bytes[bytes.indexOf("PK\3\4", 4) - 1] ^= 1;
+    makeFile(archive, bytes);
+    const Path card = volumes().mountCard();
+
+    EXPECT_THAT(errorOf([&] { prepareVolume(card); }), HasText("konnten nicht entpackt werden: "));
+    EXPECT_TRUE(treeOf(card).isEmpty());
+}
+
+// Whatever interrupts a copy then cannot leave half a file under a name that counts as existing.
+TEST(CardPreparation, NeverWritesUnderAFinalName)
+{
+    installSystemFileArchive();
+    const Path card = volumes().mountCard();
+    createDirectory(card / "mp3");
+    const Descriptor watch(inotify_init1(IN_NONBLOCK));
+    ASSERT_GE(inotify_add_watch(watch.get(), (card / "mp3").c_str(), IN_CREATE | IN_MODIFY), 0);
+
+    prepareVolume(card);
+
+    QByteArray events(1 << 16, 0);
+    events.resize(::read(watch.get(), events.data(), events.size()));
+    EXPECT_TRUE(events.contains(".brumelo-setup-"));
+    EXPECT_FALSE(events.contains("0001.mp3"));
+}
+
+} // namespace
+} // namespace brumelo::test
