@@ -1,0 +1,51 @@
+#include "library/transfer/TreeCopy.h"
+
+#include "base/Async.h"
+#include "base/Text.h"
+#include "library/LibraryError.h"
+#include "library/profiles/StorageLocations.h"
+#include "library/transfer/SystemMetadata.h"
+#include "platform/files/Files.h"
+
+namespace brumelo {
+
+namespace {
+
+void copyDirectoryTree(const Path &source, const Path &destination, const ProgressSink &progress, int &fileCount, const std::stop_token &stop)
+{
+    for (const DirectoryEntry &entry : listDirectory(source)) {
+        throwIfStopped(stop);
+        if (isSystemMetadata(entry.name)) {
+            progress(formatted("Überspringe macOS-Metadaten %1…", entry.name));
+            continue;
+        }
+        if (entry.kind == FileKind::symbolicLink)
+            throw LibraryError(LibraryError::symbolicLink, entry.name);
+
+        const Path target = destination / entry.path.filename();
+        if (entry.kind == FileKind::directory) {
+            createDirectory(target);
+            progress(formatted("Kopiere Ordner %1…", entry.name));
+            copyDirectoryTree(entry.path, target, progress, fileCount, stop);
+        } else {
+            copyFile(entry.path, target, Flush::later, stop);
+            progress(formatted("Kopiere %1 (%2 Dateien)…", entry.name, ++fileCount));
+        }
+    }
+}
+
+} // namespace
+
+void copyTreeIntoDirectory(const Path &source, const Path &destination, const ProgressSink &progress, const std::stop_token &stop)
+{
+    // A destination inside the source would be copied into itself until the disk is full.
+    if (!itemExists(source) || isSameOrInside(source, destination))
+        throw LibraryError(LibraryError::invalidSyncTarget);
+
+    createDirectories(destination);
+    int fileCount = 0;
+    copyDirectoryTree(source, destination, progress, fileCount, stop);
+    flushVolume(destination);
+}
+
+} // namespace brumelo
