@@ -11,7 +11,8 @@ namespace brumelo {
 
 namespace {
 
-void copyDirectoryTree(const Path &source, const Path &destination, const ProgressSink &progress, int &fileCount, const std::stop_token &stop)
+void copyDirectoryTree(const Path &source, const Path &destination, const ProgressSink &progress,
+                       int &fileCount, const std::stop_token &stop)
 {
     for (const DirectoryEntry &entry : listDirectory(source)) {
         throwIfStopped(stop);
@@ -36,7 +37,8 @@ void copyDirectoryTree(const Path &source, const Path &destination, const Progre
 
 } // namespace
 
-void copyTreeIntoDirectory(const Path &source, const Path &destination, const ProgressSink &progress, const std::stop_token &stop)
+void copyTreeIntoDirectory(const Path &source, const Path &destination, const ProgressSink &progress,
+                           const std::stop_token &stop)
 {
     // A destination inside the source would be copied into itself until the disk is full.
     if (!itemExists(source) || isSameOrInside(source, destination))

@@ -1,0 +1,86 @@
+#include "sync/card/CardSync.h"
+
+#include "platform/volumes/VolumeService.h"
+#include "sync/SyncWork.h"
+#include "sync/card/SyncComparison.h"
+#include "sync/card/SyncTransfer.h"
+
+namespace brumelo {
+
+namespace {
+
+/// A mount point can outlive its card as an empty folder, so it is not enough that the folder exists.
+Volume mountedCard(const Path &url, const Path &contentURL)
+{
+    const auto volume = volumeService().volumeAt(url);
+    if (!volume || isSameOrInside(contentURL, url))
+        throw LibraryError(LibraryError::invalidSyncTarget);
+    return *volume;
+}
+
+void requirePreviewedCard(const LibrarySyncPreview &preview, const Path &contentURL)
+{
+    if (mountedCard(preview.targetURL, contentURL).uuid != preview.targetUUID)
+        throw LibraryError(LibraryError::syncTargetChanged);
+}
+
+void bindToCard(LibraryModel &library, const LibrarySyncPreview &preview)
+{
+    LibraryProfile profile = requiredProfile(library, preview.profileID);
+    if (!preview.targetUUID || profile.boundVolumeUUID == preview.targetUUID)
+        return;
+    if (profile.boundVolumeUUID && !preview.requiresRebinding)
+        throw LibraryError(LibraryError::profileBoundToDifferentVolume);
+    profile.boundVolumeUUID = preview.targetUUID;
+    library.updateProfile(profile);
+}
+
+void reloadIfOpen(LibraryModel &library, const QUuid &profileID)
+{
+    if (library.activeProfileID() == profileID)
+        library.reload();
+}
+
+} // namespace
+
+Task<LibrarySyncPreview> previewSync(LibraryModel &library, QUuid profileID, BrumeloMountedVolume volume,
+                                     std::stop_token stop)
+{
+    const auto access = co_await beginExclusiveAccess(library, "Vergleiche lokale Bibliothek und SD-Karte…");
+    const LibraryProfile profile = requiredProfile(library, profileID);
+    co_return co_await withProgress(library, [=](const ProgressSink &progress) {
+        mountedCard(volume.url, profileContentURL(profile));
+        return computeSyncPreview(profile, volume, progress, stop);
+    });
+}
+
+Task<> applySync(LibraryModel &library, LibrarySyncPreview preview, std::stop_token stop)
+{
+    const auto access = co_await beginExclusiveAccess(library, "Synchronisiere…");
+    const Path contentURL = profileContentURL(requiredProfile(library, preview.profileID));
+    co_await inBackground([=] { requirePreviewedCard(preview, contentURL); });
+    bindToCard(library, preview);
+
+    co_await withProgress(library, [=](const ProgressSink &progress) {
+        // Saving the binding took time, and so does the sync: the card has to be there throughout.
+        requirePreviewedCard(preview, contentURL);
+        performSync(preview, contentURL, progress, stop);
+        requirePreviewedCard(preview, contentURL);
+    });
+    reloadIfOpen(library, preview.profileID);
+}
+
+Task<int> recoverMissingLocalFiles(LibraryModel &library, LibrarySyncPreview preview, std::stop_token stop)
+{
+    library.requireNotSyncing();
+    const auto access = co_await beginExclusiveAccess(library, "Ergänze fehlende lokale Dateien…");
+    const Path contentURL = profileContentURL(requiredProfile(library, preview.profileID));
+    const int addedCount = co_await withProgress(library, [=](const ProgressSink &progress) {
+        requirePreviewedCard(preview, contentURL);
+        return performRecovery(preview, contentURL, progress, stop);
+    });
+    reloadIfOpen(library, preview.profileID);
+    co_return addedCount;
+}
+
+} // namespace brumelo

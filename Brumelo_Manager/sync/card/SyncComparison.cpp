@@ -1,0 +1,126 @@
+#include "sync/card/SyncComparison.h"
+
+#include "audiofiles/MP3MetadataSanitizer.h"
+#include "base/Async.h"
+#include "base/Text.h"
+#include "library/profiles/StorageLocations.h"
+#include "library/transfer/FileDigest.h"
+#include "library/volumes/BrumeloMountedVolume.h"
+#include "platform/files/FileInfo.h"
+#include "sync/card/SyncIndex.h"
+#include "sync/card/SyncTree.h"
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+using enum LibrarySyncOperation;
+using Entries = std::vector<const SyncFileEntry *>;
+
+/// Size and time: what tells files apart without reading them.
+using Stamp = std::pair<qint64, qint64>;
+
+Stamp stampOf(const SyncFileEntry &file)
+{
+    return {file.size, file.modifiedTimeBucket};
+}
+
+/// The stamps that more than one path carries. A rename keeps a file's time, so such files may have
+/// changed places unseen.
+QSet<Stamp> sharedStamps(const SyncIndex &local, const SyncIndex &card)
+{
+    QHash<Stamp, const QString *> firstKeys;
+    firstKeys.reserve(std::ssize(local));
+    QSet<Stamp> shared;
+    for (const SyncIndex *index : {&local, &card}) {
+        for (const auto &[key, entry] : *index) {
+            if (entry.isDirectory)
+                continue;
+            const QString *&firstKey = firstKeys[stampOf(entry)];
+            if (!firstKey)
+                firstKey = &key;
+            else if (*firstKey != key)
+                shared.insert(stampOf(entry));
+        }
+    }
+    return shared;
+}
+
+LibrarySyncChange changeOf(const SyncFileEntry &entry, LibrarySyncOperation operation)
+{
+    return {entry.path, operation, entry.isDirectory, entry.size};
+}
+
+/// Adds the changes that the indexes prove, and gives the local files that only their content can decide.
+Entries classify(const SyncIndex &local, const SyncIndex &card, LibrarySyncChanges &changes)
+{
+    const QSet<Stamp> shared = sharedStamps(local, card);
+    Entries undecided;
+    for (const auto &[key, entry] : local) {
+        const auto onCard = card.find(key);
+        if (onCard == card.end())
+            changes.push_back(changeOf(entry, added));
+        else if (entry.isDirectory != onCard->second.isDirectory || entry.size != onCard->second.size)
+            changes.push_back(changeOf(entry, updated));
+        else if (!entry.isDirectory
+                 && (stampOf(entry) != stampOf(onCard->second) || shared.contains(stampOf(entry))))
+            undecided.push_back(&entry);
+    }
+    for (const auto &[key, entry] : card) {
+        if (!local.contains(key))
+            changes.push_back(changeOf(entry, removed));
+    }
+    return undecided;
+}
+
+bool hasSameContent(const Path &localFile, const Path &cardFile, const std::stop_token &stop)
+{
+    if (isSyncedWithoutPictures(localFile))
+        return MP3MetadataSanitizer::verifyStrippedCopy(localFile, cardFile, stop);
+    const QByteArray localDigest = fileDigest(localFile, stop);
+    return localDigest == fileDigest(cardFile, stop);
+}
+
+} // namespace
+
+LibrarySyncChanges compareTrees(const Path &contentURL, const Path &cardURL, const ProgressSink &progress,
+                                const std::stop_token &stop)
+{
+    SyncTree card(cardURL);
+    const SyncIndex localIndex =
+        targetInfo(contentURL) ? indexSyncTree(contentURL, SyncSide::profile, progress, stop) : SyncIndex();
+    const SyncIndex cardIndex = indexSyncTree(cardURL, SyncSide::card, progress, stop);
+
+    LibrarySyncChanges changes;
+    if (Entries undecided = classify(localIndex, cardIndex, changes); !undecided.empty()) {
+        std::ranges::sort(undecided, {}, &SyncFileEntry::path);
+        SyncTree local(contentURL);
+        int step = 0;
+        for (const SyncFileEntry *file : undecided) {
+            throwIfStopped(stop);
+            progress(formatted("Prüfe Dateiinhalte (%1 von %2): %3", ++step, undecided.size(), file->path));
+            if (!hasSameContent(local.syncRelativeURL(file->path), card.syncRelativeURL(file->path), stop))
+                changes.push_back(changeOf(*file, updated));
+        }
+    }
+    card.requireAttached();
+    std::ranges::sort(changes, syncChangeOrder);
+    return changes;
+}
+
+LibrarySyncPreview computeSyncPreview(const LibraryProfile &profile, const BrumeloMountedVolume &volume,
+                                      const ProgressSink &progress, const std::stop_token &stop)
+{
+    const bool areBothKnown = profile.boundVolumeUUID && volume.volumeUUID;
+    return {.profileID = profile.id,
+            .targetURL = volume.url,
+            .targetName = volume.name,
+            .targetUUID = volume.volumeUUID,
+            .requiresRebinding = areBothKnown && profile.boundVolumeUUID != volume.volumeUUID,
+            .requiresBinding = !areBothKnown,
+            .changes = compareTrees(profileContentURL(profile), volume.url, progress, stop)};
+}
+
+} // namespace brumelo

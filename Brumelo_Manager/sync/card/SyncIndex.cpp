@@ -1,0 +1,85 @@
+#include "sync/card/SyncIndex.h"
+
+#include "audiofiles/MP3MetadataSanitizer.h"
+#include "base/Async.h"
+#include "base/Parallel.h"
+#include "base/Text.h"
+#include "library/LibraryError.h"
+#include "library/transfer/SystemMetadata.h"
+#include "platform/files/FileInfo.h"
+#include "sync/card/AmbiguousNameError.h"
+
+namespace brumelo {
+
+namespace {
+
+/// Each with its key in the index.
+using KeyedEntries = std::vector<std::pair<QString, SyncFileEntry>>;
+
+qint64 timeBucket(FileTime time)
+{
+    using TwoSeconds = std::chrono::duration<qint64, std::ratio<2>>;
+    return std::chrono::floor<TwoSeconds>(time.time_since_epoch()).count();
+}
+
+SyncFileEntry describeFile(const Path &file, const QString &path, SyncSide side)
+{
+    const auto info = fileInfo(file);
+    if (!info)
+        throw FileError(FileError::read, file, ENOENT);
+    const bool isStripped = side == SyncSide::profile && isSyncedWithoutPictures(file);
+    return {.path = path,
+            .size = isStripped ? MP3MetadataSanitizer::layout(file).strippedSize() : info->size,
+            .modifiedTimeBucket = timeBucket(info->modified)};
+}
+
+void collect(const DirectoryEntry &entry, const QString &path, SyncSide side, KeyedEntries &found,
+             const std::stop_token &stop)
+{
+    throwIfStopped(stop);
+    const bool isFolder = entry.kind == FileKind::directory;
+    if (isSystemMetadata(entry.name) || (!isFolder && path == u".brumelo-manager.json"))
+        return;
+    if (entry.kind == FileKind::symbolicLink)
+        throw LibraryError(LibraryError::symbolicLink, entry.name);
+
+    if (!isFolder) {
+        found.emplace_back(foldedName(path), describeFile(entry.path, path, side));
+        return;
+    }
+    found.emplace_back(foldedName(path), SyncFileEntry{.path = path, .isDirectory = true});
+    for (const DirectoryEntry &child : listDirectory(entry.path))
+        collect(child, path + u'/' + child.name, side, found, stop);
+}
+
+} // namespace
+
+SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &progress,
+                        const std::stop_token &stop)
+{
+    throwIfStopped(stop);
+    const QString label = side == SyncSide::profile ? "Lokales Profil" : "SD-Karte";
+    const std::vector<DirectoryEntry> topLevel = listDirectory(root);
+    std::vector<KeyedEntries> subtrees(topLevel.size());
+    SyncIndex index;
+    int fileCount = 0;
+
+    const auto read = [&](std::size_t i) { collect(topLevel[i], topLevel[i].name, side, subtrees[i], stop); };
+    const auto merge = [&](std::size_t i) {
+        for (const auto &[key, entry] : std::exchange(subtrees[i], {})) {
+            if (const auto [known, isNew] = index.try_emplace(key, entry); !isNew)
+                throw AmbiguousNameError(known->second.path, entry.path);
+            if (!entry.isDirectory && (++fileCount == 1 || fileCount % 128 == 0))
+                progress(formatted("%1: Prüfe Dateiinformationen (%2 Dateien)", label, fileCount));
+        }
+    };
+    forEachInParallel(topLevel.size(), read, merge);
+    return index;
+}
+
+bool isSyncedWithoutPictures(const Path &file)
+{
+    return lowerExtension(file) == u"mp3";
+}
+
+} // namespace brumelo

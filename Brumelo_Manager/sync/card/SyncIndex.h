@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Path.h"
+#include "library/transfer/ProgressReporter.h"
+
+#include <stop_token>
+#include <unordered_map>
+
+namespace brumelo {
+
+struct SyncFileEntry
+{
+    /// Relative to the root, in NFC and in this side's spelling.
+    QString path;
+    bool isDirectory = false;
+    /// As on a card: an MP3 of the profile counts without its pictures.
+    qint64 size = 0;
+    /// FAT stores times in steps of two seconds.
+    qint64 modifiedTimeBucket = 0;
+};
+
+/// The entries of one tree by their `foldedName`, since a card ignores case and Unicode form.
+using SyncIndex = std::unordered_map<QString, SyncFileEntry>;
+
+enum class SyncSide { profile, card };
+
+/// Everything below `root` but system metadata and the file of folder names. Reads no audio.
+/// Throws for a symbolic link and for two names that differ only in their spelling.
+SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &progress,
+                        const std::stop_token &stop = {});
+
+/// Whether the sync writes this file without its pictures.
+bool isSyncedWithoutPictures(const Path &file);
+
+} // namespace brumelo

@@ -1,0 +1,165 @@
+#include "sync/card/SyncTransfer.h"
+
+#include "audiofiles/MP3MetadataSanitizer.h"
+#include "base/Async.h"
+#include "base/Text.h"
+#include "library/LibraryError.h"
+#include "library/profiles/StorageLocations.h"
+#include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
+#include "sync/card/SyncIndex.h"
+#include "sync/card/SyncTree.h"
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+using Change = LibrarySyncChange;
+
+bool isRemoval(const Change &change)
+{
+    return change.operation == LibrarySyncOperation::removed;
+}
+
+QStringList pathsWhere(const LibrarySyncPreview &preview, bool (*isWanted)(const Change &))
+{
+    QStringList paths;
+    for (const Change &change : preview.changes) {
+        if (isWanted(change))
+            paths << change.path;
+    }
+    return paths;
+}
+
+/// By length, so that `std::less` puts a folder before its entries and `std::greater` after them.
+QStringList sortedByLength(QStringList paths, auto order)
+{
+    std::ranges::sort(paths, [&](const QString &first, const QString &second) {
+        return first.size() == second.size() ? first < second : order(first.size(), second.size());
+    });
+    return paths;
+}
+
+void requireSeparate(const Path &contentURL, const Path &cardURL)
+{
+    if (isSameOrInside(contentURL, cardURL))
+        throw LibraryError(LibraryError::invalidSyncTarget);
+}
+
+void replaceByFolder(const Path &target)
+{
+    if (const auto existing = fileInfo(target); existing && existing->kind != FileKind::directory)
+        removeItem(target);
+    createDirectories(target);
+}
+
+void writeToCard(const Path &source, const Path &target)
+{
+    createDirectories(target.parent_path());
+    TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-sync-", ".tmp"));
+    const File original = File::openForReading(source);
+    const FileInfo info = original.info();
+    File output = File::create(copy.path(), Access::shared, target);
+    if (isSyncedWithoutPictures(source))
+        MP3MetadataSanitizer::stripPictures(source, output);
+    else
+        output.append(original, 0, info.size);
+    output.setModified(info.modified);
+    output.close();
+
+    if (isDirectory(target))
+        removeItem(target);
+    replaceItem(copy.path(), target);
+    copy.keep();
+}
+
+/// False when the profile has an entry of that name.
+bool addToProfile(const Path &source, const Path &target, const std::stop_token &stop)
+{
+    if (fileInfo(target))
+        return false;
+    createDirectories(target.parent_path());
+    TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-recovery-", ".partial"));
+    // Flushed before it gets its name: a sync would put a file cut short by a crash over the good one.
+    copyFile(source, copy.path(), Flush::now, stop);
+    throwIfStopped(stop);
+    if (fileInfo(target))
+        return false;
+    moveItem(copy.path(), target);
+    copy.keep();
+    return true;
+}
+
+} // namespace
+
+void performSync(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
+                 const std::stop_token &stop)
+{
+    requireSeparate(contentURL, preview.targetURL);
+    SyncTree local(contentURL);
+    SyncTree card(preview.targetURL);
+
+    int step = 0;
+    const auto forEach = [&](const QStringList &paths, const QString &text, const auto &action) {
+        for (const QString &path : paths) {
+            throwIfStopped(stop);
+            action(path);
+            progress(formatted(text, path, ++step, preview.changes.size()));
+        }
+    };
+    const auto folders = pathsWhere(preview, [](const Change &c) { return !isRemoval(c) && c.isDirectory; });
+    const auto files = pathsWhere(preview, [](const Change &c) { return !isRemoval(c) && !c.isDirectory; });
+
+    forEach(sortedByLength(pathsWhere(preview, isRemoval), std::greater()), "Entferne %1 (%2 von %3)…",
+            [&](const QString &path) {
+                if (const Path item = card.syncRelativeURL(path); fileInfo(item))
+                    removeItem(item);
+            });
+    forEach(sortedByLength(folders, std::less()), "Erstelle Ordner %1 (%2 von %3)…",
+            [&](const QString &path) { replaceByFolder(card.syncRelativeURL(path)); });
+    forEach(files, "Kopiere %1 (%2 von %3)…", [&](const QString &path) {
+        writeToCard(local.syncRelativeURL(path), card.syncRelativeURL(path));
+    });
+
+    flushVolume(card.root());
+    card.requireAttached();
+}
+
+int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
+                    const std::stop_token &stop)
+{
+    requireSeparate(contentURL, preview.targetURL);
+    SyncTree card(preview.targetURL);
+    createDirectories(contentURL);
+    SyncTree local(contentURL);
+
+    // Where the profile has a file, it cannot take what the card has in a folder of that name.
+    QSet<QString> blocked;
+    for (const Change &change : preview.changes) {
+        if (change.operation == LibrarySyncOperation::updated && !change.isDirectory)
+            blocked.insert(foldedName(change.path));
+    }
+    const auto folders = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && c.isDirectory; });
+    const auto files = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && !c.isDirectory; });
+
+    for (const QString &path : sortedByLength(folders, std::less())) {
+        throwIfStopped(stop);
+        if (isUnderAnyPath(path, blocked))
+            continue;
+        if (const Path folder = local.syncRelativeURL(path); !fileInfo(folder))
+            createDirectories(folder);
+    }
+    int addedCount = 0;
+    for (const QString &path : files) {
+        throwIfStopped(stop);
+        if (!isUnderAnyPath(path, blocked)
+            && addToProfile(card.syncRelativeURL(path), local.syncRelativeURL(path), stop))
+            progress(formatted("Ergänze %1 (%2 von %3)…", path, ++addedCount, files.size()));
+    }
+    flushVolume(contentURL);
+    return addedCount;
+}
+
+} // namespace brumelo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "library/transfer/ProgressReporter.h"
+#include "sync/card/SyncPreview.h"
+
+#include <stop_token>
+
+/// The blocking work that follows a preview. No file is ever half written under its own name, every
+/// copy carries the time of its source, and returning means that the data is flushed.
+namespace brumelo {
+
+/// Carries the changes out on the card; MP3 files arrive without their pictures.
+void performSync(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
+                 const std::stop_token &stop = {});
+
+/// Copies the card-only entries into the profile without replacing anything, and counts the files.
+int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
+                    const std::stop_token &stop = {});
+
+} // namespace brumelo

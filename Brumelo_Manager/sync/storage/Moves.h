@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sync/storage/StorageMigration.h"
+
+/// The three moves behind `migrateStorage`, each with the checks that its preview runs.
+namespace brumelo {
+
+struct MovePlan
+{
+    /// The folders that would be copied.
+    Paths sources;
+    QString sourceDescription;
+    QString destinationDescription;
+};
+
+MovePlan planProfileMove(const LibraryModel &library, const QUuid &id, const std::optional<Path> &base);
+Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::optional<Path> base,
+                                          std::stop_token stop);
+
+MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<Path> &base);
+Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::optional<Path> base,
+                                              std::stop_token stop);
+
+MovePlan planArchiveMove(const LibraryModel &library, const std::optional<Path> &base);
+Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<Path> base,
+                                          std::stop_token stop);
+
+/// Throws `profileStorageUnavailable` while the index cannot be read: no profile would be found to copy.
+void requireProfileIndex(const LibraryModel &library);
+
+} // namespace brumelo

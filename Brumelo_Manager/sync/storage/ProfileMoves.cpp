@@ -1,0 +1,133 @@
+#include "base/Uuid.h"
+#include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
+#include "sync/SyncWork.h"
+#include "sync/storage/MigrationChecks.h"
+#include "sync/storage/MigrationCopies.h"
+#include "sync/storage/Moves.h"
+#include "sync/storage/Switchover.h"
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+Path currentProfilesRoot()
+{
+    return standardized(profilesRootURL(profileStorageBaseURL()));
+}
+
+LibraryProfile storedBelow(LibraryProfile profile, const std::optional<Path> &base)
+{
+    profile.customStorageBasePath = base ? std::optional(toText(resolved(*base))) : std::nullopt;
+    return profile;
+}
+
+bool liesIn(const Path &folder, const Path &root)
+{
+    return isWithin(resolved(folder), resolved(root));
+}
+
+} // namespace
+
+MovePlan planProfileMove(const LibraryModel &library, const QUuid &id, const std::optional<Path> &base)
+{
+    requireProfileIndex(library);
+    const LibraryProfile profile = requiredProfile(library, id);
+    if (!itemExists(profileContentURL(profile)))
+        throw LibraryError(LibraryError::storageMigrationSourceUnavailable, profile.name);
+    requireDestinationBase(base);
+
+    const Path currentFolder = standardized(profileFolderURL(profile));
+    const Path newFolder = profileDirectoryURL(id, base);
+    validateProfileMove(newFolder, profile, library.profiles());
+    return {{currentFolder}, toText(currentFolder), toText(newFolder)};
+}
+
+Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::optional<Path> base,
+                                          std::stop_token stop)
+{
+    const Path currentFolder = planProfileMove(library, id, base).sources.front();
+    const Path newFolder = profileDirectoryURL(id, base);
+    if (isSameStorageLocation(currentFolder, newFolder))
+        co_return std::nullopt;
+    createDirectories(newFolder.parent_path());
+
+    const auto access = co_await beginExclusiveAccess(library, "Bereite Profilumzug vor…");
+    const Path staging =
+        workingPath(newFolder.parent_path(), ".brumelo-profile-migration-" + uuidText(id) + "-");
+    co_await withProgress(library, [=](const ProgressSink &progress) {
+        stageTrees({{currentFolder, staging}}, progress, stop);
+    });
+
+    Switchover switchover(staging, newFolder, ".brumelo-profile-previous-");
+    switchover.putIntoPlace();
+    library.updateProfile(storedBelow(requiredProfile(library, id), base));
+    switchover.commit();
+
+    if (library.activeProfileID() == id)
+        library.selectProfile(id);
+    library.refreshArchiveNameWarning();
+
+    OldCopies oldCopies;
+    oldCopies.trash(currentFolder, "Bisheriger Profilordner: ");
+    oldCopies.trash(switchover.previous(), "Leerer Zielordner: ");
+    co_return oldCopies.summary(
+        "Das Profil ist am neuen Ort aktiv. Einige alte Ordner liegen noch am bisherigen Ort: %1");
+}
+
+MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<Path> &base)
+{
+    requireProfileIndex(library);
+    requireDestinationBase(base);
+    const Path currentRoot = currentProfilesRoot();
+    const Path newRoot = standardized(profilesRootURL(base));
+    validateProfileStorageMove(newRoot, currentRoot, library.profiles());
+    return {existingProfileSourceRoots(library.profiles(), currentRoot), toText(currentRoot),
+            toText(newRoot)};
+}
+
+Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::optional<Path> base,
+                                              std::stop_token stop)
+{
+    const Paths sources = planAllProfilesMove(library, base).sources;
+    const Path currentRoot = currentProfilesRoot();
+    const Path newRoot = standardized(profilesRootURL(base));
+    const auto isGathered = [&](const Path &source) { return liesIn(source, currentRoot); };
+    if (isSameStorageLocation(currentRoot, newRoot) && std::ranges::all_of(sources, isGathered))
+        co_return std::nullopt;
+    createDirectories(newRoot.parent_path());
+
+    const auto access = co_await beginExclusiveAccess(library, "Bereite Profilumzug vor…");
+    const LibraryProfiles profiles = library.profiles();
+    LibraryProfiles newRecords;
+    for (const LibraryProfile &profile : profiles)
+        newRecords.push_back(storedBelow(profile, base));
+    const Path staging = workingPath(newRoot.parent_path(), ".brumelo-profiles-migration-");
+    co_await withProgress(library, [=](const ProgressSink &progress) {
+        stageProfiles(staging, currentRoot, profiles, newRecords, progress, stop);
+    });
+
+    Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-");
+    switchover.putIntoPlace();
+    setProfileStorageBaseURL(base);
+    switchover.commit();
+
+    library.setProfiles(newRecords);
+    library.setProfileStorageError(std::nullopt);
+    library.refreshArchiveNameWarning();
+    if (const auto activeID = library.activeProfileID())
+        library.selectProfile(*activeID);
+
+    OldCopies oldCopies;
+    for (const Path &source : sources) {
+        if (!liesIn(source, newRoot))
+            oldCopies.trash(source);
+    }
+    oldCopies.trash(switchover.previous(), "Alte Kopie am Zielort: ");
+    co_return oldCopies.summary(
+        "Die neue Bibliothek ist aktiv. Einige alte Kopien liegen noch am bisherigen Ort: %1");
+}
+
+} // namespace brumelo

@@ -1,0 +1,59 @@
+#include "sync/storage/Switchover.h"
+
+#include "base/Text.h"
+#include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
+#include "platform/files/Trash.h"
+
+namespace brumelo {
+
+Switchover::Switchover(Path staging, Path destination, const QString &previousPrefix)
+    : m_staging(std::move(staging)),
+      m_destination(std::move(destination)),
+      m_previous(workingPath(m_destination.parent_path(), previousPrefix))
+{
+}
+
+Switchover::~Switchover()
+{
+    if (m_isCommitted)
+        return;
+    try {
+        if (m_isInPlace)
+            moveItem(m_destination, m_staging);
+        if (m_isSetAside)
+            moveItem(m_previous, m_destination);
+        removeQuietly(m_staging);
+    } catch (const FileError &error) {
+        // Both copies stay, and the user has to hear that a folder is not where it belongs.
+        reportUnhandledError(error.message());
+    }
+}
+
+void Switchover::putIntoPlace()
+{
+    if (fileInfo(m_destination)) {
+        moveItem(m_destination, m_previous);
+        m_isSetAside = true;
+    }
+    moveItem(m_staging, m_destination);
+    m_isInPlace = true;
+    flushDirectory(m_destination.parent_path());
+}
+
+void OldCopies::trash(const Path &folder, const QString &label)
+{
+    try {
+        if (fileInfo(folder))
+            moveToTrash(folder);
+    } catch (const Error &error) {
+        addNote((label.isEmpty() ? fileName(folder) + ": " : label) + error.message());
+    }
+}
+
+std::optional<QString> OldCopies::summary(const QString &pattern) const
+{
+    return m_notes.isEmpty() ? std::nullopt : std::optional(formatted(pattern, m_notes.join(" · ")));
+}
+
+} // namespace brumelo

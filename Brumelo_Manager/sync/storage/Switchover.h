@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/Path.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace brumelo {
+
+/// Puts a staged copy into place by renames within one folder. Unless it is committed, it takes the
+/// copy away again, deletes it, and brings back what was there before.
+class Switchover
+{
+public:
+    /// What lies at `destination` will wait beside it under a name that begins with `previousPrefix`.
+    Switchover(Path staging, Path destination, const QString &previousPrefix);
+    ~Switchover();
+    Q_DISABLE_COPY_MOVE(Switchover)
+
+    const Path &destination() const { return m_destination; }
+    const Path &previous() const { return m_previous; }
+
+    /// Returns when the new name is on the medium.
+    void putIntoPlace();
+    void commit() { m_isCommitted = true; }
+
+private:
+    Path m_staging;
+    Path m_destination;
+    Path m_previous;
+    bool m_isSetAside = false;
+    bool m_isInPlace = false;
+    bool m_isCommitted = false;
+};
+
+/// Puts old copies into the Trash after a move, and collects notes on those that stay behind.
+class OldCopies
+{
+public:
+    /// Does nothing when `folder` is not there. The note begins with `label`, or else the folder's name.
+    void trash(const Path &folder, const QString &label = {});
+    void addNote(const QString &note) { m_notes << note; }
+
+    /// `pattern` with the notes for its %1; nothing without notes.
+    std::optional<QString> summary(const QString &pattern) const;
+
+private:
+    QStringList m_notes;
+};
+
+} // namespace brumelo
