@@ -6,9 +6,9 @@
 
 namespace brumelo {
 
-AtomicFile::AtomicFile(Path target, Access access)
+AtomicFile::AtomicFile(Path target, Access access, const QString &siblingPrefix)
     : m_target(std::move(target)),
-      m_sibling(workingPath(m_target.parent_path(), ".brumelo-write-", ".tmp")),
+      m_sibling(workingPath(m_target.parent_path(), siblingPrefix, ".tmp")),
       m_content(File::create(m_sibling.path(), access, m_target))
 {
     // FAT has no permissions to set, so a failure is no error.

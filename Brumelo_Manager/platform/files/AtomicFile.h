@@ -11,7 +11,8 @@ class AtomicFile
 {
 public:
     /// A target that exists passes its permissions on, unless `access` is `ownerOnly`.
-    explicit AtomicFile(Path target, Access access = Access::shared);
+    explicit AtomicFile(Path target, Access access = Access::shared,
+                        const QString &siblingPrefix = ".brumelo-write-");
 
     File &content() { return m_content; }
 

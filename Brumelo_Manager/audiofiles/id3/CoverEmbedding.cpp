@@ -1,0 +1,84 @@
+#include "audiofiles/ID3Tag.h"
+#include "audiofiles/Images.h"
+#include "audiofiles/id3/Payloads.h"
+#include "audiofiles/id3/Tables.h"
+#include "audiofiles/id3/TagWriter.h"
+
+namespace brumelo::ID3Tag {
+
+using namespace id3;
+using enum CoverMetadataErrorCase;
+
+namespace {
+
+constexpr qint64 smallestAudioFile = 4;
+constexpr int jpegQuality = 90;
+
+Picture pictureFor(const QByteArray &bytes, const QString &typeHint)
+{
+    const QImage image = decodeImage(bytes);
+    if (image.isNull())
+        throw CoverMetadataError(invalidImage);
+    if (typeHint.contains("png", Qt::CaseInsensitive) && bytes.startsWith("\x89PNG"))
+        return {bytes, "image/png"};
+
+    const QByteArray jpeg = bytes.startsWith("\xFF\xD8\xFF") ? bytes : encodeJPEG(image, jpegQuality);
+    if (jpeg.isEmpty())
+        throw CoverMetadataError(invalidImage);
+    return {jpeg, "image/jpeg"};
+}
+
+/// Refuses a tag that cannot be rewritten without loss.
+qint64 audioOffsetOf(const TagReader &tag)
+{
+    const auto &header = tag.header();
+    if (!header)
+        return 0;
+    if (!header->isKnownVersion())
+        throw CoverMetadataError(unsupportedID3Version);
+    if (!tag.isComplete())
+        throw CoverMetadataError(invalidID3Tag);
+    if (header->isUnsynchronised() || header->hasExtendedHeader()
+        || (header->version() == 2 && header->flags() != 0))
+        throw CoverMetadataError(unsupportedID3Flags);
+    if (header->hasFooter())
+        throw CoverMetadataError(unsupportedExtendedHeader);
+    return header->frameEnd();
+}
+
+void keepAllButPictures(TagReader &tag, const KeepFrame &keep)
+{
+    for (auto frame = tag.frameAt(tagHeaderSize); frame && frame->hasID();
+         frame = tag.frameAt(frame->end())) {
+        if (!tag.holds(*frame) || (frame->isV22() && frame->size == 0))
+            throw CoverMetadataError(invalidID3Tag);
+        if (v23ID(frame->id).isEmpty())
+            throw CoverMetadataError(unsupportedV22Frame, QString::fromLatin1(frame->id));
+        const auto kept = converted(tag, *frame);
+        if (!kept)
+            throw CoverMetadataError(invalidID3Tag);
+        if (frame->isPicture())
+            continue;
+        if (frame->hasFlags())
+            throw CoverMetadataError(unsupportedID3Flags);
+        keep(*kept);
+    }
+}
+
+} // namespace
+
+void embedCover(const QByteArray &image, const QString &typeHint, const std::optional<Path> &url)
+{
+    if (!url)
+        throw CoverMetadataError(missingAudioFile);
+    const File file = File::openForReading(*url);
+    TagReader old(file);
+    if (old.fileSize() < smallestAudioFile)
+        throw CoverMetadataError(invalidAudioFile);
+
+    const QByteArray cover = frameRecord("APIC", encodeFrontCover(pictureFor(image, typeHint)));
+    if (!replaceTag(*url, old, {keepAllButPictures, cover, audioOffsetOf(old)}))
+        throw CoverMetadataError(imageTooLarge);
+}
+
+} // namespace brumelo::ID3Tag

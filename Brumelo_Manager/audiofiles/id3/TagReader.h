@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/files/File.h"
+
+#include <optional>
+
+/// The mechanism that all walks through a tag share. Each keeps its own rules of what to accept.
+namespace brumelo::id3 {
+
+inline constexpr qint64 tagHeaderSize = 10;
+inline constexpr qint64 footerSize = 10;
+
+qint64 bigEndian(QByteArrayView bytes);
+
+/// Seven bits of each byte; `isSynchsafe` tells whether the eighth is clear, as it should be.
+qint64 synchsafe(QByteArrayView bytes);
+bool isSynchsafe(QByteArrayView bytes);
+QByteArray synchsafeBytes(qint64 number);
+
+bool isAscii(QByteArrayView bytes);
+bool isZero(QByteArrayView bytes);
+
+struct TagHeader
+{
+    QByteArray bytes;
+
+    int version() const { return quint8(bytes[3]); }
+    int flags() const { return quint8(bytes[5]); }
+    qint64 size() const { return synchsafe(QByteArrayView(bytes).sliced(6)); }
+    qint64 frameEnd() const { return tagHeaderSize + size(); }
+
+    bool isKnownVersion() const { return version() >= 2 && version() <= 4; }
+    bool isUnsynchronised() const { return flags() & 0x80; }
+    bool isCompressed() const { return version() == 2 && flags() & 0x40; }
+    bool hasExtendedHeader() const { return version() != 2 && flags() & 0x40; }
+    bool hasFooter() const { return version() == 4 && flags() & 0x10; }
+};
+
+/// What a frame's header says, unchecked.
+struct Frame
+{
+    QByteArray header;
+    QByteArray id;
+    qint64 offset = 0;
+    qint64 size = 0;
+
+    qint64 payloadOffset() const { return offset + header.size(); }
+    qint64 end() const { return payloadOffset() + size; }
+
+    bool isV22() const { return id.size() == 3; }
+    bool isPicture() const { return id == "APIC" || id == "PIC"; }
+    bool hasFlags() const { return !isV22() && !isZero(QByteArrayView(header).last(2)); }
+
+    /// Padding and binary rubbish have no id.
+    bool hasID() const { return isAscii(id) && !isZero(id); }
+    bool hasIDBetween(char first, char last) const;
+    bool hasAcceptableID() const { return hasIDBetween(' ', 'Z'); }
+};
+
+/// Reads the pieces of a tag that are asked for, through a small window. Throws `FileError`.
+class TagReader
+{
+public:
+    TagReader(const File &file, qint64 fileSize);
+    explicit TagReader(const File &file) : TagReader(file, file.size()) {}
+
+    const File &file() const { return m_file; }
+    qint64 fileSize() const { return m_fileSize; }
+
+    /// Nothing for a file without a tag, which then has no frames either.
+    const std::optional<TagHeader> &header() const { return m_header; }
+
+    /// Whether the file is as long as its tag claims to be.
+    bool isComplete() const { return m_header && m_header->frameEnd() <= m_fileSize; }
+
+    /// Nothing where no frame header fits into the tag. The payload may still overrun; see `holds`.
+    std::optional<Frame> frameAt(qint64 offset);
+    bool holds(const Frame &frame) const { return frame.end() <= m_frameEnd; }
+
+    /// The forgiving walk: the next frame with a payload, or nothing where the tag stops making sense.
+    std::optional<Frame> nextFrame(qint64 offset = tagHeaderSize);
+
+    QByteArray bytes(qint64 offset, qint64 length);
+    QByteArray payload(const Frame &frame) { return bytes(frame.payloadOffset(), frame.size); }
+    QByteArray payloadStart(const Frame &frame, qint64 atMost);
+
+private:
+    const File &m_file;
+    qint64 m_fileSize;
+    std::optional<TagHeader> m_header;
+    qint64 m_frameEnd = 0;
+    QByteArray m_window;
+    qint64 m_windowOffset = 0;
+};
+
+} // namespace brumelo::id3

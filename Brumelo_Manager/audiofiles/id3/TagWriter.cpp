@@ -1,0 +1,74 @@
+#include "audiofiles/id3/TagWriter.h"
+
+#include "audiofiles/id3/Payloads.h"
+#include "audiofiles/id3/Tables.h"
+#include "platform/files/AtomicFile.h"
+
+#include <QtEndian>
+
+namespace brumelo::id3 {
+
+namespace {
+
+constexpr qint64 largestFrameArea = 0x0FFFFFFF;
+
+QByteArray frameHeader(const QByteArray &id, qint64 payloadSize)
+{
+    QByteArray sizeAndFlags(6, '\0');
+    qToBigEndian<quint32>(payloadSize, sizeAndFlags.data());
+    return id + sizeAndFlags;
+}
+
+/// Everything of the frame that is not copied from the old file.
+QByteArray leadOf(const KeptFrame &frame)
+{
+    return frameHeader(frame.id, frame.prefix.size() + frame.length) + frame.prefix;
+}
+
+} // namespace
+
+std::optional<KeptFrame> converted(TagReader &tag, const Frame &frame)
+{
+    const QByteArray id = v23ID(frame.id);
+    if (id.isEmpty())
+        return std::nullopt;
+    if (frame.id != "PIC")
+        return KeptFrame{id, frame.payloadOffset(), frame.size, {}};
+
+    const auto prefix = apicPrefixFor(tag.payloadStart(frame, smallestPicturePayload));
+    if (!prefix)
+        return std::nullopt;
+    return KeptFrame{id, frame.payloadOffset() + picPrefixSize, frame.size - picPrefixSize, *prefix};
+}
+
+QByteArray frameRecord(const QByteArray &id, const QByteArray &payload)
+{
+    return frameHeader(id, payload.size()) + payload;
+}
+
+bool replaceTag(const Path &url, TagReader &old, const NewTag &tag)
+{
+    qint64 frameArea = tag.newFrames.size();
+    tag.walkKeptFrames(old,
+                       [&](const KeptFrame &frame) { frameArea += leadOf(frame).size() + frame.length; });
+    if (frameArea > largestFrameArea)
+        return false;
+
+    AtomicFile replacement(url);
+    // Swapping needs only the right to change the folder, and would override a write protection.
+    if (!isWritable(url))
+        throw FileError(FileError::write, url, EACCES);
+
+    File &output = replacement.content();
+    output.write(QByteArray("ID3\3\0\0", 6) + synchsafeBytes(frameArea));
+    tag.walkKeptFrames(old, [&](const KeptFrame &frame) {
+        output.write(leadOf(frame));
+        output.append(old.file(), frame.offset, frame.length);
+    });
+    output.write(tag.newFrames);
+    output.append(old.file(), tag.audioOffset, old.fileSize() - tag.audioOffset);
+    replacement.commit();
+    return true;
+}
+
+} // namespace brumelo::id3
