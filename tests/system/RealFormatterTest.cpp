@@ -1,0 +1,185 @@
+#include "base/Text.h"
+#include "library/volumes/BrumeloCardPreparation.h"
+#include "library/volumes/BrumeloDiskFormatterClient.h"
+#include "platform/files/Files.h"
+#include "platform/volumes/DiskFormatterTransport.h"
+#include "platform/volumes/VolumeService.h"
+#include "support/base/Waiting.h"
+#include "support/library/SystemFileArchive.h"
+#include "support/platform/Sandbox.h"
+#include "system/Guest.h"
+
+namespace brumelo::test {
+namespace {
+
+using RealFormatter = GuestTest;
+
+/// The volume is passed off as removable, so that the request gets past the client's own check.
+QString formatError(BrumeloMountedVolume volume)
+{
+    volume.isRemovable = true;
+    return errorOf<BrumeloDiskFormatError>([&] { await(BrumeloDiskFormatterClient::format(volume)); });
+}
+
+QString removalError(BrumeloMountedVolume volume, const QString &name = ".Spotlight-V100")
+{
+    volume.isRemovable = true;
+    return errorOf<BrumeloDiskFormatError>(
+        [&] { await(BrumeloDiskFormatterClient::removeProtectedSystemDirectory(name, volume)); });
+}
+
+/// A mounted volume with a file in a protected folder.
+BrumeloMountedVolume withContents(const BrumeloMountedVolume &volume)
+{
+    asRoot(formatted("cd %1; mkdir -p .Spotlight-V100/Store; echo kept >.Spotlight-V100/Store/index",
+                     volume.url));
+    return volume;
+}
+
+void expectUntouched(const BrumeloMountedVolume &volume)
+{
+    EXPECT_EQ(volumeService().volumeAt(volume.url).value().uuid, volume.volumeUUID);
+    EXPECT_EQ(readFile(volume.url / ".Spotlight-V100/Store/index"), "kept\n");
+}
+
+BrumeloMountedVolume insertCard()
+{
+    partitionAsBought(cardDisk);
+    return withContents(mountAsUser(cardDisk + '1'));
+}
+
+TEST_F(RealFormatter, ErasesACardForAnOrdinaryUser)
+{
+    const BrumeloMountedVolume old = insertCard();
+    makeFileSystem(cardDisk + '2', "mkfs.ext4 -F");
+    mountAsRoot(cardDisk + '2', "/media/second");
+
+    const FormattedBrumeloVolume card = await(BrumeloDiskFormatterClient::format(old));
+
+    EXPECT_EQ(card.mountURL, "/media/parent/BRUMELO");
+    EXPECT_THAT(asRoot("blkid -p -o export /dev/ubda1").split('\n'),
+                testing::IsSupersetOf(QStringList{"LABEL=BRUMELO", "VERSION=FAT32", "UUID=" + card.volumeUUID,
+                                                  "PART_ENTRY_SCHEME=dos", "PART_ENTRY_TYPE=0xc"}));
+    EXPECT_EQ(asRoot("partx -g -o START,END /dev/ubda").simplified(), "2048 262143");
+    EXPECT_TRUE(treeOf(card.mountURL).isEmpty());
+
+    installSystemFileArchive();
+    EXPECT_EQ(BrumeloCardPreparation::prepareVolume(card.mountURL).addedFiles, 3);
+    volumeService().eject(card.mountURL);
+    EXPECT_EQ(asRoot("fsck.fat -n /dev/ubda1 >&2; mtype -i /dev/ubda1 ::mp3/0002.mp3"),
+              "sd-card/mp3/0002.mp3");
+}
+
+TEST_F(RealFormatter, ErasesACardWithoutPartitions)
+{
+    asRoot(
+        "flock /dev/ubda sh -c 'wipefs -a /dev/ubda; mkfs.fat -I --mbr=n -n GANZ /dev/ubda'; udevadm trigger --settle /dev/ubda");
+    ASSERT_TRUE(
+        waitUntil([] { return asUser("udisksctl info -b /dev/ubda").contains("UDisks2.Filesystem"); }));
+
+    EXPECT_EQ(formatError(mountAsUser(cardDisk)), "(no error)");
+    EXPECT_TRUE(isMounted(cardDisk + '1'));
+}
+
+TEST_F(RealFormatter, RefusesWhatIsNotTheChosenCard)
+{
+    const BrumeloMountedVolume card = insertCard();
+    partitionAsBought(internalDisk, "DATEN");
+    const BrumeloMountedVolume internal = withContents(mountAsRoot(internalDisk + '1', "/media/data"));
+    partitionAsBought(largeDisk, "GROSS");
+    const BrumeloMountedVolume large = withContents(mountAsUser(largeDisk + '1'));
+    std::filesystem::create_symlink(card.url, scratch("link"));
+
+    const auto at = [&](const Path &path) {
+        return BrumeloMountedVolume{.url = path, .volumeUUID = card.volumeUUID};
+    };
+    const std::tuple<BrumeloMountedVolume, const char *, const char *> refusals[] = {
+        {{.url = card.url, .volumeUUID = large.volumeUUID},
+         "seit der Auswahl geändert",
+         "seit der Auswahl geändert"},
+        {internal, "Interne Laufwerke", "nur auf Wechselspeichern"},
+        {at(card.url / "../KAMERA"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
+        {at(card.url / ".Spotlight-V100"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
+        {at(scratch("link")), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
+        {at("/dev/ubda1"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
+    };
+    for (const auto &[volume, erasing, removing] : refusals) {
+        EXPECT_THAT(formatError(volume), HasText(erasing)) << volume.url;
+        EXPECT_THAT(removalError(volume), HasText(removing)) << volume.url;
+    }
+    EXPECT_EQ(
+        formatError(large),
+        "Die SD-Karte konnte nicht formatiert werden: Für Brumelo ist nur eine Karte mit höchstens 32 GB freigegeben.");
+    for (const char *name : {".Spotlight-V100/Store", ".", "", ".spotlight-v100"}) {
+        const auto reply = await(callDiskFormatter("removeProtectedSystemDirectoryAtVolumePath",
+                                                   {toText(card.url), *card.volumeUUID, name}));
+        EXPECT_THAT(reply.values.value(1).toString(), HasText("nicht freigegeben")) << name;
+    }
+
+    for (const BrumeloMountedVolume &volume : {card, internal, large})
+        expectUntouched(volume);
+}
+
+TEST_F(RealFormatter, RefusesACardThatIsInUse)
+{
+    const BrumeloMountedVolume card = insertCard();
+    {
+        const File open = File::create(card.url / "offen");
+        EXPECT_THAT(formatError(card), HasText("greift noch auf die Karte zu"));
+    }
+
+    makeFileSystem(cardDisk + '2', "mkswap");
+    asRoot("swapon /dev/ubda2");
+    EXPECT_THAT(formatError(card), HasText("Interne Laufwerke"));
+    asRoot("swapoff /dev/ubda2");
+
+    makeFileSystem(cardDisk + '2', "mkfs.ext4 -F");
+    mountAsRoot(cardDisk + '2', "/var/backups");
+    EXPECT_THAT(formatError(card), HasText("Interne Laufwerke"));
+    expectUntouched(card);
+}
+
+TEST_F(RealFormatter, RefusesWithoutAnAdministratorsApproval)
+{
+    const BrumeloMountedVolume card = insertCard();
+
+    asRoot("touch /run/no-approval");
+    EXPECT_THAT(formatError(card), HasText("in den Systemeinstellungen freigegeben"));
+    EXPECT_THAT(removalError(card), HasText("in den Systemeinstellungen freigegeben"));
+    asRoot("rm /run/no-approval");
+    {
+        const ServiceOutage outage("org.freedesktop.PolicyKit1");
+        EXPECT_THAT(formatError(card), HasText("Die Berechtigung konnte nicht geprüft werden."));
+    }
+    {
+        const ServiceOutage outage("app.vorlix.brumelo.diskformatter");
+        EXPECT_THAT(formatError(card),
+                    HasText("nicht gestartet werden: Er ist auf diesem Computer nicht installiert."));
+    }
+    expectUntouched(card);
+}
+
+TEST_F(RealFormatter, RemovesAProtectedFolderAndNothingBeyondIt)
+{
+    partitionAsBought(cardDisk);
+    makeFileSystem(cardDisk + '1', "mkfs.ext4 -F -L KARTE");
+    const BrumeloMountedVolume card = withContents(mountAsUser(cardDisk + '1'));
+    const auto onCard = [&](const QString &script) {
+        return asRoot(formatted("cd %1; %2", card.url, script));
+    };
+    onCard("rmdir lost+found; mkdir 01; touch 01/001.mp3; ln -s ../01 .Spotlight-V100/link");
+
+    EXPECT_EQ(removalError(card, ".fseventsd"), "(no error)");
+    onCard("ln -s 01 .fseventsd");
+    EXPECT_THAT(removalError(card, ".fseventsd"), HasText("nicht freigegeben"));
+
+    onCard("mount --bind 01 .Spotlight-V100/Store");
+    EXPECT_THAT(removalError(card), HasText("ein anderes Laufwerk eingehängt"));
+    onCard("umount .Spotlight-V100/Store");
+
+    EXPECT_EQ(removalError(card), "(no error)");
+    EXPECT_THAT(treeOf(card.url), testing::ElementsAre(".fseventsd", "01/", "01/001.mp3"));
+}
+
+} // namespace
+} // namespace brumelo::test
