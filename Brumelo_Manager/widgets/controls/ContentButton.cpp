@@ -6,7 +6,8 @@
 
 namespace brumelo {
 
-ContentButton::ContentButton(const QString &accessibleName, QLayout *content, Look look, Action action) : m_look(look)
+ContentButton::ContentButton(const QString &accessibleName, QLayout *content, Look look, Action action)
+    : m_look(look)
 {
     setAccessibleName(accessibleName);
     setAttribute(Qt::WA_Hover);
