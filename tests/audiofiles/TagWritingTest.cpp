@@ -1,0 +1,129 @@
+#include "audiofiles/ID3Tag.h"
+#include "platform/files/Files.h"
+#include "support/audiofiles/AudioFixtures.h"
+#include "support/base/Expectations.h"
+#include "support/platform/Sandbox.h"
+
+namespace brumelo::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QByteArray title = id3Frame("TIT2", "\3old");
+const QByteArray comment = id3Frame("COMM", QByteArray(5000, 'c'));
+const QByteArray v22Picture = id3Frame("PIC", "\0JPG\3\0image"_ba, 2);
+
+TEST(TagWriting, AnotherReaderSeesOurTagsAndCover)
+{
+    const Path file = makeTone(scratch("tone.mp3"), {.options = {"-metadata", "composer=Bach", "-metadata", "disc=9"}});
+    const TrackMetadata metadata{.title = "Bär 🐻", .artist = "Chor", .year = "2020", .musicBrainzReleaseID = "abc"};
+    const double seconds = decodedSeconds(file);
+
+    ID3Tag::embedCover(coverImage(), "", file);
+    ID3Tag::writeMetadata(metadata, file);
+
+    EXPECT_EQ(ID3Tag::readMetadata(file), metadata);
+    const QString description = describeAudio(file).simplified();
+    for (const char *part : {"title : Bär 🐻", "date : 2020", "composer : Bach", "MusicBrainz Album Id: abc", "64x64", "Cover (front)"})
+        EXPECT_THAT(description, HasText(part));
+    EXPECT_THAT(description, testing::Not(HasText("disc :")));
+    EXPECT_EQ(decodedSeconds(file), seconds);
+}
+
+TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
+{
+    const QByteArray foreignPair = id3Frame("TXXX", "\0Other\0x"_ba);
+    const QByteArray v4Comment = id3Frame("COMM", QByteArray(5000, 'c'), 4);
+    const std::pair<QByteArray, QByteArray> oldTagAndKeptFrames[] = {
+        {"", ""},
+        {id3Tag(title + foreignPair + id3Frame("TXXX", "\0Acoustid Id\0x"_ba) + QByteArray(50, '\0')), foreignPair},
+        {id3Tag(id3Frame("TCOM", "") + comment), comment},
+        {id3Tag(v4Comment, 4, 0x10), comment},
+        {id3Tag(v4Comment, 4, 0x10).chopped(10), comment},
+        {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("CRM", "x", 2) + id3Frame("COM", "c", 2) + v22Picture, 2),
+         id3Frame("COMM", "c") + id3Frame("APIC", picturePayload("image"))},
+    };
+    for (const auto &[oldTag, kept] : oldTagAndKeptFrames) {
+        const Path file = makeFile(scratch("track.mp3"), oldTag + silentAudio());
+        ID3Tag::writeMetadata({.genre = "Rock"}, file);
+        EXPECT_EQ(readFile(file), id3Tag(kept + "TCON\0\0\0\x0B\0\0\1\xFF\xFER\0o\0c\0k\0"_ba) + silentAudio());
+    }
+}
+
+TEST(TagWriting, RefusesWhatItWouldDamage)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {id3Tag(title + comment).chopped(100), "ist beschädigt"},
+        {id3Tag("", 2, 0x40), "komprimierten ID3v2.2-Tags"},
+        {id3Tag(title, 3, 0x80), "Flags"},
+        {id3Tag(title, 3, 0x40), "Flags"},
+        {id3Tag(title + id3Frame("COMM", "x", 3, 0x0080)), "Flags"},
+    };
+    for (const auto &[bytes, reason] : cases) {
+        const Path file = makeFile(scratch("track.mp3"), bytes + "audio");
+        EXPECT_THAT(errorOf<ID3MetadataError>([&] { ID3Tag::writeMetadata({}, file); }), HasText(reason));
+        EXPECT_EQ(readFile(file), bytes + "audio");
+    }
+    EXPECT_EQ(treeOf(scratch()), QStringList{"track.mp3"});
+}
+
+TEST(TagWriting, VerifiesAsTheReaderReads)
+{
+    const Path file = makeTaggedMP3(scratch("001.mp3"));
+    const TrackMetadata metadata{.title = "Lied\n", .genre = "(17)"};
+    ID3Tag::writeMetadata(metadata, file);
+
+    EXPECT_NO_THROW(ID3Tag::verifyMetadata(metadata, file));
+    EXPECT_EQ(errorOf([&] { ID3Tag::verifyMetadata({.title = "Lied"}, file); }), "Die geschriebenen Tags in 001.mp3 konnten nicht überprüft werden.");
+}
+
+TEST(CoverEmbedding, ReplacesEveryOldPicture)
+{
+    const QByteArray image = coverImage();
+    const QByteArray newPicture = id3Frame("APIC", "\3image/jpeg\0\3\0"_ba + image);
+    const QByteArray oldPicture = id3Frame("APIC", picturePayload("old"), 3, 0x0080);
+
+    for (const QByteArray &oldTag : {id3Tag(oldPicture + title + oldPicture + QByteArray(30, '\0'), 3, 0x20), id3Tag(id3Frame("TT2", "\3old", 2) + v22Picture, 2)}) {
+        const Path file = makeFile(scratch("track.mp3"), oldTag + "audio");
+        ID3Tag::embedCover(image, "image/png", file);
+        EXPECT_EQ(readFile(file), id3Tag(title + newPicture) + "audio");
+    }
+}
+
+TEST(CoverEmbedding, KeepsAPngOnlyUnderItsOwnType)
+{
+    const Path file = makeFile(scratch("track.mp3"), "four");
+    const QByteArray png = coverImage(Qt::transparent, {8, 8}, "PNG");
+
+    ID3Tag::embedCover(png, "image/PNG", file);
+    EXPECT_EQ(ID3Tag::readEmbeddedPicture(file)->bytes, png);
+
+    ID3Tag::embedCover(png, "image/jpeg", file);
+    EXPECT_EQ(ID3Tag::readEmbeddedPicture(file)->mimeType, "image/jpeg");
+    EXPECT_EQ(ID3Tag::readCoverImage(file).pixelColor(0, 0), Qt::white);
+}
+
+TEST(CoverEmbedding, RefusesWhatItWouldDamage)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"abc", "zu klein"},
+        {id3Tag(title, 5), "ID3-Version"},
+        {id3Tag(title).chopped(1), "beschädigt"},
+        {id3Tag(title.chopped(1)), "beschädigt"},
+        {id3Tag(id3Frame("TT2", "", 2), 2), "beschädigt"},
+        {id3Tag(title, 3, 0x80), "Flags"},
+        {id3Tag(id3Frame("COMM", "x", 3, 1)), "Flags"},
+        {id3Tag(title, 4, 0x10), "erweiterte"},
+        {id3Tag(id3Frame("CRM", "x", 2), 2), "Frame CRM;"},
+    };
+    for (const auto &[bytes, reason] : cases) {
+        const Path file = makeFile(scratch("track.mp3"), bytes);
+        EXPECT_THAT(errorOf<CoverMetadataError>([&] { ID3Tag::embedCover(coverImage(), "", file); }), HasText(reason));
+        EXPECT_EQ(readFile(file), bytes);
+    }
+    EXPECT_THAT(errorOf([] { ID3Tag::embedCover("text", "", scratch("track.mp3")); }), HasText("kein lesbares Bild"));
+    EXPECT_THAT(errorOf([] { ID3Tag::embedCover(coverImage(), "", {}); }), HasText("keine Audiodatei"));
+}
+
+} // namespace
+} // namespace brumelo::test

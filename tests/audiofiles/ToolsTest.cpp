@@ -1,0 +1,107 @@
+#include "audiofiles/AudioCheck.h"
+#include "audiofiles/AudioQuality.h"
+#include "audiofiles/MediaTool.h"
+#include "platform/host/Locations.h"
+#include "support/audiofiles/AudioFixtures.h"
+#include "support/base/Expectations.h"
+#include "support/platform/Sandbox.h"
+
+namespace brumelo::test {
+namespace {
+
+using enum AudioHealth;
+
+Path scripted(const QByteArray &script)
+{
+    scriptTool("yt-dlp", script);
+    return MediaTool::require("yt-dlp");
+}
+
+TEST(Tools, AreFoundOnlyWhenExecutable)
+{
+    makeFile(resourcesFolder() / "deno");
+    EXPECT_TRUE(MediaTool::ytDlpJavaScriptRuntimeArguments().empty());
+    EXPECT_THAT(errorOf([] { MediaTool::require("deno"); }), HasText("Deno fehlt im App-Paket."));
+
+    scriptTool("deno", "");
+    EXPECT_EQ(MediaTool::ytDlpJavaScriptRuntimeArguments(), (Arguments{"--js-runtimes", QString("deno:" + toText(resourcesFolder() / "deno"))}));
+}
+
+TEST(Tools, ReportOutputAndFailuresAndLeaveNoFiles)
+{
+    const auto failureOf = [](const QByteArray &script) { return errorOf([&] { MediaTool::run(scripted(script), {}); }); };
+
+    EXPECT_EQ(MediaTool::run(scripted("printf %s \"$1\"; echo note >&2"), {"a $b"}), "a $b");
+    EXPECT_EQ(MediaTool::run(scripted("printf out; echo ' err ' >&2; exit 69"), {}, {true, true, {}}), "out\nerr\nFFMPEG_EXIT_STATUS=69");
+    EXPECT_EQ(failureOf("exit 1"), "yt-dlp ist fehlgeschlagen: Prozesscode 1");
+    EXPECT_EQ(failureOf("printf 'B\\344r' >&2; exit 1"), "yt-dlp ist fehlgeschlagen: B\uFFFDr");
+    EXPECT_EQ(failureOf("printf 1%05000d 0 >&2; exit 1"), "yt-dlp ist fehlgeschlagen: " + QString(1800, '0'));
+    EXPECT_THROW(MediaTool::run(scratch("missing"), {}), MediaToolError);
+    EXPECT_EQ(treeOf(temporaryFolder()), QStringList());
+}
+
+TEST(Tools, TurnProgressLinesIntoFractions)
+{
+    std::vector<double> fractions;
+    const Path tool = scripted(R"(test "$*" = '-i in -progress pipe:1 -nostats out' || exit 1
+        printf 'out_time_us=%s\n' -5000 N/A 500000 9000000; printf 'progress=continue\nprogress=end')");
+    MediaTool::runWithProgress(tool, {"-i", "in", "out"}, 2, [&](double value) { fractions.push_back(value); });
+    EXPECT_EQ(fractions, (std::vector<double>{0, 0.25, 1, 1}));
+}
+
+TEST(AudioQuality, AppliesDefaultsAndBounds)
+{
+    const auto lastArgument = [] { return encoderArguments(currentEncoderSettings()).back().bytes; };
+    EXPECT_EQ(encoderArguments(currentEncoderSettings()), (Arguments{"-codec:a", "libmp3lame", "-b:a", "192k"}));
+
+    const std::tuple<QString, QString, int, std::string> cases[] = {
+        {"Hoch · 256 kb/s", "VBR", 100, "256k"}, {"Hoch 256 kb/s", "CBR", 100, "192k"},
+        {"Benutzerdefiniert", "vbr", -10, "96k"}, {"Benutzerdefiniert", "CBR", 0, "192k"},
+        {"Benutzerdefiniert", "CBR", 500, "320k"}, {"Benutzerdefiniert", "VBR", 12, "9"},
+        {"Benutzerdefiniert", "VBR", 0, "0"},
+    };
+    for (const auto &[preset, mode, number, expected] : cases) {
+        audioSettings::qualityPreset.set(preset);
+        audioSettings::bitrateMode.set(mode);
+        audioSettings::customBitrateKbps.set(number);
+        audioSettings::vbrQuality.set(number);
+        EXPECT_EQ(lastArgument(), expected);
+    }
+}
+
+TEST(AudioCheck, JudgesRealFiles)
+{
+    const std::tuple<Path, AudioHealth, QString> cases[] = {
+        {makeTone(scratch("Dolby 5.1 corrupt.mp3"), {.options = {"-metadata", "title=Audio: aac, 6 channels"}}), healthy, "ohne technischen Dekodierfehler"},
+        {makeTone(scratch("wave.mp3"), {.options = {"-f", "wav"}}), suspicious, "anderen Audiocodec"},
+        {makeSuspiciousMP3(scratch("odd.mp3")), suspicious, "ungewöhnliche Stream-Parameter"},
+        {makeDamagedMP3(scratch("broken.mp3")), damaged, "FFMPEG_EXIT_STATUS="},
+        {makeFile(scratch("B\xE4r.mp3"), "text"), damaged, "FFMPEG_EXIT_STATUS="},
+    };
+    for (const auto &[file, health, detail] : cases) {
+        const auto result = AudioCheckResult::checkFile(file);
+        EXPECT_EQ(result.health, health) << file;
+        EXPECT_THAT(result.detail, HasText(detail));
+    }
+}
+
+TEST(AudioCheck, AppliesItsRulesInOrder)
+{
+    const std::tuple<QString, QString, AudioHealth, QString> cases[] = {
+        {"Error while decoding; Does not contain any stream", "", damaged, "Keine Audiospur"},
+        {"FFMPEG_EXIT_STATUS=1", "Audio: aac, 44100 Hz", suspicious, "Audiocodec"},
+        {"corrupt", "Audio: mp3, 96000 Hz", damaged, "corrupt"},
+        {"", "Audio: mp3, 96000 Hz, 5.1", suspicious, "Abtastrate 96000 Hz"},
+        {"", "Audio: mp3, 48000 Hz, 5.1(side)", suspicious, "Mehrkanalton"},
+        {"", "Audio: mp3, 8000 Hz, stereo, 400 kb/s", suspicious, "Bitrate 400 kb/s"},
+        {"Corrupt", "Audio: MP3 (mp3float), 44100 Hz, 320 kb/s", healthy, "gesamte Datei"},
+    };
+    for (const auto &[output, stream, health, detail] : cases) {
+        const auto result = AudioCheckResult::classify({}, output, stream);
+        EXPECT_EQ(result.health, health) << stream.toStdString();
+        EXPECT_THAT(result.detail, HasText(detail));
+    }
+}
+
+} // namespace
+} // namespace brumelo::test
