@@ -43,7 +43,8 @@ void run()
     const double copySeconds = bestSecondsOf(runs, copyFlushed);
     report("flushed cp of 500 MB", copySeconds, "s");
 
-    const auto measure = [&](const QString &name, const std::function<void()> &change, const std::function<void()> &prepare = {}) {
+    const auto measure = [&](const QString &name, const std::function<void()> &change,
+                             const std::function<void()> &prepare = {}) {
         double seconds = 0;
         const double memory = extraMegabytesOf([&] { seconds = bestSecondsOf(runs, change, prepare); });
         expectAtMost(name, seconds / copySeconds, 1.5, "× cp");

@@ -45,7 +45,8 @@ TEST_F(Catalog, MovesPicturesIntoOneSmallCoverAndStripsTheFiles)
 
     const Path cover = tracks[0].coverURL.value();
     const QString hash = Sha256::of(readFile(cover)).toHex();
-    EXPECT_EQ(treeOf(scratch("Brumelo Manager Metadata")), (QStringList{"Covers/", "Covers/" + hash + ".jpg", "tracks.json"}));
+    EXPECT_EQ(treeOf(scratch("Brumelo Manager Metadata")),
+              (QStringList{"Covers/", "Covers/" + hash + ".jpg", "tracks.json"}));
     EXPECT_EQ(records(), (QStringList{"archive/Lied.mp3=" + hash, "contents/05/001.mp3=" + hash}));
     EXPECT_EQ(ID3Tag::readCoverImage(cover).size(), QSize(1200, 600));
     EXPECT_EQ(readFile(files[0]), taggedMP3({.title = "T"}));
@@ -88,7 +89,9 @@ TEST_F(Catalog, WritesHeldTagsIntoTheFileOnce)
 TEST_F(Catalog, NoFileLosesItsPictureWithoutARecord)
 {
     const QByteArray original = taggedMP3({}, coverImage());
-    const Paths files = {makeFile(track("001.mp3"), original), makeTaggedMP3(track("002.mp3"), {}, "no image"), makeFile(track("003.mp3"), original)};
+    const Paths files = {makeFile(track("001.mp3"), original),
+                         makeTaggedMP3(track("002.mp3"), {}, "no image"),
+                         makeFile(track("003.mp3"), original)};
 
     EXPECT_THAT(errorOf([&] { reconcile(files); }), HasText("optimiertes JPEG"));
     EXPECT_THAT(records(), testing::ElementsAre(HasText("001.mp3=")));
@@ -99,7 +102,8 @@ TEST_F(Catalog, NoFileLosesItsPictureWithoutARecord)
 TEST_F(Catalog, ADamagedCatalogStopsEverythingAndIsKept)
 {
     const Path file = makeTaggedMP3(track("001.mp3"), {}, coverImage());
-    for (const QByteArray json : {"{", R"({"tracks":{}})", R"({"version":1,"tracks":{"a":{"metadata":{"title":""}}}})"}) {
+    for (const QByteArray json :
+         {"{", R"({"tracks":{}})", R"({"version":1,"tracks":{"a":{"metadata":{"title":""}}}})"}) {
         makeFile(catalogFileURL(profile()), json);
         EXPECT_THAT(errorOf([&] { reconcile({file}); }), HasText("Coverkatalog ist beschädigt"));
         EXPECT_THROW(setCover(coverImage(), {file}, profile()), LocalMetadataStoreError);
@@ -111,7 +115,11 @@ TEST_F(Catalog, ADamagedCatalogStopsEverythingAndIsKept)
 
 TEST_F(Catalog, RecordsFollowTheirTracks)
 {
-    saveCatalog({1, {{"contents/05/1", {.coverHash = "a"}}, {"contents/05/2", {.coverHash = "b"}}, {"archive/x", {.coverHash = "c"}}}}, profile());
+    saveCatalog({1,
+                 {{"contents/05/1", {.coverHash = "a"}},
+                  {"contents/05/2", {.coverHash = "b"}},
+                  {"archive/x", {.coverHash = "c"}}}},
+                profile());
 
     moveRecords({{track("1"), track("2")}, {track("2"), track("1")}}, profile());
     EXPECT_EQ(records(), (QStringList{"archive/x=c", "contents/05/1=b", "contents/05/2=a"}));

@@ -43,7 +43,8 @@ TEST(Sanitizer, RemovesThePicturesAndNothingElse)
 TEST(Sanitizer, NoticesAnyDifferenceInACopy)
 {
     const Path source = makeFile(scratch("source.mp3"), id3Tag(title + picture) + "audio");
-    for (const QByteArray &copy : QByteArrayList{id3Tag(title) + "audiO", id3Tag(title, 4) + "audio", id3Tag(title) + "audio!", readFile(source)})
+    for (const QByteArray &copy : QByteArrayList{id3Tag(title) + "audiO", id3Tag(title, 4) + "audio",
+                                                 id3Tag(title) + "audio!", readFile(source)})
         EXPECT_FALSE(verifyStrippedCopy(source, makeFile(scratch("copy.mp3"), copy)));
 }
 
@@ -71,7 +72,8 @@ TEST(Sanitizer, RefusesTagsThatItCannotFollow)
 TEST(Sanitizer, ReportsAnImpossibleOutputAndAStop)
 {
     const Path source = makeTaggedMP3(scratch("a.mp3"));
-    EXPECT_THAT(errorOf([&] { stripPictures(source, scratch("missing/b.mp3")); }), HasText("„b.mp3“ konnte nicht angelegt"));
+    EXPECT_THAT(errorOf([&] { stripPictures(source, scratch("missing/b.mp3")); }),
+                HasText("„b.mp3“ konnte nicht angelegt"));
 
     std::stop_source stop;
     stop.request_stop();

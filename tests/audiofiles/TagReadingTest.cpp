@@ -21,23 +21,23 @@ TrackMetadata read(const QByteArray &frames, int version = 3, quint8 flags = 0)
 TEST(TagReading, ReadsWhatFFmpegWrites)
 {
     for (const char *version : {"3", "4"}) {
-        const Path file = makeTone(scratch("tone.mp3"),
-            {.options = {"-id3v2_version", version, "-metadata", "title=Bär 🐻", "-metadata", "album_artist=Chor", "-metadata", "track=3/12", "-metadata", "date=1999"}});
-        EXPECT_EQ(ID3Tag::readMetadata(file), (TrackMetadata{.title = "Bär 🐻", .albumArtist = "Chor", .trackNumber = "3/12", .year = "1999"}));
+        const Path file =
+            makeTone(scratch("tone.mp3"),
+                     {.options = {"-id3v2_version", version, "-metadata", "title=Bär 🐻", "-metadata",
+                                  "album_artist=Chor", "-metadata", "track=3/12", "-metadata", "date=1999"}});
+        EXPECT_EQ(
+            ID3Tag::readMetadata(file),
+            (TrackMetadata{.title = "Bär 🐻", .albumArtist = "Chor", .trackNumber = "3/12", .year = "1999"}));
     }
 }
 
 TEST(TagReading, DecodesEveryEncodingAndTrimsOnlyInvisibleEnds)
 {
     const std::pair<QByteArray, QString> cases[] = {
-        {"\0B\xE4r"_ba, "Bär"},
-        {"\1\xFF\xFEz\0\xE4\0\0\0"_ba, "zä"},
-        {"\1\xFE\xFF\0z"_ba, "z"},
-        {"\2\0z"_ba, "z"},
-        {"\3 a\tb \n", " a\tb "},
-        {"\3", ""},
-        {"\3\xE4", "earlier"},
-        {"\1\xFF\xFE\0\xD8"_ba, "earlier"},
+        {"\0B\xE4r"_ba, "Bär"},    {"\1\xFF\xFEz\0\xE4\0\0\0"_ba, "zä"},
+        {"\1\xFE\xFF\0z"_ba, "z"}, {"\2\0z"_ba, "z"},
+        {"\3 a\tb \n", " a\tb "},  {"\3", ""},
+        {"\3\xE4", "earlier"},     {"\1\xFF\xFE\0\xD8"_ba, "earlier"},
     };
     for (const auto &[payload, title] : cases)
         EXPECT_EQ(read(id3Frame("TIT2", "\3earlier") + id3Frame("TIT2", payload)).title, title);
@@ -46,8 +46,9 @@ TEST(TagReading, DecodesEveryEncodingAndTrimsOnlyInvisibleEnds)
 TEST(TagReading, MapsGenreNumbers)
 {
     const std::pair<QByteArray, QString> cases[] = {
-        {"(12) ", "Other"}, {"(4)Eurodisco", "Eurodisco"}, {" 5 ", "Funk"}, {"+5", "Funk"}, {"007", "Hip-Hop"},
-        {"79", "Hard Rock"}, {"80", "80"}, {"(255)", "(255)"}, {"-1", "-1"}, {" Rock ", " Rock "},
+        {"(12) ", "Other"}, {"(4)Eurodisco", "Eurodisco"}, {" 5 ", "Funk"}, {"+5", "Funk"},
+        {"007", "Hip-Hop"}, {"79", "Hard Rock"},           {"80", "80"},    {"(255)", "(255)"},
+        {"-1", "-1"},       {" Rock ", " Rock "},
     };
     for (const auto &[value, genre] : cases)
         EXPECT_EQ(read(id3Frame("TCON", '\3' + value)).genre, genre);
@@ -72,8 +73,11 @@ TEST(TagReading, StepsOverWhatItDoesNotNeedAndStopsAtRubbish)
 TEST(TagReading, FindsTheFirstPictureThatParses)
 {
     const std::tuple<QByteArray, QString> cases[] = {
-        {id3Tag(id3Frame("APIC", "\1no terminator") + id3Frame("TCOM", "") + id3Frame("APIC", picturePayload("image", ""))), "image/jpeg"},
-        {id3Tag(id3Frame("odd1", "x") + id3Frame("APIC", "\1image/gif\0\4\xFF\xFEz\0\0\0image"_ba)), "image/gif"},
+        {id3Tag(id3Frame("APIC", "\1no terminator") + id3Frame("TCOM", "")
+                + id3Frame("APIC", picturePayload("image", ""))),
+         "image/jpeg"},
+        {id3Tag(id3Frame("odd1", "x") + id3Frame("APIC", "\1image/gif\0\4\xFF\xFEz\0\0\0image"_ba)),
+         "image/gif"},
         {id3Tag(id3Frame("PIC", "\0PNG\3\0image"_ba, 2), 2), "image/png"},
     };
     for (const auto &[tag, mimeType] : cases) {
@@ -93,7 +97,8 @@ TEST(TagReading, GivesCoverImagesOfImagesAndTracks)
     EXPECT_EQ(ID3Tag::readCoverImage(fileOf(cover)).size(), QSize(200, 100));
     EXPECT_EQ(ID3Tag::readCoverImage(fileOf(taggedMP3({}, cover)), 50).size(), QSize(50, 25));
 
-    const QByteArray badThenGood = id3Frame("APIC", picturePayload("bad")) + id3Frame("APIC", picturePayload(cover));
+    const QByteArray badThenGood =
+        id3Frame("APIC", picturePayload("bad")) + id3Frame("APIC", picturePayload(cover));
     EXPECT_TRUE(ID3Tag::readCoverImage(fileOf(id3Tag(badThenGood))).isNull());
     EXPECT_TRUE(ID3Tag::readCoverImage(fileOf(silentAudio())).isNull());
 }

@@ -15,8 +15,10 @@ const QByteArray v22Picture = id3Frame("PIC", "\0JPG\3\0image"_ba, 2);
 
 TEST(TagWriting, AnotherReaderSeesOurTagsAndCover)
 {
-    const Path file = makeTone(scratch("tone.mp3"), {.options = {"-metadata", "composer=Bach", "-metadata", "disc=9"}});
-    const TrackMetadata metadata{.title = "Bär 🐻", .artist = "Chor", .year = "2020", .musicBrainzReleaseID = "abc"};
+    const Path file =
+        makeTone(scratch("tone.mp3"), {.options = {"-metadata", "composer=Bach", "-metadata", "disc=9"}});
+    const TrackMetadata metadata{
+        .title = "Bär 🐻", .artist = "Chor", .year = "2020", .musicBrainzReleaseID = "abc"};
     const double seconds = decodedSeconds(file);
 
     ID3Tag::embedCover(coverImage(), "", file);
@@ -24,7 +26,8 @@ TEST(TagWriting, AnotherReaderSeesOurTagsAndCover)
 
     EXPECT_EQ(ID3Tag::readMetadata(file), metadata);
     const QString description = describeAudio(file).simplified();
-    for (const char *part : {"title : Bär 🐻", "date : 2020", "composer : Bach", "MusicBrainz Album Id: abc", "64x64", "Cover (front)"})
+    for (const char *part : {"title : Bär 🐻", "date : 2020", "composer : Bach", "MusicBrainz Album Id: abc",
+                             "64x64", "Cover (front)"})
         EXPECT_THAT(description, HasText(part));
     EXPECT_THAT(description, testing::Not(HasText("disc :")));
     EXPECT_EQ(decodedSeconds(file), seconds);
@@ -36,17 +39,20 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
     const QByteArray v4Comment = id3Frame("COMM", QByteArray(5000, 'c'), 4);
     const std::pair<QByteArray, QByteArray> oldTagAndKeptFrames[] = {
         {"", ""},
-        {id3Tag(title + foreignPair + id3Frame("TXXX", "\0Acoustid Id\0x"_ba) + QByteArray(50, '\0')), foreignPair},
+        {id3Tag(title + foreignPair + id3Frame("TXXX", "\0Acoustid Id\0x"_ba) + QByteArray(50, '\0')),
+         foreignPair},
         {id3Tag(id3Frame("TCOM", "") + comment), comment},
         {id3Tag(v4Comment, 4, 0x10), comment},
         {id3Tag(v4Comment, 4, 0x10).chopped(10), comment},
-        {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("CRM", "x", 2) + id3Frame("COM", "c", 2) + v22Picture, 2),
+        {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("CRM", "x", 2) + id3Frame("COM", "c", 2) + v22Picture,
+                2),
          id3Frame("COMM", "c") + id3Frame("APIC", picturePayload("image"))},
     };
     for (const auto &[oldTag, kept] : oldTagAndKeptFrames) {
         const Path file = makeFile(scratch("track.mp3"), oldTag + silentAudio());
         ID3Tag::writeMetadata({.genre = "Rock"}, file);
-        EXPECT_EQ(readFile(file), id3Tag(kept + "TCON\0\0\0\x0B\0\0\1\xFF\xFER\0o\0c\0k\0"_ba) + silentAudio());
+        EXPECT_EQ(readFile(file),
+                  id3Tag(kept + "TCON\0\0\0\x0B\0\0\1\xFF\xFER\0o\0c\0k\0"_ba) + silentAudio());
     }
 }
 
@@ -74,7 +80,8 @@ TEST(TagWriting, VerifiesAsTheReaderReads)
     ID3Tag::writeMetadata(metadata, file);
 
     EXPECT_NO_THROW(ID3Tag::verifyMetadata(metadata, file));
-    EXPECT_EQ(errorOf([&] { ID3Tag::verifyMetadata({.title = "Lied"}, file); }), "Die geschriebenen Tags in 001.mp3 konnten nicht überprüft werden.");
+    EXPECT_EQ(errorOf([&] { ID3Tag::verifyMetadata({.title = "Lied"}, file); }),
+              "Die geschriebenen Tags in 001.mp3 konnten nicht überprüft werden.");
 }
 
 TEST(CoverEmbedding, ReplacesEveryOldPicture)
@@ -83,7 +90,8 @@ TEST(CoverEmbedding, ReplacesEveryOldPicture)
     const QByteArray newPicture = id3Frame("APIC", "\3image/jpeg\0\3\0"_ba + image);
     const QByteArray oldPicture = id3Frame("APIC", picturePayload("old"), 3, 0x0080);
 
-    for (const QByteArray &oldTag : {id3Tag(oldPicture + title + oldPicture + QByteArray(30, '\0'), 3, 0x20), id3Tag(id3Frame("TT2", "\3old", 2) + v22Picture, 2)}) {
+    for (const QByteArray &oldTag : {id3Tag(oldPicture + title + oldPicture + QByteArray(30, '\0'), 3, 0x20),
+                                     id3Tag(id3Frame("TT2", "\3old", 2) + v22Picture, 2)}) {
         const Path file = makeFile(scratch("track.mp3"), oldTag + "audio");
         ID3Tag::embedCover(image, "image/png", file);
         EXPECT_EQ(readFile(file), id3Tag(title + newPicture) + "audio");
@@ -118,10 +126,12 @@ TEST(CoverEmbedding, RefusesWhatItWouldDamage)
     };
     for (const auto &[bytes, reason] : cases) {
         const Path file = makeFile(scratch("track.mp3"), bytes);
-        EXPECT_THAT(errorOf<CoverMetadataError>([&] { ID3Tag::embedCover(coverImage(), "", file); }), HasText(reason));
+        EXPECT_THAT(errorOf<CoverMetadataError>([&] { ID3Tag::embedCover(coverImage(), "", file); }),
+                    HasText(reason));
         EXPECT_EQ(readFile(file), bytes);
     }
-    EXPECT_THAT(errorOf([] { ID3Tag::embedCover("text", "", scratch("track.mp3")); }), HasText("kein lesbares Bild"));
+    EXPECT_THAT(errorOf([] { ID3Tag::embedCover("text", "", scratch("track.mp3")); }),
+                HasText("kein lesbares Bild"));
     EXPECT_THAT(errorOf([] { ID3Tag::embedCover(coverImage(), "", {}); }), HasText("keine Audiodatei"));
 }
 

@@ -24,15 +24,19 @@ TEST(Tools, AreFoundOnlyWhenExecutable)
     EXPECT_THAT(errorOf([] { MediaTool::require("deno"); }), HasText("Deno fehlt im App-Paket."));
 
     scriptTool("deno", "");
-    EXPECT_EQ(MediaTool::ytDlpJavaScriptRuntimeArguments(), (Arguments{"--js-runtimes", QString("deno:" + toText(resourcesFolder() / "deno"))}));
+    EXPECT_EQ(MediaTool::ytDlpJavaScriptRuntimeArguments(),
+              (Arguments{"--js-runtimes", QString("deno:" + toText(resourcesFolder() / "deno"))}));
 }
 
 TEST(Tools, ReportOutputAndFailuresAndLeaveNoFiles)
 {
-    const auto failureOf = [](const QByteArray &script) { return errorOf([&] { MediaTool::run(scripted(script), {}); }); };
+    const auto failureOf = [](const QByteArray &script) {
+        return errorOf([&] { MediaTool::run(scripted(script), {}); });
+    };
 
     EXPECT_EQ(MediaTool::run(scripted("printf %s \"$1\"; echo note >&2"), {"a $b"}), "a $b");
-    EXPECT_EQ(MediaTool::run(scripted("printf out; echo ' err ' >&2; exit 69"), {}, {true, true, {}}), "out\nerr\nFFMPEG_EXIT_STATUS=69");
+    EXPECT_EQ(MediaTool::run(scripted("printf out; echo ' err ' >&2; exit 69"), {}, {true, true, {}}),
+              "out\nerr\nFFMPEG_EXIT_STATUS=69");
     EXPECT_EQ(failureOf("exit 1"), "yt-dlp ist fehlgeschlagen: Prozesscode 1");
     EXPECT_EQ(failureOf("printf 'B\\344r' >&2; exit 1"), "yt-dlp ist fehlgeschlagen: B\uFFFDr");
     EXPECT_EQ(failureOf("printf 1%05000d 0 >&2; exit 1"), "yt-dlp ist fehlgeschlagen: " + QString(1800, '0'));
@@ -45,18 +49,20 @@ TEST(Tools, TurnProgressLinesIntoFractions)
     std::vector<double> fractions;
     const Path tool = scripted(R"(test "$*" = '-i in -progress pipe:1 -nostats out' || exit 1
         printf 'out_time_us=%s\n' -5000 N/A 500000 9000000; printf 'progress=continue\nprogress=end')");
-    MediaTool::runWithProgress(tool, {"-i", "in", "out"}, 2, [&](double value) { fractions.push_back(value); });
+    MediaTool::runWithProgress(tool, {"-i", "in", "out"}, 2,
+                               [&](double value) { fractions.push_back(value); });
     EXPECT_EQ(fractions, (std::vector<double>{0, 0.25, 1, 1}));
 }
 
 TEST(AudioQuality, AppliesDefaultsAndBounds)
 {
     const auto lastArgument = [] { return encoderArguments(currentEncoderSettings()).back().bytes; };
-    EXPECT_EQ(encoderArguments(currentEncoderSettings()), (Arguments{"-codec:a", "libmp3lame", "-b:a", "192k"}));
+    EXPECT_EQ(encoderArguments(currentEncoderSettings()),
+              (Arguments{"-codec:a", "libmp3lame", "-b:a", "192k"}));
 
     const std::tuple<QString, QString, int, std::string> cases[] = {
-        {"Hoch · 256 kb/s", "VBR", 100, "256k"}, {"Hoch 256 kb/s", "CBR", 100, "192k"},
-        {"Benutzerdefiniert", "vbr", -10, "96k"}, {"Benutzerdefiniert", "CBR", 0, "192k"},
+        {"Hoch · 256 kb/s", "VBR", 100, "256k"},   {"Hoch 256 kb/s", "CBR", 100, "192k"},
+        {"Benutzerdefiniert", "vbr", -10, "96k"},  {"Benutzerdefiniert", "CBR", 0, "192k"},
         {"Benutzerdefiniert", "CBR", 500, "320k"}, {"Benutzerdefiniert", "VBR", 12, "9"},
         {"Benutzerdefiniert", "VBR", 0, "0"},
     };
@@ -72,7 +78,9 @@ TEST(AudioQuality, AppliesDefaultsAndBounds)
 TEST(AudioCheck, JudgesRealFiles)
 {
     const std::tuple<Path, AudioHealth, QString> cases[] = {
-        {makeTone(scratch("Dolby 5.1 corrupt.mp3"), {.options = {"-metadata", "title=Audio: aac, 6 channels"}}), healthy, "ohne technischen Dekodierfehler"},
+        {makeTone(scratch("Dolby 5.1 corrupt.mp3"),
+                  {.options = {"-metadata", "title=Audio: aac, 6 channels"}}),
+         healthy, "ohne technischen Dekodierfehler"},
         {makeTone(scratch("wave.mp3"), {.options = {"-f", "wav"}}), suspicious, "anderen Audiocodec"},
         {makeSuspiciousMP3(scratch("odd.mp3")), suspicious, "ungewöhnliche Stream-Parameter"},
         {makeDamagedMP3(scratch("broken.mp3")), damaged, "FFMPEG_EXIT_STATUS="},

@@ -52,8 +52,11 @@ void writeSeeds(const Path &corpus)
     const QByteArray picture = picturePayload(coverImage(Qt::red, {1, 1}, "PNG"), "image/png");
     const QByteArray pair("\1\xFF\xFEx\0\0\0\xFF\xFEy\0", 11);
     makeFile(corpus / "v3", taggedMP3(written, "picture", "audio"));
-    makeFile(corpus / "v2", id3Tag(id3Frame("TCO", "\3(17)", 2) + id3Frame("PIC", QByteArray("\0PNG\3\0x", 7), 2), 2) + "audio");
-    makeFile(corpus / "v4", id3Tag(id3Frame("TXXX", pair, 4) + id3Frame("APIC", picture, 4), 4, 0x10) + "audio");
+    makeFile(corpus / "v2",
+             id3Tag(id3Frame("TCO", "\3(17)", 2) + id3Frame("PIC", QByteArray("\0PNG\3\0x", 7), 2), 2)
+                 + "audio");
+    makeFile(corpus / "v4",
+             id3Tag(id3Frame("TXXX", pair, 4) + id3Frame("APIC", picture, 4), 4, 0x10) + "audio");
 }
 
 } // namespace
