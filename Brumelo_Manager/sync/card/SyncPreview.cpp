@@ -19,8 +19,11 @@ int fileCount(const LibrarySyncChanges &changes, LibrarySyncOperation operation)
 
 bool syncChangeOrder(const LibrarySyncChange &first, const LibrarySyncChange &second)
 {
-    return first.operation == second.operation ? naturalLess(first.path, second.path)
-                                               : first.operation < second.operation;
+    if (first.operation != second.operation)
+        return first.operation < second.operation;
+    // The natural order takes "1" and "01" for the same.
+    const int order = naturalCompare(first.path, second.path);
+    return order != 0 ? order < 0 : first.path < second.path;
 }
 
 int LibrarySyncPreview::removalCount() const
