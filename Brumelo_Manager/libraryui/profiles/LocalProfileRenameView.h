@@ -1,6 +1,11 @@
 #pragma once
 
+#include "base/Task.h"
 #include "widgets/dialogs/Sheet.h"
+
+#include <QUuid>
+
+class QLineEdit;
 
 namespace brumelo {
 
@@ -14,6 +19,13 @@ class LocalProfileRenameView : public Sheet
 
 public:
     LocalProfileRenameView(AppModel &app, const LibraryProfile &profile, QWidget *parent);
+
+private:
+    Task<> save();
+
+    AppModel &m_app;
+    QUuid m_profileID;
+    QLineEdit *m_name;
 };
 
 } // namespace brumelo

@@ -27,6 +27,7 @@ private:
     void refreshActions(bool isBusy);
     std::optional<BrumeloMountedVolume> selectedVolume() const;
     void setPreview(std::optional<LibrarySyncPreview> preview);
+    void setWorking(bool isWorking);
 
     Task<> compare();
     Task<> recover();

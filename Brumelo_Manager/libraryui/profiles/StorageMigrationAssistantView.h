@@ -18,6 +18,9 @@ class StorageMigrationAssistantView : public Sheet
 public:
     StorageMigrationAssistantView(AppModel &app, StorageMigrationKind kind, QWidget *parent);
 
+    /// Cancels a running move and stays open; does nothing while a preview is prepared.
+    void reject() override;
+
 private:
     enum class Phase { noTarget, preparing, refused, ready, migrating, done };
 

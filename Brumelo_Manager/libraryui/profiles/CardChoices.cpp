@@ -1,0 +1,33 @@
+#include "libraryui/profiles/CardChoices.h"
+
+#include "base/Text.h"
+#include "library/LibraryModel.h"
+
+namespace brumelo {
+
+std::vector<BrumeloMountedVolume> candidateVolumes(const LibraryModel &library)
+{
+    std::vector<BrumeloMountedVolume> volumes = library.mountedVolumes();
+    std::erase_if(volumes, [](const auto &volume) { return !volume.isRemovable && !volume.looksLikeCard(); });
+    return volumes;
+}
+
+std::vector<Picker::Choice> cardChoices(const LibraryModel &library, const QString &noneTitle,
+                                        const QString &pattern)
+{
+    std::vector<Picker::Choice> choices{{noneTitle, QString()}};
+    for (const BrumeloMountedVolume &volume : candidateVolumes(library))
+        choices.push_back({formatted(pattern, volume.name, volume.url), toText(volume.url)});
+    return choices;
+}
+
+std::optional<BrumeloMountedVolume> chosenCard(const LibraryModel &library, const QString &value)
+{
+    for (const BrumeloMountedVolume &volume : candidateVolumes(library)) {
+        if (toText(volume.url) == value)
+            return volume;
+    }
+    return std::nullopt;
+}
+
+} // namespace brumelo

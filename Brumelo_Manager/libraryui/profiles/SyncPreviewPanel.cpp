@@ -1,0 +1,91 @@
+#include "libraryui/profiles/SyncPreviewPanel.h"
+
+#include "base/Text.h"
+#include "libraryui/profiles/SyncChangeList.h"
+#include "widgets/Layout.h"
+#include "widgets/controls/Label.h"
+
+namespace brumelo {
+
+namespace {
+
+constexpr std::size_t mostRows = 500;
+
+Label *countLabel()
+{
+    return label({}, TextStyle::caption)->weight(QFont::DemiBold);
+}
+
+QLayout *withSymbol(const QString &symbol, Label *count)
+{
+    return row({new SymbolView(symbol, Tone::primary, 14), count}, {.spacing = 5});
+}
+
+} // namespace
+
+SyncPreviewPanel::SyncPreviewPanel()
+    : m_target(caption()->elided(Qt::ElideMiddle)->selectable()),
+      m_localOnly(countLabel()),
+      m_cardOnly(countLabel()),
+      m_changed(countLabel()),
+      m_bindingNote(new SymbolLabel({}, {}, TextStyle::caption)),
+      m_changes(new SyncChangeList),
+      m_changesFrame(panel(column({m_changes}, {.margins = all(4)}))),
+      m_remainder(label({}, TextStyle::caption2, Tone::secondary)),
+      m_noDifferences(
+          box(column({new SymbolLabel("checkmark.circle",
+                                      "Keine Unterschiede bei Pfad, Dateigröße und Änderungszeit gefunden.",
+                                      TextStyle::caption, Tone::success),
+                      stretch()})))
+{
+    auto *summary = column(
+        {
+            m_target,
+            row({withSymbol("internaldrive", m_localOnly), withSymbol("sdcard", m_cardOnly),
+                 withSymbol("exclamationmark.circle", m_changed), stretch()},
+                {.spacing = 18}),
+            caption(
+                "Vergleich anhand von Pfad, Dateigröße und Änderungszeit. Es wurden keine vollständigen Audiodateien gelesen und nichts auf die SD-Karte geschrieben."),
+        },
+        {.margins = sides(14, 11)});
+    setLayout(column(
+        {panel(summary), m_bindingNote, expanding(m_changesFrame), m_remainder, expanding(m_noDifferences)},
+        {.spacing = 10}));
+}
+
+void SyncPreviewPanel::setPreview(const LibrarySyncPreview &preview, const QString &profileName)
+{
+    m_target->setText(formatted("Ziel: %1 · %2", preview.targetName, preview.targetURL));
+    m_localOnly->setText(formatted("%1 nur lokal", preview.localOnlyFileCount()));
+    m_cardOnly->setText(formatted("%1 nur auf SD", preview.cardOnlyFileCount()));
+    m_changed->setText(formatted("%1 abweichend", preview.changedFileCount()));
+    showBindingNote(preview, profileName);
+
+    const auto displayedChanges =
+        std::span(preview.changes).first(std::min(preview.changes.size(), mostRows));
+    const std::size_t leftOut = preview.changes.size() - displayedChanges.size();
+    m_changes->setChanges(displayedChanges);
+    m_changesFrame->setVisible(!preview.changes.empty());
+    m_noDifferences->setVisible(preview.changes.empty());
+    m_remainder->setTextOrHide(
+        leftOut > 0 ? formatted("Weitere %1 Einträge sind in der Vorschau enthalten.", leftOut) : QString());
+}
+
+void SyncPreviewPanel::showBindingNote(const LibrarySyncPreview &preview, const QString &profileName)
+{
+    m_bindingNote->setVisible(preview.requiresRebinding || preview.requiresBinding);
+    if (preview.requiresRebinding) {
+        m_bindingNote->setSymbol("exclamationmark.triangle.fill", Tone::warning);
+        m_bindingNote->setText(formatted(
+            "Diese SD-Karte ist bisher einem anderen Profil zugeordnet. Die Bestätigung ordnet „%1“ dieser Karte neu zu.",
+            profileName));
+    } else {
+        m_bindingNote->setSymbol("info.circle", Tone::secondary);
+        m_bindingNote->setText(
+            preview.targetUUID
+                ? "Mit der Bestätigung wird dieses Profil dauerhaft dieser SD-Karte zugeordnet."
+                : "Die Karte stellt keine Volume-UUID bereit. Bitte prüfe den Zielpfad bei jedem Abgleich sorgfältig.");
+    }
+}
+
+} // namespace brumelo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sync/card/SyncPreview.h"
+
+#include <QWidget>
+
+namespace brumelo {
+
+class Label;
+class SymbolLabel;
+class SyncChangeList;
+
+/// The result of a comparison: the counts, what it means for the binding, and the first changes.
+class SyncPreviewPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SyncPreviewPanel();
+
+    void setPreview(const LibrarySyncPreview &preview, const QString &profileName);
+
+private:
+    void showBindingNote(const LibrarySyncPreview &preview, const QString &profileName);
+
+    Label *m_target;
+    Label *m_localOnly;
+    Label *m_cardOnly;
+    Label *m_changed;
+    SymbolLabel *m_bindingNote;
+    SyncChangeList *m_changes;
+    QWidget *m_changesFrame;
+    Label *m_remainder;
+    QWidget *m_noDifferences;
+};
+
+} // namespace brumelo
