@@ -1,0 +1,90 @@
+#include "editor/project/Waveform.h"
+
+#include "audiofiles/MediaTool.h"
+#include "library/LibraryError.h"
+#include "platform/files/TemporaryItem.h"
+
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace brumelo {
+
+namespace {
+
+constexpr int sampleRate = 4000;
+constexpr qint64 sampleSize = sizeof(float);
+constexpr qint64 wantedPeakCount = 1000;
+
+struct DescribedLength
+{
+    double seconds = 0;
+    bool isEstimated = false;
+};
+
+DescribedLength describedLength(const Path &ffmpeg, const Path &url)
+{
+    const QString description = QString::fromUtf8(MediaTool::run(
+        ffmpeg,
+        {"-nostdin", "-hide_banner", "-i", url, "-map", "0:a:0", "-vn", "-t", "0.001", "-f", "null", "-"},
+        {.allowFailure = true, .includeErrorOutput = true}));
+
+    // Tags are printed too, but indented further than ffmpeg's own lines.
+    static const QRegularExpression duration(R"(^  Duration: (\d+):(\d+):(\d+(?:\.\d+)?))",
+                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression estimate(R"(^\[[^\]\n]*\] Estimating duration from bitrate)",
+                                             QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = duration.match(description);
+    if (!match.hasMatch())
+        throw AudioImportError(AudioImportError::conversionFailed);
+    return {match.captured(1).toDouble() * 3600 + match.captured(2).toDouble() * 60
+                + match.captured(3).toDouble(),
+            description.contains(estimate)};
+}
+
+Peaks reduceToPeaks(const File &samples, qint64 count)
+{
+    const qint64 bucketSize = std::max<qint64>(count / wantedPeakCount, 1);
+    Peaks peaks;
+    for (qint64 first = 0; first < count; first += bucketSize) {
+        float peak = 0;
+        const qint64 length = std::min(bucketSize, count - first);
+        samples.readChunks(first * sampleSize, length * sampleSize, [&peak](QByteArrayView chunk) {
+            float highest = peak;
+            for (qsizetype offset = 0; offset < chunk.size(); offset += sampleSize)
+                highest = std::max(highest, std::abs(qFromLittleEndian<float>(chunk.data() + offset)));
+            peak = highest;
+        });
+        // An infinite peak could never be saved.
+        peaks.append(std::min(peak, std::numeric_limits<float>::max()));
+    }
+    return peaks;
+}
+
+} // namespace
+
+EditorSource readWaveform(const Path &url, const QUuid &id)
+{
+    const Path ffmpeg = MediaTool::require("ffmpeg");
+    const DescribedLength described = describedLength(ffmpeg, url);
+
+    // The size of a bucket follows from the number of samples, so they wait in a file until it is known.
+    const auto folder = TemporaryItem::privateFolder("brumelo-waveform-");
+    const Path spoolPath = folder.path() / "samples";
+    File spool = File::create(spoolPath);
+    MediaTool::runStreaming(ffmpeg,
+                            {"-nostdin", "-hide_banner", "-v", "error", "-i", url, "-map", "0:a:0", "-ac",
+                             "1", "-ar", QString::number(sampleRate), "-f", "f32le", "-"},
+                            [&spool](QByteArrayView bytes) { spool.write(bytes); });
+    spool.close();
+
+    const File samples = File::openForReading(spoolPath);
+    const qint64 count = samples.size() / sampleSize;
+    const double duration = described.isEstimated ? double(count) / sampleRate : described.seconds;
+    if (count == 0 || duration <= 0 || !std::isfinite(duration))
+        throw AudioImportError(AudioImportError::conversionFailed);
+    return {id, url, duration, reduceToPeaks(samples, count)};
+}
+
+} // namespace brumelo
