@@ -41,6 +41,11 @@ Path userDefaultsFile()
     return standardLocation(QStandardPaths::GenericConfigLocation) / "app.vorlix.brumelo.conf";
 }
 
+Path instanceLockFile()
+{
+    return standardLocation(QStandardPaths::RuntimeLocation) / "app.vorlix.brumelo.lock";
+}
+
 Path resourcesFolder()
 {
     return resources;

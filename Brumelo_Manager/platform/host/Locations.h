@@ -14,6 +14,9 @@ Path applicationSupportFolder();
 
 Path userDefaultsFile();
 
+/// Held by the running instance of the application.
+Path instanceLockFile();
+
 /// The tools and archives that the application carries. Set once at start-up.
 Path resourcesFolder();
 void setResourcesFolder(const Path &folder);
