@@ -10,6 +10,7 @@
 namespace brumelo {
 
 class RewriteLog;
+struct ScanResult;
 
 /// An import's destination, fixed to the library that was open when it was resolved.
 struct ImportTarget
@@ -90,7 +91,7 @@ public:
     Task<> moveSelectedTracks(int direction);
 
     /// Moves these very files to the Trash, also after they were renumbered within their folders, and
-    /// closes the gaps that tracks of the open library leave. Skips a file that is gone or that the Trash
+    /// closes the gaps that tracks of a library leave. Skips a file that is gone or that the Trash
     /// refuses. Gives the `url` of each chosen file that went.
     Task<Paths> trashFiles(std::vector<ChosenFile> files);
 
@@ -132,25 +133,29 @@ signals:
 
 private:
     void handleVolumeChange();
-    void reopenStoredProfile();
     void open(Path root, std::optional<QUuid> profileID);
     void close();
     void cancelScan();
     Task<> runScanTask(Path root, std::stop_token stop);
-    void applySnapshot(LibrarySnapshot snapshot, const std::optional<QString> &archiveMessage);
+    void applySnapshot(ScanResult result);
     Task<> runVolumeScanTask(std::stop_token stop);
     Task<> refreshVolumeCapacities();
 
     void storeProfiles(LibraryProfiles profiles);
     const Path &requiredRoot(LibraryError::Case otherwise) const;
     const MusicFolder &requiredFolder(int number) const;
+    /// Null while the archive is shown, even when a folder is still selected.
     const MusicFolder *shownFolder() const;
 
     /// Runs `work` in its turn, provided that the `chosen` tracks are unchanged.
     Task<> change(MusicTracks chosen, std::function<void()> work, Paths moving = {});
+    /// The same for work that renames or removes the tracks `moving`.
     Task<> rearrange(MusicTracks chosen, Paths moving, std::function<void()> work);
     Task<> reorder(Path folder, MusicTracks order);
+    Task<> deleteFolderTracks(MusicFolder folder, TrackIDs ids);
     Task<> deleteArchiveTracks(TrackIDs ids);
+    void finishTrackCommand();
+    Task<CleanPreview> publishCleanPreview(Path root);
 
     SerialQueue m_queue;
     std::shared_ptr<RewriteLog> m_rewrites;

@@ -58,6 +58,18 @@ std::optional<int> UnassignedMusicFolder::formerNumber() const
     return number && isFolderNumber(*number) ? std::optional(int(*number)) : std::nullopt;
 }
 
+void forEachTrack(const LibrarySnapshot &snapshot, const std::function<void(const MusicTrack &)> &visit)
+{
+    const auto visitFolders = [&](const auto &folders) {
+        for (const auto &folder : folders)
+            std::ranges::for_each(folder.tracks, std::cref(visit));
+    };
+    visitFolders(snapshot.folders);
+    visitFolders(snapshot.systemFolders);
+    std::ranges::for_each(snapshot.unassignedTracks, std::cref(visit));
+    visitFolders(snapshot.unassignedFolders);
+}
+
 QString formatMegabytes(qint64 bytes)
 {
     return QLocale().toString(double(std::max<qint64>(bytes, 0)) / 1'000'000, 'f', 1);

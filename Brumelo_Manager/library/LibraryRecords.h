@@ -3,6 +3,7 @@
 #include "audiofiles/TrackMetadata.h"
 #include "library/CardLayout.h"
 
+#include <functional>
 #include <set>
 
 namespace brumelo {
@@ -80,6 +81,8 @@ struct LibrarySnapshot
     MusicTracks unassignedTracks;
     std::vector<UnassignedMusicFolder> unassignedFolders;
 };
+
+void forEachTrack(const LibrarySnapshot &snapshot, const std::function<void(const MusicTrack &)> &visit);
 
 /// A numbered folder, or else the loose tracks of the archive.
 struct LibraryImportDestination

@@ -142,6 +142,7 @@ protected:
 
     using QObject::QObject;
 
+    const LibrarySnapshot &contents() const { return m_contents; }
     const View &view() const { return m_view; }
     void setView(View view);
     void setRoot(std::optional<Path> root, std::optional<QUuid> profileID);

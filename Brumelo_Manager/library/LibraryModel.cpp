@@ -1,0 +1,264 @@
+#include "library/LibraryModel.h"
+
+#include "base/Uuid.h"
+#include "library/model/RewriteLog.h"
+#include "library/profiles/ProfileCatalog.h"
+#include "library/profiles/ProfileStore.h"
+#include "library/scan/Scan.h"
+#include "library/volumes/VolumeDiscovery.h"
+#include "platform/files/Files.h"
+
+// Opening, scanning and taking turns. The commands are in model/, one file for each topic.
+namespace brumelo {
+
+namespace {
+
+std::stop_token supersede(std::stop_source &task)
+{
+    task.request_stop();
+    task = {};
+    return task.get_token();
+}
+
+} // namespace
+
+LibraryModel::LibraryModel(QObject *parent) : LibraryState(parent), m_rewrites(std::make_shared<RewriteLog>())
+{
+    reloadProfileIndex();
+    refreshArchiveNameWarning();
+    refreshVolumes();
+    connect(&volumeService(), &VolumeService::volumesChanged, this, &LibraryModel::handleVolumeChange);
+}
+
+LibraryModel::~LibraryModel()
+{
+    m_scanTask.request_stop();
+}
+
+void LibraryModel::handleVolumeChange()
+{
+    refreshVolumes();
+    if (profileStorageError())
+        reloadProfileIndex();
+    if (profileStorageError())
+        return;
+    refreshArchiveNameWarning();
+    if (activeProfile())
+        reload();
+}
+
+void LibraryModel::reloadProfileIndex()
+{
+    try {
+        setProfiles(loadProfiles());
+    } catch (const Error &error) {
+        cancelScan();
+        setRoot(std::nullopt, activeProfileID());
+        setProfiles({});
+        setProfileStorageError(error.message());
+        return;
+    }
+    setProfileStorageError(std::nullopt);
+    if (const auto id = parseUuid(storedActiveProfileID.get()))
+        selectProfile(*id);
+}
+
+void LibraryModel::refreshArchiveNameWarning()
+{
+    if (isArchiveBaseMissing())
+        return;
+    const QStringList warnings = migrateLegacyArchiveFolders(profiles());
+    setArchivePathMigrationWarning(warnings.isEmpty() ? std::nullopt : std::optional(warnings.join('\n')));
+}
+
+void LibraryModel::selectProfile(QUuid id)
+{
+    const auto selected = profile(id);
+    if (!selected)
+        return;
+    refreshArchiveNameWarning();
+    storedActiveProfileID.remember(uuidText(id));
+    open(profileContentURL(*selected), id);
+}
+
+void LibraryModel::openRoot(Path root)
+{
+    storedActiveProfileID.forget();
+    open(std::move(root), std::nullopt);
+}
+
+void LibraryModel::open(Path root, std::optional<QUuid> profileID)
+{
+    setRoot(std::move(root), profileID);
+    showFolder(selectedFolder());
+    reload();
+}
+
+void LibraryModel::close()
+{
+    cancelScan();
+    setRoot(std::nullopt, std::nullopt);
+    setView({});
+    setScanProgress({});
+}
+
+void LibraryModel::reload()
+{
+    if (!rootURL()) {
+        setUnassignedStorageError(std::nullopt);
+        return;
+    }
+    const std::stop_token stop = supersede(m_scanTask);
+    setScanProgress("Lese SD-Kartenstruktur…");
+    setScanState({.isLoading = true});
+    runScanTask(*rootURL(), stop).detach();
+}
+
+void LibraryModel::cancelScan()
+{
+    m_scanTask.request_stop();
+    setScanState({.error = scanError()});
+}
+
+Task<> LibraryModel::scanFinished()
+{
+    while (isLoading())
+        co_await signalled(this, &LibraryModel::scanStateChanged);
+}
+
+Task<> LibraryModel::runScanTask(Path root, std::stop_token stop)
+{
+    const auto turn = co_await m_queue.enter();
+    throwIfStopped(stop);
+
+    setUnassignedStorageError(
+        isArchiveBaseMissing()
+            ? std::optional(LibraryError(LibraryError::unassignedStorageUnavailable).message())
+            : std::nullopt);
+    const auto profile = activeProfile();
+    const auto catalog = profile ? std::optional(catalogFolders(*profile)) : std::nullopt;
+    const ProgressSink progress = onMainThread(this, [this, stop](const QString &text) {
+        if (!stop.stop_requested())
+            setScanProgress(text);
+    });
+
+    try {
+        ScanResult result =
+            co_await inBackground([=] { return readSnapshot(root, catalog, progress, stop); });
+        if (!stop.stop_requested())
+            applySnapshot(std::move(result));
+    } catch (const std::exception &error) {
+        if (!stop.stop_requested())
+            setScanState({.error = messageOf(error)});
+    }
+}
+
+void LibraryModel::applySnapshot(ScanResult result)
+{
+    if (!unassignedStorageError())
+        setUnassignedStorageError(result.archiveMessage);
+    setContents(std::move(result.snapshot));
+    setScanProgress("Einlesen abgeschlossen");
+    setScanState({.sizeBytes = totalSize(contents())});
+    refreshVolumeCapacities().detach();
+}
+
+void LibraryModel::refreshVolumes()
+{
+    setVolumes(mountedVolumes(), true);
+    runVolumeScanTask(supersede(m_volumeScanTask)).detach();
+}
+
+Task<> LibraryModel::runVolumeScanTask(std::stop_token stop)
+{
+    auto volumes = co_await inBackground([] { return discoverMountedVolumes(); });
+    if (!stop.stop_requested())
+        setVolumes(std::move(volumes), false);
+}
+
+Task<> LibraryModel::refreshVolumeCapacities()
+{
+    const auto former = mountedVolumes();
+    if (former.empty())
+        co_return;
+    auto refreshed = co_await inBackground([volumes = former]() mutable {
+        std::ranges::transform(volumes, volumes.begin(), refreshedCapacities);
+        return volumes;
+    });
+    // A discovery that ended meanwhile knows better, even about a card at the same mount point.
+    if (mountedVolumes() == former)
+        setVolumes(std::move(refreshed), isDiscoveringVolumes());
+}
+
+Path LibraryModel::writableArchiveURL()
+{
+    const auto profile = activeProfile();
+    if (!profile)
+        throw LibraryError(LibraryError::noFolder);
+    if (archivePathMigrationWarning())
+        throw LibraryError(LibraryError::archiveNameMigrationConflict);
+
+    const auto base = unassignedStorageBaseURL();
+    if (base && !isDirectory(*base)) {
+        setUnassignedStorageError(LibraryError(LibraryError::unassignedStorageUnavailable).message());
+        throw LibraryError(LibraryError::unassignedStorageUnavailable);
+    }
+    if (base && !isWritable(*base))
+        throw LibraryError(LibraryError::unassignedStorageReadOnly);
+
+    const Path archive = archiveURL(*profile, base);
+    createDirectories(archive);
+    if (!isWritable(archive))
+        throw LibraryError(LibraryError::unassignedStorageReadOnly);
+    setUnassignedStorageError(std::nullopt);
+    return archive;
+}
+
+const Path &LibraryModel::requiredRoot(LibraryError::Case otherwise) const
+{
+    if (!rootURL())
+        throw LibraryError(otherwise);
+    return *rootURL();
+}
+
+const MusicFolder &LibraryModel::requiredFolder(int number) const
+{
+    const MusicFolder *found = folder(number);
+    if (!found)
+        throw LibraryError(LibraryError::noFolder);
+    return *found;
+}
+
+const MusicFolder *LibraryModel::shownFolder() const
+{
+    return isShowingUnassigned() ? nullptr : selectedMusicFolder();
+}
+
+bool LibraryModel::isUnchanged(const MusicTrack &track) const
+{
+    return m_rewrites->isUnchanged(track);
+}
+
+Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Paths moving)
+{
+    const auto turn = co_await m_queue.enter();
+    try {
+        if (!chosen.empty())
+            co_await inBackground([chosen, rewrites = m_rewrites] { rewrites->requireUnchanged(chosen); });
+        if (!moving.empty())
+            emit aboutToMoveTracks(moving);
+        co_await inBackground(std::move(work));
+    } catch (const LibraryError &error) {
+        if (error.errorCase() == LibraryError::trackChanged)
+            reload();
+        throw;
+    }
+}
+
+Task<> LibraryModel::rearrange(MusicTracks chosen, Paths moving, std::function<void()> work)
+{
+    emit aboutToRearrange();
+    return change(std::move(chosen), std::move(work), std::move(moving));
+}
+
+} // namespace brumelo

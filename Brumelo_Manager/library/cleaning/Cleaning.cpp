@@ -1,0 +1,148 @@
+#include "library/cleaning/Cleaning.h"
+
+#include "base/Async.h"
+#include "base/Text.h"
+#include "library/CardLayout.h"
+#include "library/LibraryError.h"
+#include "library/files/Attempt.h"
+#include "library/files/FolderFiles.h"
+#include "library/files/FolderNames.h"
+#include "library/files/Numbering.h"
+#include "library/volumes/BrumeloDiskFormatterClient.h"
+#include "library/volumes/VolumeDiscovery.h"
+#include "platform/files/Files.h"
+#include "platform/host/Locations.h"
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+constexpr auto spotlightFolderName = ".Spotlight-V100";
+
+/// macOS can create these again at any moment, so they go last.
+constexpr std::array metadataFolderNames{spotlightFolderName, ".fseventsd"};
+
+bool contains(const auto &list, const auto &value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool belongsAtRoot(const QString &name)
+{
+    return folderNumberOf(name) || name == folderNamesFileName
+           || contains(systemFolderNames, foldedName(name));
+}
+
+bool belongsInFolder(const DirectoryEntry &entry)
+{
+    // A renumbering that was cut short leaves the only copy of its tracks in its staging folder.
+    return isTrackFileName(entry.name)
+           || (entry.name.startsWith(renumberStagingPrefix) && !holdsNoContent(entry.path));
+}
+
+CleanItemStatus removeEntry(const Path &url)
+{
+    try {
+        removeItem(url);
+        return {fileInfo(url) ? CleanItemStatus::stillPresent : CleanItemStatus::deleted};
+    } catch (const FileError &error) {
+        return {error.isPermissionDenied() ? CleanItemStatus::permissionDenied : CleanItemStatus::failed,
+                error.message()};
+    }
+}
+
+CleanCardResult removeOrdinaryEntries(const CleanRequest &request)
+{
+    CleanCardResult result;
+    for (const Path &url : request.preview.removeURLs) {
+        const bool goesLast =
+            contains(metadataFolderNames, fileName(url)) && url == request.root / url.filename();
+        if (!goesLast)
+            result.items.push_back({url, removeEntry(url)});
+    }
+    for (const Path &folder : request.folders) {
+        if (const auto failure = attempt([&] { renumberFolderTracks(folder, request.catalog); }))
+            result.operationErrors << formatted("%1: Tracks konnten nicht neu nummeriert werden: %2",
+                                                fileName(folder), *failure);
+    }
+    return result;
+}
+
+std::optional<CleanItemStatus> removeMetadataFolder(const Path &url, const CleanPreview &preview)
+{
+    if (itemExists(url))
+        return removeEntry(url);
+    return contains(preview.removeURLs, url) ? std::optional(CleanItemStatus{CleanItemStatus::deleted})
+                                             : std::nullopt;
+}
+
+Task<CleanItemStatus> removeAsAdministrator(Path url, BrumeloMountedVolume card, QString refusal)
+{
+    try {
+        co_await BrumeloDiskFormatterClient::removeProtectedSystemDirectory(fileName(url), card);
+    } catch (const std::exception &error) {
+        co_return {CleanItemStatus::permissionDenied,
+                   formatted("%1 Ursprünglicher Dateisystemfehler: %2", messageOf(error), refusal)};
+    }
+    co_return {itemExists(url) ? CleanItemStatus::stillPresent : CleanItemStatus::deletedWithAdministrator};
+}
+
+} // namespace
+
+void requireCleanableRoot(const Path &root, bool isOpenedDirectly)
+{
+    const auto isCard = [&] {
+        const auto volume = volumeService().volumeAt(root);
+        return (volume && volume->isRemovable)
+               || BrumeloMountedVolume{.match = classifyVolume(root)}.looksLikeCard();
+    };
+    if (isWithin(resolved(homeFolder()), resolved(root)) || (isOpenedDirectly && !isCard()))
+        throw LibraryError(LibraryError::noCard);
+}
+
+CleanPreview listForeignEntries(const Path &root, const Paths &folders)
+{
+    CleanPreview preview;
+    for (const DirectoryEntry &entry : listDirectory(root)) {
+        if (!belongsAtRoot(entry.name)) {
+            preview.rootItems << entry.name;
+            preview.removeURLs.push_back(entry.path);
+        }
+    }
+    for (const Path &folder : folders) {
+        for (const DirectoryEntry &entry : listDirectory(folder)) {
+            if (!belongsInFolder(entry)) {
+                preview.malformedFiles << entry.name;
+                preview.removeURLs.push_back(entry.path);
+            }
+        }
+    }
+    return preview;
+}
+
+Task<CleanCardResult> removeForeignEntries(CleanRequest request)
+{
+    CleanCardResult result = co_await inBackground([=] { return removeOrdinaryEntries(request); });
+
+    for (const QString name : metadataFolderNames) {
+        const Path url = request.root / name;
+        auto status = co_await inBackground([=] { return removeMetadataFolder(url, request.preview); });
+        if (status && status->kind == CleanItemStatus::permissionDenied && name == spotlightFolderName
+            && request.card)
+            status = co_await removeAsAdministrator(url, *request.card, status->reason);
+        if (status)
+            result.items.push_back({url, *status});
+        if (std::ranges::any_of(result.items,
+                                [&](const CleanItemResult &item) { return fileName(item.url) == name; }))
+            result.systemFoldersMayReappear << name;
+    }
+
+    if (const auto failure =
+            co_await inBackground([=] { return attempt([&] { flushVolume(request.root); }); }))
+        result.operationErrors << *failure;
+    co_return result;
+}
+
+} // namespace brumelo

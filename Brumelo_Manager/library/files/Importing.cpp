@@ -1,0 +1,84 @@
+#include "library/files/Importing.h"
+
+#include "base/Parallel.h"
+#include "library/LibraryError.h"
+#include "library/files/ArchiveNames.h"
+#include "library/files/Conversion.h"
+#include "library/files/Numbering.h"
+#include "platform/files/Files.h"
+#include "platform/host/Locations.h"
+
+namespace brumelo {
+
+namespace {
+
+void prepareImportSource(const Path &source, const Path &prepared, const EncoderSettings &settings)
+{
+    if (!supportedImportExtensions().contains(lowerExtension(source)))
+        throw AudioImportError(AudioImportError::unsupported, toText(source.extension()).mid(1));
+    if (prepared != source)
+        convertToMP3(source, prepared, settings);
+}
+
+} // namespace
+
+PreparedImport prepareImportSources(const Paths &sources)
+{
+    PreparedImport prepared;
+    for (const Path &source : sources) {
+        if (lowerExtension(source) == "mp3") {
+            prepared.files.push_back(source);
+        } else {
+            prepared.files.push_back(workingPath(temporaryFolder(), {}, ".mp3"));
+            prepared.converted.emplace_back(prepared.files.back());
+        }
+    }
+    const EncoderSettings settings = currentEncoderSettings();
+    forEachInParallel(sources.size(), [&](std::size_t index) {
+        prepareImportSource(sources[index], prepared.files[index], settings);
+    });
+    return prepared;
+}
+
+void addFilesToFolder(const Paths &files, const Path &folder, const ProfileCatalog &catalog)
+{
+    const auto existing = listTrackFiles(folder).size();
+    if (existing + files.size() > maximumTrackCount) {
+        normalizeFolderTracks(folder, catalog);
+        throw LibraryError(LibraryError::trackLimit);
+    }
+
+    // Copied before the gaps are closed, since a source may be one of this folder's own tracks.
+    const TemporaryItem staging(workingPath(folder, ".brumelo-import-"));
+    createDirectory(staging.path());
+    for (std::size_t index = 0; index < files.size(); ++index)
+        copyFile(files[index], staging.path() / trackFileName(index));
+
+    const auto first = normalizeFolderTracks(folder, catalog);
+    Paths targets;
+    while (targets.size() < files.size())
+        targets.push_back(folder / trackFileName(first + targets.size()));
+    // A record left under one of these names would win over the new file's own picture.
+    catalog.removeRecords(targets);
+
+    for (std::size_t index = 0; index < files.size(); ++index)
+        moveItem(staging.path() / trackFileName(index), targets[index]);
+    removeItem(staging.path());
+    flushDirectory(folder);
+}
+
+void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &archive,
+                        const ProfileCatalog &catalog)
+{
+    ArchiveNames names(archive);
+    Paths targets;
+    for (const Path &source : sources)
+        targets.push_back(names.uniqueArchiveFileName(source));
+    catalog.removeRecords(targets);
+
+    for (std::size_t index = 0; index < files.size(); ++index)
+        copyFile(files[index], targets[index]);
+    flushDirectory(archive);
+}
+
+} // namespace brumelo

@@ -1,0 +1,78 @@
+#include "library/files/Numbering.h"
+
+#include "library/CardLayout.h"
+#include "library/files/Attempt.h"
+#include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
+
+namespace brumelo {
+
+namespace {
+
+void moveBack(const RecordMoves &done, const Path &staging)
+{
+    attempt([&] { createDirectories(staging); });
+    for (auto move = done.rbegin(); move != done.rend(); ++move)
+        attempt([&] { moveItem(move->to, move->from); });
+    removeIfEmpty(staging);
+}
+
+} // namespace
+
+void moveThroughStaging(const RecordMoves &moves, const Path &staging, const ProfileCatalog &catalog)
+{
+    RecordMoves done;
+    const auto move = [&](const Path &from, const Path &to) {
+        moveItem(from, to);
+        done.push_back({from, to});
+    };
+
+    createDirectory(staging);
+    try {
+        for (std::size_t index = 0; index < moves.size(); ++index)
+            move(moves[index].from, staging / trackFileName(index));
+        for (std::size_t index = 0; index < moves.size(); ++index)
+            move(staging / trackFileName(index), moves[index].to);
+        removeItem(staging);
+        if (!moves.empty())
+            flushDirectory(moves.front().to.parent_path());
+        catalog.moveRecords(moves);
+    } catch (const std::exception &) {
+        moveBack(done, staging);
+        throw;
+    }
+}
+
+void applyTrackOrder(const Paths &order, const Path &folder, const ProfileCatalog &catalog)
+{
+    RecordMoves moves;
+    for (const Path &track : order)
+        moves.push_back({track, folder / trackFileName(moves.size())});
+    moveThroughStaging(moves, workingPath(folder, renumberStagingPrefix), catalog);
+}
+
+void renumberFolderTracks(const Path &folder, const ProfileCatalog &catalog)
+{
+    const Paths tracks = listTrackFiles(folder);
+    if (!displacedTracks(tracks).empty())
+        applyTrackOrder(tracks, folder, catalog);
+}
+
+std::size_t normalizeFolderTracks(const Path &folder, const ProfileCatalog &catalog)
+{
+    const Paths tracks = listTrackFiles(folder);
+    applyTrackOrder(tracks, folder, catalog);
+    return tracks.size();
+}
+
+Paths displacedTracks(const Paths &order)
+{
+    Paths displaced;
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        if (fileName(order[position]) != trackFileName(position))
+            displaced.push_back(order[position]);
+    }
+    return displaced;
+}
+
+} // namespace brumelo

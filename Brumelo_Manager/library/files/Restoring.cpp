@@ -1,0 +1,132 @@
+#include "library/files/Restoring.h"
+
+#include "base/Text.h"
+#include "library/LibraryError.h"
+#include "library/files/Attempt.h"
+#include "library/files/FolderFiles.h"
+#include "library/files/FolderNames.h"
+#include "library/transfer/FileDigest.h"
+#include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
+#include "platform/files/Trash.h"
+
+namespace brumelo {
+
+namespace {
+
+/// The steps that undo what has taken effect so far.
+class Rollback
+{
+public:
+    void add(QString label, std::function<void()> step)
+    {
+        m_steps.emplace_back(std::move(label), std::move(step));
+    }
+
+    /// Runs all steps, the last first, and throws a report on those that failed.
+    void run() const
+    {
+        QStringList report;
+        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
+            if (const auto failure = attempt(step->second))
+                report << step->first + *failure;
+        }
+        if (!report.isEmpty())
+            throw LibraryError(LibraryError::archiveRestoreRollbackFailed, report.join("; "));
+    }
+
+private:
+    std::vector<std::pair<QString, std::function<void()>>> m_steps;
+};
+
+void stageRestoreCopies(const Path &staging, const Paths &tracks)
+{
+    createDirectory(staging);
+    for (std::size_t index = 0; index < tracks.size(); ++index) {
+        const Path &track = tracks[index];
+        if (const auto info = fileInfo(track); info && info->kind != FileKind::regular)
+            throw LibraryError(LibraryError::symbolicLink, fileName(track));
+        const Path copy = staging / trackFileName(index);
+        copyFile(track, copy);
+        if (fileDigest(track) != fileDigest(copy))
+            throw LibraryError(LibraryError::storageMigrationVerificationFailed);
+    }
+    flushDirectory(staging);
+}
+
+void updateNames(const RestoreRequest &request, Rollback &rollback)
+{
+    const Path root = request.profile.contents;
+    const FolderNames former = readFolderNames(root);
+    FolderNames names = former;
+    if (request.occupantNumber)
+        names[*request.occupantNumber] = names[request.target];
+    names[request.target] = request.collection.displayName();
+
+    // A write can also fail after it has replaced the file.
+    rollback.add("Ordnernamen: ", [=] {
+        if (readFolderNames(root) != former)
+            writeFolderNames(former, root);
+    });
+    writeFolderNames(names, root);
+}
+
+void placeCopies(const RestoreRequest &request, const Path &staging, const Path &setAside, Rollback &rollback)
+{
+    const Path &root = request.profile.contents;
+    const Path target = root / numberedFolderName(request.target);
+    const Path freeSlot = root / numberedFolderName(request.occupantNumber.value_or(request.target));
+    // Copying may have taken long.
+    if (!holdsNoContent(freeSlot))
+        throw LibraryError(LibraryError::archiveRestoreDestinationUnavailable);
+
+    if (fileInfo(freeSlot)) {
+        moveItem(freeSlot, setAside);
+        rollback.add("leerer Zielordner: ", [=] { moveItem(setAside, freeSlot); });
+    }
+    RecordMoves occupantMoves;
+    if (request.occupantNumber) {
+        occupantMoves = movesInto(freeSlot, listTrackFiles(target));
+        moveItem(target, freeSlot);
+        rollback.add(formatted("Ordner %1: ", request.target), [=] { moveItem(freeSlot, target); });
+    }
+    moveItem(staging, target);
+    rollback.add(formatted("wiederhergestellte Kopie %1: ", fileName(target)), [=] { removeItem(target); });
+    updateNames(request, rollback);
+    flushDirectory(root);
+
+    RecordMoves copies;
+    for (const MusicTrack &track : request.collection.tracks)
+        copies.push_back({track.url, target / trackFileName(copies.size())});
+    LocalMetadataStore::moveRecordsInTwoPhases(occupantMoves, copies, request.profile);
+}
+
+} // namespace
+
+bool restoreCollection(const RestoreRequest &request)
+{
+    const Paths tracks = urlsOf(request.collection.tracks);
+    const TemporaryItem staging(workingPath(request.profile.contents, ".brumelo-restore-"));
+    const Path setAside = workingPath(request.profile.contents, ".brumelo-restore-empty-");
+    stageRestoreCopies(staging.path(), tracks);
+
+    Rollback rollback;
+    try {
+        placeCopies(request, staging.path(), setAside, rollback);
+    } catch (const std::exception &) {
+        rollback.run();
+        throw;
+    }
+
+    if (holdsNoContent(setAside))
+        removeQuietly(setAside);
+    else
+        attempt([&] { moveToTrash(setAside); });
+
+    const bool isTrashed = !attempt([&] { moveToTrash(request.collection.url); });
+    if (isTrashed)
+        attempt([&] { LocalMetadataStore::removeRecords(tracks, request.profile); });
+    return isTrashed;
+}
+
+} // namespace brumelo

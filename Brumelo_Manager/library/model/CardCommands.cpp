@@ -1,0 +1,78 @@
+#include "library/LibraryModel.h"
+#include "library/cleaning/Cleaning.h"
+#include "library/files/Numbering.h"
+#include "platform/volumes/VolumeService.h"
+
+namespace brumelo {
+
+namespace {
+
+Paths urlsOf(const std::vector<MusicFolder> &folders)
+{
+    Paths urls;
+    std::ranges::transform(folders, std::back_inserter(urls), &MusicFolder::url);
+    return urls;
+}
+
+} // namespace
+
+Task<CleanPreview> LibraryModel::computeCleanPreview()
+{
+    const Path root = requiredRoot(LibraryError::noCard);
+    const auto turn = co_await m_queue.enter();
+    co_return co_await publishCleanPreview(root);
+}
+
+Task<CleanPreview> LibraryModel::publishCleanPreview(Path root)
+{
+    // What the user asked to have cleaned may have been closed while this waited for its turn.
+    if (rootURL() != root)
+        throw LibraryError(LibraryError::noCard);
+    CleanPreview preview =
+        co_await inBackground([root, isOpenedDirectly = !activeProfileID(), numbered = urlsOf(folders())] {
+            requireCleanableRoot(root, isOpenedDirectly);
+            return listForeignEntries(root, numbered);
+        });
+    if (rootURL() != root)
+        throw LibraryError(LibraryError::noCard);
+    setCleanPreview(preview);
+    co_return preview;
+}
+
+Task<CleanCardResult> LibraryModel::cleanCard()
+{
+    const Path root = requiredRoot(LibraryError::noCard);
+    emit aboutToRearrange();
+    const auto turn = co_await m_queue.enter();
+    const CleanPreview preview = co_await publishCleanPreview(root);
+
+    Paths moving;
+    for (const MusicFolder &numbered : folders())
+        std::ranges::copy(displacedTracks(urlsOf(numbered.tracks)), std::back_inserter(moving));
+    if (!moving.empty())
+        emit aboutToMoveTracks(moving);
+
+    CleanCardResult result = co_await removeForeignEntries(
+        {root, urlsOf(folders()), preview, ProfileCatalog(activeProfile()), openRemovableCard()});
+    setCleanPreview(std::nullopt);
+    co_return result;
+}
+
+Task<> LibraryModel::ejectCard()
+{
+    if (!isRemovableCardOpen())
+        throw LibraryError(LibraryError::volumeNotEjectable);
+    const Path target = standardized(*rootURL());
+
+    emit aboutToRearrange();
+    const auto turn = co_await m_queue.enter();
+    emit aboutToEject(target);
+    co_await inBackground([target] { volumeService().eject(target); });
+
+    if (rootURL() && standardized(*rootURL()) == target) {
+        close();
+        refreshVolumes();
+    }
+}
+
+} // namespace brumelo

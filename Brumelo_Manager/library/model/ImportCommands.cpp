@@ -1,0 +1,39 @@
+#include "library/LibraryModel.h"
+#include "library/files/Importing.h"
+#include "library/files/Numbering.h"
+
+namespace brumelo {
+
+ImportTarget LibraryModel::resolveImportTarget(LibraryImportDestination destination)
+{
+    const auto number = destination.folderNumber;
+    return {destination, number ? requiredFolder(*number).url : writableArchiveURL(), activeProfile()};
+}
+
+Task<> LibraryModel::importFiles(Paths sources, LibraryImportDestination destination)
+{
+    co_await importFiles(std::move(sources), resolveImportTarget(destination));
+}
+
+Task<> LibraryModel::importFiles(Paths sources, ImportTarget target)
+{
+    // Converting takes long and touches no file of the library, so it needs no turn.
+    const PreparedImport prepared = co_await inBackground([=] { return prepareImportSources(sources); });
+    const Paths files = prepared.files;
+    const ProfileCatalog catalog(target.profile);
+
+    if (const auto number = target.destination.folderNumber) {
+        const MusicFolder *scanned = folder(*number);
+        const Paths moving =
+            scanned && scanned->url == target.folder ? displacedTracks(urlsOf(scanned->tracks)) : Paths();
+        const auto add = [=] { addFilesToFolder(files, target.folder, catalog); };
+        if (!moving.empty())
+            emit aboutToRearrange();
+        co_await change({}, add, moving);
+    } else {
+        co_await change({}, [=] { copyFilesToArchive(sources, files, target.folder, catalog); });
+    }
+    reload();
+}
+
+} // namespace brumelo

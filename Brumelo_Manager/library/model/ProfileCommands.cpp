@@ -1,0 +1,169 @@
+#include "library/LibraryModel.h"
+#include "library/files/Attempt.h"
+#include "library/profiles/ProfileStore.h"
+#include "library/transfer/TreeCopy.h"
+#include "platform/files/Files.h"
+#include "platform/files/Trash.h"
+#include "platform/volumes/VolumeService.h"
+
+namespace brumelo {
+
+namespace {
+
+QString validProfileName(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        throw LibraryError(LibraryError::invalidProfileName);
+    return name.trimmed();
+}
+
+LibraryProfile requiredProfile(const LibraryState &library, const QUuid &id)
+{
+    const auto profile = library.profile(id);
+    if (!profile)
+        throw LibraryError(LibraryError::profileNotFound);
+    return *profile;
+}
+
+/// While the index cannot be read the list is empty, and saving it would lose every profile.
+void requireProfileStorage(const LibraryState &library)
+{
+    if (library.profileStorageError())
+        throw LibraryError(LibraryError::profileStorageUnavailable);
+}
+
+LibraryProfiles without(LibraryProfiles profiles, const QUuid &id)
+{
+    std::erase_if(profiles, [&](const LibraryProfile &profile) { return profile.id == id; });
+    return profiles;
+}
+
+void createEmptyLayout(const Path &contents)
+{
+    createDirectories(contents);
+    for (const char *name : systemFolderNames)
+        createDirectory(contents / name);
+    flushDirectory(contents);
+}
+
+std::optional<QString> volumeUUIDOf(const Path &card)
+{
+    const auto volume = volumeService().volumeAt(card);
+    return volume ? volume->uuid : std::nullopt;
+}
+
+/// Takes the profile out of the index and moves its folders to the Trash: all of that, or nothing.
+void discardProfile(const LibraryProfile &profile, const LibraryProfiles &all)
+{
+    Paths folders{profileFolderURL(profile)};
+    if (const auto base = unassignedStorageBaseURL())
+        folders.push_back(archiveURL(profile, base));
+
+    saveProfiles(without(all, profile.id));
+    std::vector<TrashedItem> trashed;
+    try {
+        for (const Path &folder : folders) {
+            if (fileInfo(folder))
+                trashed.push_back(moveToTrash(folder));
+        }
+    } catch (const std::exception &) {
+        attempt([&] { saveProfiles(all); });
+        for (auto item = trashed.rbegin(); item != trashed.rend(); ++item)
+            attempt([&] { putBack(*item); });
+        throw;
+    }
+}
+
+} // namespace
+
+void LibraryModel::storeProfiles(LibraryProfiles profiles)
+{
+    requireProfileStorage(*this);
+    profiles = sortedByName(std::move(profiles));
+    saveProfiles(profiles);
+    setProfiles(std::move(profiles));
+}
+
+void LibraryModel::updateProfile(const LibraryProfile &changed)
+{
+    LibraryProfiles all = profiles();
+    std::ranges::replace(all, requiredProfile(*this, changed.id), changed);
+    storeProfiles(std::move(all));
+}
+
+Task<> LibraryModel::createProfile(QString name, std::optional<Path> source, std::optional<Path> storageBase,
+                                   std::stop_token stop)
+{
+    LibraryProfile created{.id = QUuid::createUuid(),
+                           .name = validProfileName(name),
+                           .createdAt = QDateTime::currentDateTimeUtc()};
+    if (storageBase)
+        created.customStorageBasePath = toText(standardized(*storageBase));
+    requireProfileStorage(*this);
+    requireNotSyncing();
+
+    const SyncGuard syncing = source ? beginSync("Kopiere SD-Karteninhalt…") : nullptr;
+    if (!source)
+        setSyncProgress("Erstelle leere Bibliothek…");
+    const auto clearProgress = onExit(this, [this] {
+        if (!isSyncing())
+            setSyncProgress({});
+    });
+
+    const auto turn = co_await m_queue.enter();
+    const Path contents = profileContentURL(created);
+    std::exception_ptr failure;
+    try {
+        if (source) {
+            created.boundVolumeUUID = co_await inBackground([=] { return volumeUUIDOf(*source); });
+            co_await inBackground([=, progress = syncProgressReporter()] {
+                copyTreeIntoDirectory(*source, contents, progress, stop);
+            });
+        } else {
+            co_await inBackground([=] { createEmptyLayout(contents); });
+        }
+        LibraryProfiles all = profiles();
+        all.push_back(created);
+        storeProfiles(std::move(all));
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        co_await inBackground([=] { removeQuietly(contents.parent_path()); });
+        std::rethrow_exception(failure);
+    }
+    selectProfile(created.id);
+}
+
+Task<> LibraryModel::renameProfile(QUuid id, QString name)
+{
+    name = validProfileName(name);
+    const auto turn = co_await m_queue.enter();
+    LibraryProfile renamed = requiredProfile(*this, id);
+    renamed.name = name;
+    updateProfile(renamed);
+}
+
+Task<> LibraryModel::deleteProfile(QUuid id)
+{
+    requireNotSyncing();
+    const auto turn = co_await m_queue.enter();
+    const LibraryProfile deleted = requiredProfile(*this, id);
+    if (isArchiveBaseMissing())
+        throw LibraryError(LibraryError::unassignedStorageUnavailable);
+
+    if (activeProfileID() == id) {
+        Paths tracks;
+        forEachTrack(contents(), [&](const MusicTrack &track) { tracks.push_back(track.url); });
+        emit aboutToMoveTracks(tracks);
+    }
+    co_await inBackground([deleted, all = profiles()] { discardProfile(deleted, all); });
+
+    if (activeProfileID() == id) {
+        storedActiveProfileID.forget();
+        close();
+    }
+    setProfiles(without(profiles(), id));
+}
+
+} // namespace brumelo

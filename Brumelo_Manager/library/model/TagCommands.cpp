@@ -1,0 +1,71 @@
+#include "audiofiles/ID3Tag.h"
+#include "audiofiles/MP3MetadataSanitizer.h"
+#include "library/LibraryModel.h"
+#include "library/model/RewriteLog.h"
+#include "library/profiles/ProfileCatalog.h"
+
+namespace brumelo {
+
+namespace {
+
+void writeTags(const TrackMetadata &metadata, const Path &url, bool keepsPictures)
+{
+    ID3Tag::writeMetadata(metadata, url);
+    ID3Tag::verifyMetadata(metadata, url);
+    if (!keepsPictures)
+        MP3MetadataSanitizer::stripInPlace(url);
+}
+
+void rewrite(RewriteLog &rewrites, const MusicTracks &tracks, const std::function<void()> &work)
+{
+    rewrites.requireUnchanged(tracks);
+    rewrites.record(urlsOf(tracks), work);
+}
+
+/// A long run can end after the user has opened something else, so a track is judged by where it
+/// lies. Taking it for a track of the open profile would strip a picture that no catalog holds.
+std::optional<CatalogFolders> catalogHolding(const MusicTrack &track, const LibraryState &library)
+{
+    for (const LibraryProfile &profile : library.profiles()) {
+        const CatalogFolders folders = catalogFolders(profile);
+        if (isWithin(track.url, folders.contents) || isWithin(track.url, folders.archive))
+            return library.rootURL() == folders.contents && !library.activeProfile() ? std::nullopt
+                                                                                     : std::optional(folders);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Task<> LibraryModel::writeMetadata(MetadataChanges changes, bool reloadAfterwards)
+{
+    const bool keepsPictures = changes.empty() || !catalogHolding(changes.front().first, *this);
+    co_await change({}, [=, rewrites = m_rewrites] {
+        for (const auto &[track, metadata] : changes)
+            rewrite(*rewrites, {track}, [&] { writeTags(metadata, track.url, keepsPictures); });
+    });
+    if (reloadAfterwards)
+        reload();
+}
+
+Task<> LibraryModel::writeTrackMetadata(TrackMetadata metadata, MusicTrack track, bool reloadAfterwards)
+{
+    return writeMetadata({{std::move(track), std::move(metadata)}}, reloadAfterwards);
+}
+
+Task<> LibraryModel::setCover(QByteArray image, QString mimeType, MusicTracks tracks)
+{
+    const auto catalog = tracks.empty() ? std::nullopt : catalogHolding(tracks.front(), *this);
+    co_await change({}, [=, rewrites = m_rewrites] {
+        if (catalog) {
+            rewrite(*rewrites, tracks,
+                    [&] { LocalMetadataStore::setCover(image, urlsOf(tracks), *catalog); });
+            return;
+        }
+        for (const MusicTrack &track : tracks)
+            rewrite(*rewrites, {track}, [&] { ID3Tag::embedCover(image, mimeType, track.url); });
+    });
+    reload();
+}
+
+} // namespace brumelo

@@ -1,0 +1,30 @@
+#include "library/profiles/ProfileCatalog.h"
+
+#include "library/profiles/StorageLocations.h"
+
+namespace brumelo {
+
+CatalogFolders catalogFolders(const LibraryProfile &profile)
+{
+    return {profileContentURL(profile), archiveURL(profile, unassignedStorageBaseURL())};
+}
+
+ProfileCatalog::ProfileCatalog(const std::optional<LibraryProfile> &profile)
+{
+    if (profile)
+        m_folders = catalogFolders(*profile);
+}
+
+void ProfileCatalog::removeRecords(const Paths &tracks) const
+{
+    if (m_folders)
+        LocalMetadataStore::removeRecords(tracks, *m_folders);
+}
+
+void ProfileCatalog::moveRecords(const RecordMoves &moves) const
+{
+    if (m_folders)
+        LocalMetadataStore::moveRecords(moves, *m_folders);
+}
+
+} // namespace brumelo

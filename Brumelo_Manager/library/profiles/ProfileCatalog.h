@@ -1,0 +1,24 @@
+#pragma once
+
+#include "audiofiles/LocalMetadataStore.h"
+#include "library/LibraryProfile.h"
+
+namespace brumelo {
+
+CatalogFolders catalogFolders(const LibraryProfile &profile);
+
+/// The catalog whose records have to follow a library's files. A card that is opened directly has
+/// none, and then nothing happens.
+class ProfileCatalog
+{
+public:
+    explicit ProfileCatalog(const std::optional<LibraryProfile> &profile = {});
+
+    void removeRecords(const Paths &tracks) const;
+    void moveRecords(const RecordMoves &moves) const;
+
+private:
+    std::optional<CatalogFolders> m_folders;
+};
+
+} // namespace brumelo

@@ -1,0 +1,136 @@
+#include "library/scan/Scan.h"
+
+#include "base/Async.h"
+#include "base/Text.h"
+#include "library/files/Attempt.h"
+#include "library/files/FolderNames.h"
+#include "library/scan/FolderReading.h"
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+using ScannedFolders = std::vector<ScannedFolder>;
+
+/// The numbered folders in their order, then the system folders.
+ScannedFolders readCardFolders(const Path &root, const ProgressSink &progress, const std::stop_token &stop)
+{
+    ScannedFolders folders;
+    for (const DirectoryEntry &entry : listDirectory(root)) {
+        if (const auto number = folderNumberOf(entry.name); number && entry.kind == FileKind::directory)
+            folders.push_back({number, entry.path});
+    }
+    for (const char *name : systemFolderNames) {
+        if (const Path url = childIgnoringCase(root, name); itemExists(url))
+            folders.push_back({std::nullopt, url});
+    }
+    loadFolderTracks(folders, progress, stop);
+    return folders;
+}
+
+/// The archive folder itself, then its collections.
+ScannedFolders readArchive(const Path &archive, const ProgressSink &progress, const std::stop_token &stop)
+{
+    ScannedFolders folders{{std::nullopt, archive}};
+    for (const DirectoryEntry &entry : listDirectory(archive)) {
+        if (entry.kind == FileKind::directory && !entry.isHidden())
+            folders.push_back({std::nullopt, entry.path});
+    }
+    loadFolderTracks(folders, progress, stop);
+    return folders;
+}
+
+void adopt(MusicTrack &track, CatalogTrack reconciled)
+{
+    const bool mayBeRewritten = reconciled.mayHavePicture || reconciled.metadata != track.metadata();
+    track.url = std::move(reconciled.url);
+    track.coverURL = std::move(reconciled.coverURL);
+    if (!mayBeRewritten)
+        return;
+    static_cast<TrackMetadata &>(track) = std::move(reconciled.metadata);
+    track.file = targetInfo(track.url);
+    track.fileSizeBytes = track.file ? track.file->size : 0;
+}
+
+void reconcile(ScannedFolders &card, ScannedFolders &archive, const CatalogFolders &profile,
+               const std::stop_token &stop)
+{
+    // The paths are lent rather than copied: there are tens of thousands, and each is many allocations.
+    std::vector<MusicTrack *> tracks;
+    std::vector<CatalogTrack> entries;
+    for (ScannedFolders *folders : {&card, &archive}) {
+        for (ScannedFolder &folder : *folders) {
+            for (std::size_t index = 0; index < folder.tracks.size(); ++index) {
+                MusicTrack &track = folder.tracks[index];
+                tracks.push_back(&track);
+                entries.push_back(
+                    {std::move(track.url), track.metadata(), {}, bool(folder.mayHavePicture[index])});
+            }
+        }
+    }
+    entries = LocalMetadataStore::reconcileTracks(std::move(entries), profile, stop);
+    for (std::size_t index = 0; index < tracks.size(); ++index)
+        adopt(*tracks[index], std::move(entries[index]));
+}
+
+void addCardFolders(LibrarySnapshot &snapshot, ScannedFolders folders, const FolderNames &names)
+{
+    for (ScannedFolder &folder : folders) {
+        if (!folder.number) {
+            snapshot.systemFolders.push_back(
+                {fileName(folder.url).toLower(), folder.url, std::move(folder.tracks)});
+            continue;
+        }
+        const auto name = names.find(*folder.number);
+        snapshot.folders.push_back({*folder.number, folder.url, std::move(folder.tracks),
+                                    name != names.end() ? std::optional(name->second) : std::nullopt,
+                                    folder.modifiedAt});
+    }
+}
+
+bool archiveCollectionOrder(const UnassignedMusicFolder &left, const UnassignedMusicFolder &right)
+{
+    const int order = naturalCompare(left.displayName(), right.displayName());
+    return order != 0 ? order < 0 : left.url < right.url;
+}
+
+void addArchiveFolders(LibrarySnapshot &snapshot, ScannedFolders folders)
+{
+    if (folders.empty())
+        return;
+    snapshot.unassignedTracks = std::move(folders.front().tracks);
+    for (ScannedFolder &folder : std::span(folders).subspan(1))
+        snapshot.unassignedFolders.push_back({folder.url, std::move(folder.tracks), folder.modifiedAt});
+    std::ranges::sort(snapshot.unassignedFolders, archiveCollectionOrder);
+}
+
+} // namespace
+
+ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &profile,
+                        const ProgressSink &progress, const std::stop_token &stop)
+{
+    ScanResult result;
+    ScannedFolders card = readCardFolders(root, progress, stop);
+    ScannedFolders archive;
+    if (profile) {
+        if (itemExists(profile->archive))
+            result.archiveMessage = attempt([&] { archive = readArchive(profile->archive, progress, stop); });
+        throwIfStopped(stop);
+        progress("Lade lokale Metadaten und Cover…");
+        reconcile(card, archive, *profile, stop);
+    }
+    addCardFolders(result.snapshot, std::move(card), readFolderNames(root));
+    addArchiveFolders(result.snapshot, std::move(archive));
+    return result;
+}
+
+qint64 totalSize(const LibrarySnapshot &snapshot)
+{
+    qint64 size = 0;
+    forEachTrack(snapshot, [&](const MusicTrack &track) { size += track.fileSizeBytes; });
+    return size;
+}
+
+} // namespace brumelo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "audiofiles/LocalMetadataStore.h"
+#include "library/LibraryRecords.h"
+#include "library/transfer/ProgressReporter.h"
+
+namespace brumelo {
+
+struct ScanResult
+{
+    LibrarySnapshot snapshot;
+    /// Why the archive could not be read; its lists are empty then.
+    std::optional<QString> archiveMessage;
+};
+
+/// Reads a card or a profile's contents. With a profile, also reads its archive where that exists, and
+/// reconciles all tracks with the catalog, which may rewrite them. Blocks.
+ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &profile,
+                        const ProgressSink &progress, const std::stop_token &stop = {});
+
+qint64 totalSize(const LibrarySnapshot &snapshot);
+
+} // namespace brumelo
