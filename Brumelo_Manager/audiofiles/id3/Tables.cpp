@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <span>
+
 namespace brumelo::id3 {
 
 namespace {

@@ -5,7 +5,6 @@
 #include <QUrl>
 
 #include <optional>
-#include <stop_token>
 #include <vector>
 
 namespace brumelo {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/Task.h"
+#include "library/LibraryRecords.h"
+
+#include <functional>
+
+namespace brumelo {
+
+class LibraryModel;
+
+/// Converts with the current quality settings, and throws `conversionFailed` when the result does not
+/// decode. Blocks.
+void reencode(const Path &input, const Path &output);
+
+/// The first free name of "003 Original.mp3", "003 Original (2).mp3" and so on.
+Path backupURL(const Path &track, const Path &folder);
+
+struct RepairOutcome
+{
+    int repairedCount = 0;
+    /// One for each file that failed, beginning with its name.
+    QStringList errorLines;
+};
+
+/// Puts a re-encoded file in the place of each track, once a copy of the old one is safe in
+/// `backupFolder`, and then rescans. A file that fails does not stop the others.
+Task<RepairOutcome> repairTracks(LibraryModel &library, MusicTracks tracks, Path backupFolder,
+                                 std::function<void(QString)> progress);
+
+struct ReviewedFile
+{
+    Path url;
+    bool needsReencoding = false;
+};
+
+/// Imports all files or none. A re-encoded file keeps the name of the one that it stands for.
+Task<> importReviewedFiles(LibraryModel &library, std::vector<ReviewedFile> files, LibraryImportDestination destination);
+
+} // namespace brumelo

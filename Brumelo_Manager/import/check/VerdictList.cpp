@@ -1,0 +1,80 @@
+#include "import/check/VerdictList.h"
+
+#include "import/check/VerdictModel.h"
+#include "widgets/Layout.h"
+#include "widgets/look/Icons.h"
+
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace brumelo {
+
+namespace {
+
+constexpr int rowHeight = 30;
+constexpr int symbolSize = 14;
+constexpr int gap = 6;
+
+std::pair<QString, Tone> lookOf(AudioHealth health)
+{
+    switch (health) {
+    case AudioHealth::healthy:
+        return {"checkmark.circle.fill", Tone::success};
+    case AudioHealth::suspicious:
+        return {"exclamationmark.triangle.fill", Tone::warning};
+    case AudioHealth::damaged:
+        return {"xmark.octagon.fill", Tone::danger};
+    }
+    Q_UNREACHABLE();
+}
+
+class VerdictDelegate : public QStyledItemDelegate
+{
+public:
+    VerdictDelegate(const VerdictModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {0, rowHeight}; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The verdicts form a column as wide as the longest of them.
+        const int textWidth = option.fontMetrics.horizontalAdvance(verdictText(AudioHealth::suspicious));
+        const int badgeWidth = symbolSize + gap + textWidth + gap;
+
+        QStyleOptionViewItem titleOption = option;
+        titleOption.rect.adjust(0, 0, -badgeWidth - 2 * gap, 0);
+        QStyledItemDelegate::paint(painter, titleOption, index);
+
+        const auto &result = m_model.rows()[index.row()].result;
+        if (!result)
+            return;
+        const auto [symbol, tone] = lookOf(result->health);
+        const QRect badge = option.rect.adjusted(option.rect.width() - badgeWidth, 0, 0, 0);
+        painter->save();
+        paintSymbol(*painter, {badge.topLeft(), QSize(symbolSize, badge.height())}, symbol, color(tone));
+        painter->setPen(color(tone));
+        painter->drawText(badge.adjusted(symbolSize + gap, 0, 0, 0), Qt::AlignVCenter, verdictText(result->health));
+        painter->restore();
+    }
+
+private:
+    const VerdictModel &m_model;
+};
+
+} // namespace
+
+QWidget *verdictList(VerdictModel *model)
+{
+    auto *list = named(new QListView, "files", "Dateien");
+    list->setModel(model);
+    list->setItemDelegate(new VerdictDelegate(*model, list));
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFrameShape(QFrame::NoFrame);
+    return panel(column({list}, {.margins = sides(10, 6)}));
+}
+
+} // namespace brumelo
