@@ -56,6 +56,18 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
     }
 }
 
+TEST(TagWriting, AFrameWithAnOddIDHidesNothingAndIsKept)
+{
+    const QByteArray odd = id3Frame("odd1", "x");
+    const Path file = makeFile(scratch("track.mp3"), id3Tag(odd + comment) + "audio");
+    ID3Tag::writeMetadata({.title = "neu"}, file);
+    ID3Tag::embedCover(coverImage(), "", file);
+
+    EXPECT_EQ(ID3Tag::readMetadata(file).title, "neu");
+    EXPECT_FALSE(ID3Tag::readCoverImage(file).isNull());
+    EXPECT_TRUE(readFile(file).endsWith(odd + "audio"));
+}
+
 TEST(TagWriting, RefusesWhatItWouldDamage)
 {
     const std::pair<QByteArray, QString> cases[] = {

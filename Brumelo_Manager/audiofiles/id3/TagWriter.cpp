@@ -33,7 +33,7 @@ std::optional<KeptFrame> converted(TagReader &tag, const Frame &frame)
     if (id.isEmpty())
         return std::nullopt;
     if (frame.id != "PIC")
-        return KeptFrame{id, frame.payloadOffset(), frame.size, {}};
+        return KeptFrame{id, frame.payloadOffset(), frame.size, {}, frame.hasAcceptableID()};
 
     const auto prefix = apicPrefixFor(tag.payloadStart(frame, smallestPicturePayload));
     if (!prefix)
@@ -61,11 +61,18 @@ bool replaceTag(const Path &url, TagReader &old, const NewTag &tag)
 
     File &output = replacement.content();
     output.write(QByteArray("ID3\3\0\0", 6) + synchsafeBytes(frameArea));
-    tag.walkKeptFrames(old, [&](const KeptFrame &frame) {
-        output.write(leadOf(frame));
-        output.append(old.file(), frame.offset, frame.length);
-    });
+    const auto writeKeptFrames = [&](bool withAcceptableID) {
+        tag.walkKeptFrames(old, [&](const KeptFrame &frame) {
+            if (frame.hasAcceptableID != withAcceptableID)
+                return;
+            output.write(leadOf(frame));
+            output.append(old.file(), frame.offset, frame.length);
+        });
+    };
+    writeKeptFrames(true);
     output.write(tag.newFrames);
+    // These come last, where they hide nothing.
+    writeKeptFrames(false);
     output.append(old.file(), tag.audioOffset, old.fileSize() - tag.audioOffset);
     replacement.commit();
     return true;

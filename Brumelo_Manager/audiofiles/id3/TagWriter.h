@@ -13,6 +13,8 @@ struct KeptFrame
     qint64 offset = 0;
     qint64 length = 0;
     QByteArray prefix;
+    /// Readers stop at an id that is not.
+    bool hasAcceptableID = true;
 };
 
 using KeepFrame = std::function<void(const KeptFrame &)>;
@@ -25,7 +27,7 @@ QByteArray frameRecord(const QByteArray &id, const QByteArray &payload);
 
 struct NewTag
 {
-    /// Called twice, to measure and to write, so that no list of frames is held. It may throw to refuse.
+    /// Called once to measure and again to write, so that no list of frames is held. It may throw to refuse.
     std::function<void(TagReader &, const KeepFrame &)> walkKeptFrames;
     QByteArray newFrames;
     qint64 audioOffset = 0;
