@@ -1,0 +1,128 @@
+#include "ImportTest.h"
+#include "import/AudioCompatibilityView.h"
+
+#include <QTest>
+
+namespace brumelo::test {
+namespace {
+
+const QString repairButton = "Auswahl neu encodieren…";
+
+struct Compatibility : ImportTest
+{
+    /// On a healthy, a suspicious and a damaged track, once they are checked.
+    AudioCompatibilityView *presentChecked()
+    {
+        makeTone(folder() / "001.mp3", {.options = {"-metadata", "title=Der Mond ist aufgegangen"}});
+        makeSuspiciousMP3(folder() / "002.mp3");
+        makeDamagedMP3(folder() / "003.mp3");
+        rescan(library);
+        for (const MusicTrack &track : library.folder(1)->tracks)
+            originals << readFile(track.url);
+        auto *sheet = present<AudioCompatibilityView>(library.folder(1)->tracks);
+        EXPECT_THAT(shownText(sheet), HasText("Prüfe 1 von 3: 001.mp3"));
+        EXPECT_TRUE(waitForText(sheet, "2 Datei(en) haben Auffälligkeiten."));
+        return sheet;
+    }
+
+    static void toggleRow(const QWidget *sheet, int row)
+    {
+        auto *list = find<QAbstractItemView>(sheet, "files");
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QTest::keyClick(list, Qt::Key_Space);
+    }
+
+    QByteArrayList originals;
+};
+
+TEST_F(Compatibility, RepairsTheTickedTracksAndArchivesTheirOriginals)
+{
+    openProfile(library, {{1, {}}});
+    makeTaggedMP3(archive() / "003 Original.mp3");
+    auto *sheet = presentChecked();
+    EXPECT_EQ(rowsOf(sheet), (QStringList{"Der Mond ist aufgegangen: Technisch lesbar", "002: Auffällige Parameter", "003: Dekodierfehler"}));
+    snapshot(sheet, "compatibility");
+
+    toggleRow(sheet, 1);
+    toggleRow(sheet, 2);
+    EXPECT_FALSE(findButton(sheet, repairButton)->isEnabled());
+    toggleRow(sheet, 2);
+    click(sheet, repairButton);
+
+    ASSERT_TRUE(waitForText(sheet, "2 Datei(en) neu encodiert."));
+    EXPECT_EQ(rowsOf(sheet), (QStringList{"Der Mond ist aufgegangen: Technisch lesbar", "002: Auffällige Parameter", "003: Technisch lesbar"}));
+    EXPECT_EQ(readFile(archive() / "001 Original.mp3"), originals[0]);
+    EXPECT_EQ(readFile(folder() / "002.mp3"), originals[1]);
+    EXPECT_EQ(readFile(archive() / "003 Original (2).mp3"), originals[2]);
+    EXPECT_EQ(treeOf(folder()), (QStringList{"001.mp3", "002.mp3", "003.mp3"}));
+
+    // A repaired track is still the same track.
+    toggleRow(sheet, 1);
+    click(sheet, repairButton);
+    EXPECT_TRUE(waitForText(sheet, "3 Datei(en) neu encodiert."));
+    waitUntilIdle(library);
+    EXPECT_EQ(library.unassignedTracks().size(), 6u);
+}
+
+TEST_F(Compatibility, AsksForABackupFolderOnACardAndGoesOnAfterClosing)
+{
+    openCard(library, {{1, {}}});
+    auto *sheet = presentChecked();
+    ScriptedFileChooser chooser;
+
+    click(sheet, repairButton);
+    settle();
+    EXPECT_EQ(chooser.shownPanels.at(0).prompt, "Sicherung verwenden");
+    EXPECT_THAT(shownText(sheet), HasText("haben Auffälligkeiten"));
+
+    chooser.answerWith({scratch("Sicherung/neu")});
+    scriptConversions(gate() + R"(exec "$real" "$@")");
+    click(sheet, repairButton);
+    ASSERT_TRUE(waitAtGate());
+    EXPECT_TRUE(waitForText(sheet, "Encodiere 1 von 3: 001.mp3"));
+    click(sheet, "Schließen");
+    openGate();
+    settle();
+    EXPECT_EQ(readFile(scratch("Sicherung/neu/003 Original.mp3")), originals[2]);
+    EXPECT_NE(readFile(folder() / "003.mp3"), originals[2]);
+}
+
+TEST_F(Compatibility, KeepsATrackWhoseConversionIsNoGood)
+{
+    openProfile(library, {{1, {}}});
+    auto *sheet = presentChecked();
+    scriptConversions(R"(case "$*" in *002.mp3*) echo text > "$output";; *) exec "$real" "$@";; esac)");
+    click(sheet, repairButton);
+
+    ASSERT_TRUE(waitForText(sheet, "2 Datei(en) repariert. Fehler: 002.mp3: Die Audiodatei konnte nicht nach MP3 konvertiert werden."));
+    EXPECT_EQ(readFile(folder() / "002.mp3"), originals[1]);
+    EXPECT_EQ(treeOf(archive()), (QStringList{"001 Original.mp3", "003 Original.mp3"}));
+}
+
+TEST_F(Compatibility, NeverReplacesATrackThatWasRenumberedMeanwhile)
+{
+    openProfile(library, {{1, {}}});
+    auto *sheet = presentChecked();
+    scriptConversions(R"("$real" "$@"; )" + gate());
+    click(sheet, repairButton);
+    ASSERT_TRUE(waitAtGate());
+
+    library.showFolder(1);
+    await(library.moveTrack(0, 1));
+    openGate();
+
+    ASSERT_TRUE(waitForText(sheet, "1 Datei(en) repariert. Fehler: 001.mp3: "));
+    EXPECT_EQ(readFile(folder() / "001.mp3"), originals[1]);
+    EXPECT_EQ(readFile(folder() / "002.mp3"), originals[0]);
+    EXPECT_EQ(treeOf(archive()), QStringList{"003 Original.mp3"});
+}
+
+TEST_F(Compatibility, HasNothingToDoWithoutTracks)
+{
+    auto *sheet = present<AudioCompatibilityView>(MusicTracks());
+    EXPECT_THAT(shownText(sheet), HasText("Alle ausgewählten Dateien wurden vollständig dekodiert."));
+    EXPECT_FALSE(findButton(sheet, "Erneut prüfen")->isEnabled());
+}
+
+} // namespace
+} // namespace brumelo::test

@@ -1,0 +1,84 @@
+#include "ImportTest.h"
+#include "audiofiles/AudioCheck.h"
+#include "import/AudioImportReviewView.h"
+
+namespace brumelo::test {
+namespace {
+
+const QString reencodeButton = "Auffällige Dateien neu encodieren und importieren";
+const auto firstFolder = LibraryImportDestination::folder(1);
+
+struct Review : ImportTest
+{
+    void SetUp() override { openProfile(library, {{1, {"Eins"}}}); }
+
+    bool waitForStatus(const QString &status) { return waitUntil([&] { return app.status() == status; }); }
+};
+
+TEST_F(Review, ReencodesOnlyWhatIsFlaggedAndKeepsTheNames)
+{
+    const Paths picked = {makeTone(scratch("Gut.MP3")), makeSuspiciousMP3(scratch("a/Lied.mp3")), makeDamagedMP3(scratch("b/Lied.mp3")), makeTone(scratch("Welle.wav"))};
+    const QByteArray damaged = readFile(picked[2]);
+    auto *sheet = present<AudioImportReviewView>(picked, LibraryImportDestination::unassigned());
+    EXPECT_FALSE(findButton(sheet, "Importieren")->isEnabled());
+
+    click(sheet, reencodeButton);
+    EXPECT_EQ(rowsOf(sheet), (QStringList{"Gut.MP3: Technisch lesbar", "Lied.mp3: Auffällige Parameter", "Lied.mp3: Dekodierfehler", "Welle.wav: "}));
+
+    ASSERT_TRUE(waitForStatus("4 Audiodatei(en) importiert"));
+    EXPECT_FALSE(openSheet<AudioImportReviewView>());
+    EXPECT_EQ(treeOf(archive()), (QStringList{"Gut.mp3", "Lied (2).mp3", "Lied.mp3", "Welle.mp3"}));
+    EXPECT_EQ(readFile(archive() / "Gut.mp3"), readFile(picked[0]));
+    EXPECT_EQ(AudioCheckResult::checkFile(archive() / "Lied (2).mp3").health, AudioHealth::healthy);
+    EXPECT_EQ(readFile(picked[2]), damaged);
+}
+
+TEST_F(Review, ImportsFlaggedFilesUnchangedAlsoAfterClosing)
+{
+    const Path damaged = makeDamagedMP3(scratch("Kaputt.mp3"));
+    auto *sheet = present<AudioImportReviewView>(Paths{damaged, makeTone(scratch("Lied.flac"))}, firstFolder);
+    click(sheet, "Importieren");
+    click(sheet, "Abbrechen");
+
+    ASSERT_TRUE(waitForStatus("2 Audiodatei(en) importiert"));
+    EXPECT_EQ(readFile(folder() / "002.mp3"), readFile(damaged));
+    EXPECT_NEAR(decodedSeconds(folder() / "003.mp3"), 1, 0.1);
+}
+
+TEST_F(Review, StaysOpenWhenTheFolderIsFull)
+{
+    makeTracks(folder(), QStringList(255, "Titel"));
+    auto *sheet = present<AudioImportReviewView>(Paths{makeSuspiciousMP3(scratch("Lied.mp3")), makeTone(scratch("Welle.wav"))}, firstFolder);
+    click(sheet, reencodeButton);
+
+    ASSERT_TRUE(waitForText(sheet, "Pro Ordner sind maximal 255 Tracks möglich."));
+    snapshot(sheet, "import-review");
+    EXPECT_TRUE(findButton(sheet, "Importieren")->isEnabled());
+    EXPECT_EQ(treeOf(folder()).size(), 255);
+    EXPECT_EQ(app.status(), "Bereit");
+}
+
+TEST_F(Review, WithoutFFmpegEveryMP3IsFlaggedAndNoneReencoded)
+{
+    removeItem(resourcesFolder() / "ffmpeg");
+    auto *sheet = present<AudioImportReviewView>(Paths{makeTaggedMP3(scratch("Lied.mp3"))}, firstFolder);
+    click(sheet, reencodeButton);
+
+    ASSERT_TRUE(waitForText(sheet, "App-Version mit gebündeltem FFmpeg."));
+    EXPECT_EQ(rowsOf(sheet), QStringList{"Lied.mp3: Dekodierfehler"});
+    EXPECT_EQ(treeOf(folder()), QStringList{"001.mp3"});
+}
+
+TEST_F(Review, ClosingDuringTheCheckIsHarmless)
+{
+    scriptTool("ffmpeg", gate());
+    auto *sheet = present<AudioImportReviewView>(Paths{makeTaggedMP3(scratch("Lied.mp3"))}, firstFolder);
+    ASSERT_TRUE(waitAtGate());
+    click(sheet, "Abbrechen");
+    openGate();
+    settle();
+    EXPECT_FALSE(app.showError());
+}
+
+} // namespace
+} // namespace brumelo::test
