@@ -26,14 +26,18 @@ QString checkSummary(int flaggedCount)
 {
     if (flaggedCount == 0)
         return "Alle ausgewählten Dateien wurden vollständig dekodiert.";
-    return formatted("%1 Datei(en) haben Auffälligkeiten. Bei Bedarf kannst du sie als MP3 neu encodieren.", flaggedCount);
+    return formatted("%1 Datei(en) haben Auffälligkeiten. Bei Bedarf kannst du sie als MP3 neu encodieren.",
+                     flaggedCount);
 }
 
 QString repairSummary(const RepairOutcome &outcome)
 {
     if (!outcome.errorLines.isEmpty())
-        return formatted("%1 Datei(en) repariert. Fehler: %2", outcome.repairedCount, outcome.errorLines.join(" · "));
-    return formatted("%1 Datei(en) neu encodiert. Originale liegen im Archiv des lokalen Profils beziehungsweise im ausgewählten Sicherungsordner.", outcome.repairedCount);
+        return formatted("%1 Datei(en) repariert. Fehler: %2", outcome.repairedCount,
+                         outcome.errorLines.join(" · "));
+    return formatted(
+        "%1 Datei(en) neu encodiert. Originale liegen im Archiv des lokalen Profils beziehungsweise im ausgewählten Sicherungsordner.",
+        outcome.repairedCount);
 }
 
 } // namespace
@@ -46,16 +50,22 @@ AudioCompatibilityView::AudioCompatibilityView(AppModel &app, MusicTracks tracks
       m_progress(new ProgressRow),
       m_message(caption()->wrapping(5)->selectable()),
       m_checkButton(button("Erneut prüfen", "waveform.path", [this] { checkSelected().detach(); })),
-      m_repairButton(button("Auswahl neu encodieren…", "arrow.triangle.2.circlepath", [this] { repairSelectedTapped().detach(); }))
+      m_repairButton(button("Auswahl neu encodieren…", "arrow.triangle.2.circlepath",
+                            [this] { repairSelectedTapped().detach(); }))
 {
-    setContent(column({
-        title(windowTitle()),
-        caption("FFmpeg liest die Dateien vollständig und meldet technische Dekodierfehler sowie ungewöhnliche MP3-Parameter. Das kann die tatsächliche Wiedergabe auf der Brumelo-Hardware nicht garantieren."),
-        m_progress,
-        expanding(verdictList(m_verdicts)),
-        m_message,
-        row({m_checkButton, stretch(), cancelButton("Schließen"), prominent(m_repairButton)}),
-    }, {.spacing = 12}), QSize(700, 480));
+    setContent(
+        column(
+            {
+                title(windowTitle()),
+                caption(
+                    "FFmpeg liest die Dateien vollständig und meldet technische Dekodierfehler sowie ungewöhnliche MP3-Parameter. Das kann die tatsächliche Wiedergabe auf der Brumelo-Hardware nicht garantieren."),
+                m_progress,
+                expanding(verdictList(m_verdicts)),
+                m_message,
+                row({m_checkButton, stretch(), cancelButton("Schließen"), prominent(m_repairButton)}),
+            },
+            {.spacing = 12}),
+        QSize(700, 480));
     setMinimumSize(660, 420);
 
     connect(m_verdicts, &VerdictModel::dataChanged, this, &AudioCompatibilityView::updateButtons);
@@ -67,7 +77,8 @@ Task<> AudioCompatibilityView::checkSelected(std::optional<QString> summary)
     setBusy(true);
     const auto idle = onExit(this, [this] { setBusy(false); });
     co_await m_verdicts->check([this](int row) {
-        m_progress->setText(formatted("Prüfe %1 von %2: %3", row + 1, m_tracks.size(), fileName(m_tracks[row].url)));
+        m_progress->setText(
+            formatted("Prüfe %1 von %2: %3", row + 1, m_tracks.size(), fileName(m_tracks[row].url)));
     });
     m_message->setTextOrHide(summary.value_or(checkSummary(m_verdicts->flaggedCount())));
 }
@@ -92,7 +103,11 @@ Task<> AudioCompatibilityView::repairSelectedTapped()
 Task<std::optional<Path>> AudioCompatibilityView::chooseBackupFolder()
 {
     if (!m_app.library().activeProfile())
-        co_return co_await choosePath(this, {FilePanel::openFolder, "Sicherungsordner für Originaldateien auswählen", "Sicherung verwenden", {}, {}});
+        co_return co_await choosePath(this, {FilePanel::openFolder,
+                                             "Sicherungsordner für Originaldateien auswählen",
+                                             "Sicherung verwenden",
+                                             {},
+                                             {}});
     try {
         co_return m_app.library().writableArchiveURL();
     } catch (const std::exception &error) {

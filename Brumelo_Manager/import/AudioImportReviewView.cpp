@@ -30,7 +30,8 @@ Task<> importAndReport(AppModel &app, std::vector<ReviewedFile> files, LibraryIm
 
 } // namespace
 
-AudioImportReviewView::AudioImportReviewView(AppModel &app, Paths urls, LibraryImportDestination destination, QWidget *parent)
+AudioImportReviewView::AudioImportReviewView(AppModel &app, Paths urls, LibraryImportDestination destination,
+                                             QWidget *parent)
     : Sheet("Audiodateien prüfen", parent),
       m_app(app),
       m_urls(std::move(urls)),
@@ -39,16 +40,22 @@ AudioImportReviewView::AudioImportReviewView(AppModel &app, Paths urls, LibraryI
       m_progress(new ProgressRow),
       m_error(caption({}, Tone::danger)->wrapping(5)->selectable()),
       m_importButton(button("Importieren", "square.and.arrow.down", [this] { importFiles(false).detach(); })),
-      m_reencodeButton(button("Auffällige Dateien neu encodieren und importieren", "arrow.triangle.2.circlepath", [this] { importFiles(true).detach(); }))
+      m_reencodeButton(button("Auffällige Dateien neu encodieren und importieren",
+                              "arrow.triangle.2.circlepath", [this] { importFiles(true).detach(); }))
 {
-    setContent(column({
-        title(windowTitle()),
-        caption("MP3-Dateien werden vollständig dekodiert, bevor sie in die Bibliothek übernommen werden. Andere unterstützte Audioformate werden mit den Qualitätseinstellungen in MP3 konvertiert."),
-        m_progress,
-        expanding(verdictList(m_verdicts)),
-        m_error,
-        row({stretch(), cancelButton(), m_importButton, prominent(m_reencodeButton)}),
-    }, {.spacing = 12}), QSize(740, 480));
+    setContent(
+        column(
+            {
+                title(windowTitle()),
+                caption(
+                    "MP3-Dateien werden vollständig dekodiert, bevor sie in die Bibliothek übernommen werden. Andere unterstützte Audioformate werden mit den Qualitätseinstellungen in MP3 konvertiert."),
+                m_progress,
+                expanding(verdictList(m_verdicts)),
+                m_error,
+                row({stretch(), cancelButton(), m_importButton, prominent(m_reencodeButton)}),
+            },
+            {.spacing = 12}),
+        QSize(740, 480));
     setMinimumSize(700, 430);
 
     checkFiles().detach();
@@ -58,7 +65,8 @@ Task<> AudioImportReviewView::checkFiles()
 {
     setBusy(true);
     const auto idle = onExit(this, [this] { setBusy(false); });
-    co_await m_verdicts->check([this](int row) { m_progress->setText(formatted("Prüfe %1", fileName(m_urls[row]))); });
+    co_await m_verdicts->check(
+        [this](int row) { m_progress->setText(formatted("Prüfe %1", fileName(m_urls[row]))); });
 }
 
 Task<> AudioImportReviewView::importFiles(bool reencodesFlagged)

@@ -42,22 +42,30 @@ YouTubeImportView::YouTubeImportView(AppModel &app, LibraryImportDestination des
       m_summary(new VideoSummary),
       m_importing(new ProgressRow("Audio wird heruntergeladen, konvertiert und importiert…")),
       m_failure(new SymbolLabel("exclamationmark.triangle.fill", {}, TextStyle::callout, Tone::danger)),
-      m_success(new SymbolLabel("checkmark.circle.fill", formatted("Audio wurde in „%1“ importiert.", destinationLabel(destination)), TextStyle::body, Tone::success)),
+      m_success(new SymbolLabel("checkmark.circle.fill",
+                                formatted("Audio wurde in „%1“ importiert.", destinationLabel(destination)),
+                                TextStyle::body, Tone::success)),
       m_importButton(button("Importieren", "arrow.down.to.line", [this] { importVideo().detach(); }))
 {
     m_failure->label()->selectable();
-    auto *header = column({
-        title(windowTitle()),
-        label(formatted("Ziel: %1", destinationLabel(destination)), TextStyle::body, Tone::secondary),
-    }, {.spacing = 4});
+    auto *header = column(
+        {
+            title(windowTitle()),
+            label(formatted("Ziel: %1", destinationLabel(destination)), TextStyle::body, Tone::secondary),
+        },
+        {.spacing = 4});
     // A tool's complaint can be long.
-    auto *details = scrolling(column({m_inspecting, m_summary, m_importing, m_failure, m_success, stretch()}, {.spacing = 16}));
+    auto *details = scrolling(
+        column({m_inspecting, m_summary, m_importing, m_failure, m_success, stretch()}, {.spacing = 16}));
     auto *footer = row({
-        expanding(caption("yt-dlp lädt die Audiospur; FFmpeg erstellt MP3-Dateien mit Titel- und Interpret-Tags.")),
+        expanding(
+            caption("yt-dlp lädt die Audiospur; FFmpeg erstellt MP3-Dateien mit Titel- und Interpret-Tags.")),
         cancelButton("Schließen"),
         prominent(m_importButton),
     });
-    setContent(column({header, row({expanding(m_address), m_inspectButton}), expanding(details), footer}, {.spacing = 16}), QSize(640, 540));
+    setContent(column({header, row({expanding(m_address), m_inspectButton}), expanding(details), footer},
+                      {.spacing = 16}),
+               QSize(640, 540));
     setFixedSize(640, 540);
 
     connect(m_address, &QLineEdit::textChanged, this, &YouTubeImportView::forgetVideo);
@@ -100,7 +108,8 @@ Task<> YouTubeImportView::inspect()
 
     // What is learnt about an address that the field no longer holds is of no use, be it an error.
     try {
-        const YouTubeVideoInfo video = co_await inBackground([=] { return inspectYouTubeVideo(address, stop); });
+        const YouTubeVideoInfo video =
+            co_await inBackground([=] { return inspectYouTubeVideo(address, stop); });
         throwIfStopped(stop);
         m_video = video;
         m_summary->setVideo(video);

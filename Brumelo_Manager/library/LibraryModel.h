@@ -112,6 +112,9 @@ public:
     Task<> writeTrackMetadata(TrackMetadata metadata, MusicTrack track, bool reloadAfterwards);
     Task<> setCover(QByteArray image, QString mimeType, MusicTracks tracks);
 
+    /// Runs `work`, which gives the track's file new content, in its turn. Does not rescan.
+    Task<> rewriteTrack(MusicTrack track, std::function<void()> work);
+
     /// Whether the file at the track's path is still that track. Examines the disk.
     bool isUnchanged(const MusicTrack &track) const;
 

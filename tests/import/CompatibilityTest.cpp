@@ -40,7 +40,8 @@ TEST_F(Compatibility, RepairsTheTickedTracksAndArchivesTheirOriginals)
     openProfile(library, {{1, {}}});
     makeTaggedMP3(archive() / "003 Original.mp3");
     auto *sheet = presentChecked();
-    EXPECT_EQ(rowsOf(sheet), (QStringList{"Der Mond ist aufgegangen: Technisch lesbar", "002: Auffällige Parameter", "003: Dekodierfehler"}));
+    EXPECT_EQ(rowsOf(sheet), (QStringList{"Der Mond ist aufgegangen: Technisch lesbar",
+                                          "002: Auffällige Parameter", "003: Dekodierfehler"}));
     snapshot(sheet, "compatibility");
 
     toggleRow(sheet, 1);
@@ -50,7 +51,8 @@ TEST_F(Compatibility, RepairsTheTickedTracksAndArchivesTheirOriginals)
     click(sheet, repairButton);
 
     ASSERT_TRUE(waitForText(sheet, "2 Datei(en) neu encodiert."));
-    EXPECT_EQ(rowsOf(sheet), (QStringList{"Der Mond ist aufgegangen: Technisch lesbar", "002: Auffällige Parameter", "003: Technisch lesbar"}));
+    EXPECT_EQ(rowsOf(sheet), (QStringList{"Der Mond ist aufgegangen: Technisch lesbar",
+                                          "002: Auffällige Parameter", "003: Technisch lesbar"}));
     EXPECT_EQ(readFile(archive() / "001 Original.mp3"), originals[0]);
     EXPECT_EQ(readFile(folder() / "002.mp3"), originals[1]);
     EXPECT_EQ(readFile(archive() / "003 Original (2).mp3"), originals[2]);
@@ -94,7 +96,9 @@ TEST_F(Compatibility, KeepsATrackWhoseConversionIsNoGood)
     scriptConversions(R"(case "$*" in *002.mp3*) echo text > "$output";; *) exec "$real" "$@";; esac)");
     click(sheet, repairButton);
 
-    ASSERT_TRUE(waitForText(sheet, "2 Datei(en) repariert. Fehler: 002.mp3: Die Audiodatei konnte nicht nach MP3 konvertiert werden."));
+    ASSERT_TRUE(waitForText(
+        sheet,
+        "2 Datei(en) repariert. Fehler: 002.mp3: Die Audiodatei konnte nicht nach MP3 konvertiert werden."));
     EXPECT_EQ(readFile(folder() / "002.mp3"), originals[1]);
     EXPECT_EQ(treeOf(archive()), (QStringList{"001 Original.mp3", "003 Original.mp3"}));
 }

@@ -50,17 +50,24 @@ struct ImportTest : testing::Test
     /// Runs `script` in place of each conversion; $real is ffmpeg, and $output its last argument.
     static void scriptConversions(const QByteArray &script)
     {
-        scriptTool("ffmpeg", "real='" + QByteArray((resourcesBesideExecutable() / "ffmpeg").c_str()) + "'\n"
-                                 + R"(case "$*" in *libmp3lame*) ;; *) exec "$real" "$@";; esac; for output; do :; done; )" + script);
+        scriptTool(
+            "ffmpeg",
+            "real='" + QByteArray((resourcesBesideExecutable() / "ffmpeg").c_str()) + "'\n"
+                + R"(case "$*" in *libmp3lame*) ;; *) exec "$real" "$@";; esac; for output; do :; done; )"
+                + script);
     }
 
     /// Shell code that says it has arrived and waits for `openGate`.
     static QByteArray gate()
     {
         const QByteArray place = scratch().c_str();
-        return "touch " + place + "/arrived; while [ -d " + place + " -a ! -e " + place + "/open ]; do sleep 0.02; done; ";
+        return "touch " + place + "/arrived; while [ -d " + place + " -a ! -e " + place
+               + "/open ]; do sleep 0.02; done; ";
     }
-    static bool waitAtGate() { return waitUntil([] { return itemExists(scratch("arrived")); }); }
+    static bool waitAtGate()
+    {
+        return waitUntil([] { return itemExists(scratch("arrived")); });
+    }
     static void openGate() { makeFile(scratch("open")); }
 };
 

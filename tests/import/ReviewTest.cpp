@@ -12,18 +12,23 @@ struct Review : ImportTest
 {
     void SetUp() override { openProfile(library, {{1, {"Eins"}}}); }
 
-    bool waitForStatus(const QString &status) { return waitUntil([&] { return app.status() == status; }); }
+    bool waitForStatus(const QString &status)
+    {
+        return waitUntil([&] { return app.status() == status; });
+    }
 };
 
 TEST_F(Review, ReencodesOnlyWhatIsFlaggedAndKeepsTheNames)
 {
-    const Paths picked = {makeTone(scratch("Gut.MP3")), makeSuspiciousMP3(scratch("a/Lied.mp3")), makeDamagedMP3(scratch("b/Lied.mp3")), makeTone(scratch("Welle.wav"))};
+    const Paths picked = {makeTone(scratch("Gut.MP3")), makeSuspiciousMP3(scratch("a/Lied.mp3")),
+                          makeDamagedMP3(scratch("b/Lied.mp3")), makeTone(scratch("Welle.wav"))};
     const QByteArray damaged = readFile(picked[2]);
     auto *sheet = present<AudioImportReviewView>(picked, LibraryImportDestination::unassigned());
     EXPECT_FALSE(findButton(sheet, "Importieren")->isEnabled());
 
     click(sheet, reencodeButton);
-    EXPECT_EQ(rowsOf(sheet), (QStringList{"Gut.MP3: Technisch lesbar", "Lied.mp3: Auffällige Parameter", "Lied.mp3: Dekodierfehler", "Welle.wav: "}));
+    EXPECT_EQ(rowsOf(sheet), (QStringList{"Gut.MP3: Technisch lesbar", "Lied.mp3: Auffällige Parameter",
+                                          "Lied.mp3: Dekodierfehler", "Welle.wav: "}));
 
     ASSERT_TRUE(waitForStatus("4 Audiodatei(en) importiert"));
     EXPECT_FALSE(openSheet<AudioImportReviewView>());
@@ -48,7 +53,8 @@ TEST_F(Review, ImportsFlaggedFilesUnchangedAlsoAfterClosing)
 TEST_F(Review, StaysOpenWhenTheFolderIsFull)
 {
     makeTracks(folder(), QStringList(255, "Titel"));
-    auto *sheet = present<AudioImportReviewView>(Paths{makeSuspiciousMP3(scratch("Lied.mp3")), makeTone(scratch("Welle.wav"))}, firstFolder);
+    auto *sheet = present<AudioImportReviewView>(
+        Paths{makeSuspiciousMP3(scratch("Lied.mp3")), makeTone(scratch("Welle.wav"))}, firstFolder);
     click(sheet, reencodeButton);
 
     ASSERT_TRUE(waitForText(sheet, "Pro Ordner sind maximal 255 Tracks möglich."));

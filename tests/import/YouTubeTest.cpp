@@ -11,7 +11,8 @@ namespace {
 
 const QString address = "https://youtu.be/abc";
 
-const QByteArray videoWithChapters = R"({"id": "abc", "title": "Schlaflieder", "channel": "", "uploader": "Chor",
+const QByteArray videoWithChapters =
+    R"({"id": "abc", "title": "Schlaflieder", "channel": "", "uploader": "Chor",
     "duration": 4, "chapters": [{"start_time": 0, "end_time": 1.5, "title": " Anfang "},
     {"start_time": 2, "end_time": 2}, {"start_time": -1, "end_time": 2}, {"start_time": 1.5, "title": " "}]})";
 
@@ -63,7 +64,9 @@ TEST_F(YouTube, CutsChaptersIntoTaggedTracks)
     EXPECT_EQ(app.status(), "YouTube-Audio in Ordner 01 importiert");
     EXPECT_EQ(library.selectedFolder(), 1);
     EXPECT_EQ(titlesIn(folder()), (QStringList{"Eins", "Anfang", "Kapitel 2"}));
-    EXPECT_EQ(ID3Tag::readMetadata(folder() / "003.mp3"), (TrackMetadata{.title = "Kapitel 2", .artist = "Chor", .album = "Schlaflieder", .trackNumber = "2/2"}));
+    EXPECT_EQ(ID3Tag::readMetadata(folder() / "003.mp3"),
+              (TrackMetadata{
+                  .title = "Kapitel 2", .artist = "Chor", .album = "Schlaflieder", .trackNumber = "2/2"}));
     EXPECT_NEAR(decodedSeconds(folder() / "002.mp3"), 1.5, 0.1);
     EXPECT_NEAR(decodedSeconds(folder() / "003.mp3"), 2.5, 0.1);
 }
@@ -84,7 +87,8 @@ TEST_F(YouTube, AFailedImportCanBeRepeatedAndOutlivesItsSheet)
     ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
     EXPECT_EQ(app.status(), "YouTube-Audio in Lokale Sammlung · Archiv importiert");
     EXPECT_TRUE(library.isShowingUnassigned());
-    EXPECT_EQ(ID3Tag::readMetadata(archive() / "audio.mp3"), (TrackMetadata{.title = "Schlaflieder", .album = "Schlaflieder"}));
+    EXPECT_EQ(ID3Tag::readMetadata(archive() / "audio.mp3"),
+              (TrackMetadata{.title = "Schlaflieder", .album = "Schlaflieder"}));
 }
 
 TEST_F(YouTube, RefusesAFullFolderBeforeDownloading)
@@ -92,7 +96,9 @@ TEST_F(YouTube, RefusesAFullFolderBeforeDownloading)
     QByteArrayList chapters;
     for (int number = 0; number < 8; ++number)
         chapters << R"({"title": "Lied vom Mond", "start_time": )" + QByteArray::number(number * 480) + '}';
-    serve(R"({"id": "abc", "title": "Die schönsten Schlaflieder", "channel": "Kinderchor", "duration": 3700, "chapters": [)" + chapters.join(',') + "]}");
+    serve(
+        R"({"id": "abc", "title": "Die schönsten Schlaflieder", "channel": "Kinderchor", "duration": 3700, "chapters": [)"
+        + chapters.join(',') + "]}");
     makeTracks(folder(), QStringList(248, "Titel"));
     rescan(library);
 
@@ -123,7 +129,8 @@ TEST_F(YouTube, RefusesAnswersThatAreNoSingleVideo)
     const std::pair<QByteArray, QString> cases[] = {
         {R"({"_type": "playlist", "id": "abc", "title": "Liste"})", "Playlists werden nicht importiert."},
         {R"({"id": "abc"})", "Videoinformationen konnten nicht gelesen werden: "},
-        {R"({"id": "abc", "title": "T", "duration": "4"})", "Videoinformationen konnten nicht gelesen werden: "},
+        {R"({"id": "abc", "title": "T", "duration": "4"})",
+         "Videoinformationen konnten nicht gelesen werden: "},
     };
     for (const auto &[json, reason] : cases) {
         serve(json);
@@ -146,15 +153,19 @@ TEST_F(YouTube, AFailedPreparationLeavesNothing)
 
 TEST(YouTubeAddresses, OnlyHttpsOnTheKnownHostsPasses)
 {
-    for (const char *text : {" HTTPS://WWW.YouTube.com/watch?v=a&list=b\n", "https://music.youtube.com/watch?v=a"})
+    for (const char *text :
+         {" HTTPS://WWW.YouTube.com/watch?v=a&list=b\n", "https://music.youtube.com/watch?v=a"})
         EXPECT_TRUE(validatedYouTubeURL(text)) << text;
-    for (const char *text : {"http://youtu.be/a", "youtu.be/a", "https://studio.youtube.com/a", "https://youtu.be.example.org/a", "https://youtu.be@example.org/a", "https://example.org\\@youtu.be/a", "--exec=x"})
+    for (const char *text :
+         {"http://youtu.be/a", "youtu.be/a", "https://studio.youtube.com/a", "https://youtu.be.example.org/a",
+          "https://youtu.be@example.org/a", "https://example.org\\@youtu.be/a", "--exec=x"})
         EXPECT_FALSE(validatedYouTubeURL(text)) << text;
 }
 
 TEST(YouTubeDurations, AreRoundedToSeconds)
 {
-    const std::pair<std::optional<double>, QString> cases[] = {{59.5, "1:00"}, {3599.4, "59:59"}, {3600, "1:00:00"}, {-1, ""}, {std::nullopt, ""}};
+    const std::pair<std::optional<double>, QString> cases[] = {
+        {59.5, "1:00"}, {3599.4, "59:59"}, {3600, "1:00:00"}, {-1, ""}, {std::nullopt, ""}};
     for (const auto &[seconds, text] : cases)
         EXPECT_EQ(durationText(seconds), text);
 }

@@ -29,7 +29,8 @@ using SharedReplacement = std::shared_ptr<const Replacement>;
 SharedReplacement prepareReplacement(const Path &track, const Path &backupFolder)
 {
     createDirectories(backupFolder);
-    Replacement replacement{TemporaryItem(workingPath(temporaryFolder(), "brumelo-repair-", ".mp3")), targetInfo(track)};
+    Replacement replacement{TemporaryItem(workingPath(temporaryFolder(), "brumelo-repair-", ".mp3")),
+                            targetInfo(track)};
     // ffmpeg would create it for everybody to read.
     File::create(replacement.file.path(), Access::ownerOnly).close();
     reencode(track, replacement.file.path());
@@ -99,13 +100,15 @@ Task<RepairOutcome> repairTracks(LibraryModel &library, MusicTracks tracks, Path
 
     for (std::size_t position = 0; position < tracks.size(); ++position) {
         while (startedCount < tracks.size() && std::ssize(conversions) < QThread::idealThreadCount())
-            conversions.push_back(inBackground(std::bind_front(prepareReplacement, tracks[startedCount++].url, backupFolder)));
+            conversions.push_back(
+                inBackground(std::bind_front(prepareReplacement, tracks[startedCount++].url, backupFolder)));
 
         const Path url = tracks[position].url;
         progress(formatted("Encodiere %1 von %2: %3", position + 1, tracks.size(), fileName(url)));
         try {
             const SharedReplacement replacement = co_await conversions.front();
-            co_await library.rewriteTrack(tracks[position], [=] { repairFile(url, *replacement, backupFolder); });
+            co_await library.rewriteTrack(tracks[position],
+                                          [=] { repairFile(url, *replacement, backupFolder); });
             ++outcome.repairedCount;
         } catch (const std::exception &error) {
             outcome.errorLines << formatted("%1: %2", fileName(url), messageOf(error));
@@ -116,7 +119,8 @@ Task<RepairOutcome> repairTracks(LibraryModel &library, MusicTracks tracks, Path
     co_return outcome;
 }
 
-Task<> importReviewedFiles(LibraryModel &library, std::vector<ReviewedFile> files, LibraryImportDestination destination)
+Task<> importReviewedFiles(LibraryModel &library, std::vector<ReviewedFile> files,
+                           LibraryImportDestination destination)
 {
     const ImportTarget target = library.resolveImportTarget(destination);
     const TemporaryItem folder = TemporaryItem::privateFolder("brumelo-import-review-");

@@ -35,6 +35,7 @@ struct ReviewedFile
 };
 
 /// Imports all files or none. A re-encoded file keeps the name of the one that it stands for.
-Task<> importReviewedFiles(LibraryModel &library, std::vector<ReviewedFile> files, LibraryImportDestination destination);
+Task<> importReviewedFiles(LibraryModel &library, std::vector<ReviewedFile> files,
+                           LibraryImportDestination destination);
 
 } // namespace brumelo

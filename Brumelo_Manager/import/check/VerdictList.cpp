@@ -32,9 +32,14 @@ std::pair<QString, Tone> lookOf(AudioHealth health)
 class VerdictDelegate : public QStyledItemDelegate
 {
 public:
-    VerdictDelegate(const VerdictModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    VerdictDelegate(const VerdictModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model)
+    {
+    }
 
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {0, rowHeight}; }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return {0, rowHeight};
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -54,7 +59,8 @@ public:
         painter->save();
         paintSymbol(*painter, {badge.topLeft(), QSize(symbolSize, badge.height())}, symbol, color(tone));
         painter->setPen(color(tone));
-        painter->drawText(badge.adjusted(symbolSize + gap, 0, 0, 0), Qt::AlignVCenter, verdictText(result->health));
+        painter->drawText(badge.adjusted(symbolSize + gap, 0, 0, 0), Qt::AlignVCenter,
+                          verdictText(result->health));
         painter->restore();
     }
 

@@ -65,7 +65,8 @@ Task<> VerdictModel::check(std::function<void(int row)> waitingFor)
     co_await inBackground([urls, report = onMainThread(this, show), stop = m_stop.get_token()] {
         std::vector<AudioCheckResult> results(urls.size());
         forEachInParallel(
-            urls.size(), [&](std::size_t position) { results[position] = checkAudioFile(urls[position], stop); },
+            urls.size(),
+            [&](std::size_t position) { results[position] = checkAudioFile(urls[position], stop); },
             [&](std::size_t position) { report(position, results[position]); });
     });
 }

@@ -25,7 +25,8 @@ QLayout *chapterRow(std::size_t number, const YouTubeChapter &chapter, const You
     const QString title = chapter.title.value_or(QString());
     return row({
         figure(zeroPadded(number, 2)),
-        expanding(label(title.isEmpty() ? formatted("Kapitel %1", number) : title, TextStyle::caption)->elided()),
+        expanding(
+            label(title.isEmpty() ? formatted("Kapitel %1", number) : title, TextStyle::caption)->elided()),
         figure(durationText(video.lengthOf(chapter))),
     });
 }
@@ -59,11 +60,13 @@ VideoSummary::VideoSummary()
       m_chapters(column({}))
 {
     m_choice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    setLayout(column({
-        column({m_title, m_detail}, {.spacing = 3}),
-        row({label("Importart"), m_choice, stretch()}),
-        m_chapters,
-    }, {.spacing = 10}));
+    setLayout(column(
+        {
+            column({m_title, m_detail}, {.spacing = 3}),
+            row({label("Importart"), m_choice, stretch()}),
+            m_chapters,
+        },
+        {.spacing = 10}));
 }
 
 void VideoSummary::setVideo(const YouTubeVideoInfo &video)
@@ -74,12 +77,16 @@ void VideoSummary::setVideo(const YouTubeVideoInfo &video)
     m_detail->setTextOrHide(details.join(" · "));
 
     const auto chapters = video.usableChapters();
-    m_choice->setChoices({{"Gesamtes Video als eine MP3", false}, {formatted("Einzeldatei je Kapitel (%1)", chapters.size()), true}});
+    m_choice->setChoices({{"Gesamtes Video als eine MP3", false},
+                          {formatted("Einzeldatei je Kapitel (%1)", chapters.size()), true}});
     m_choice->setValue(false);
     qobject_cast<QStandardItemModel *>(m_choice->model())->item(1)->setEnabled(!chapters.empty());
 
     clear(m_chapters);
-    append(m_chapters, chapters.empty() ? caption("Keine Kapitel gefunden. Das Video kann als eine Datei importiert werden.") : chapterPreview(chapters, video));
+    append(m_chapters,
+           chapters.empty()
+               ? caption("Keine Kapitel gefunden. Das Video kann als eine Datei importiert werden.")
+               : chapterPreview(chapters, video));
 }
 
 bool VideoSummary::splitByChapters() const

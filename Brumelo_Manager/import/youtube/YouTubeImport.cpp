@@ -65,7 +65,8 @@ Path download(const Path &ytDlp, const Argument &address, const Path &folder)
 {
     // To yt-dlp the whole path is a template, in which a percent sign has a meaning.
     const Path output = Path(QByteArray(folder.c_str()).replace('%', "%%").toStdString()) / "source.%(ext)s";
-    const Arguments options{"--format", "bestaudio/best", "--output", output, "--no-playlist", "--no-warnings", "--no-progress", "--quiet", "--no-cache-dir"};
+    const Arguments options{"--format",      "bestaudio/best", "--output", output,          "--no-playlist",
+                            "--no-warnings", "--no-progress",  "--quiet",  "--no-cache-dir"};
     MediaTool::run(ytDlp, options + MediaTool::ytDlpJavaScriptRuntimeArguments() + Arguments{address});
 
     for (const DirectoryEntry &entry : listDirectory(folder)) {
@@ -77,9 +78,11 @@ Path download(const Path &ytDlp, const Argument &address, const Path &folder)
 
 Arguments cutArguments(const Cut &cut, const YouTubeVideoInfo &video, const Path &source, const Path &output)
 {
-    const Arguments reading = Arguments{"-nostdin", "-hide_banner", "-loglevel", "error", "-y"} + cut.start + Arguments{"-i", source} + cut.length;
+    const Arguments reading = Arguments{"-nostdin", "-hide_banner", "-loglevel", "error", "-y"} + cut.start
+                              + Arguments{"-i", source} + cut.length;
     const Arguments encoding = Arguments{"-map", "0:a:0", "-vn"} + encoderArguments(currentEncoderSettings());
-    const Arguments tags = Arguments{"-id3v2_version", "3"} + tag("title", cut.title) + tag("artist", video.artist()) + tag("album", video.title) + cut.trackTag;
+    const Arguments tags = Arguments{"-id3v2_version", "3"} + tag("title", cut.title)
+                           + tag("artist", video.artist()) + tag("album", video.title) + cut.trackTag;
     return reading + encoding + tags + Arguments{output};
 }
 
@@ -91,8 +94,10 @@ YouTubeVideoInfo inspectYouTubeVideo(const QString &address, const std::stop_tok
     const Path ytDlp = MediaTool::require("yt-dlp");
     MediaTool::require("deno");
 
-    const Arguments options{"--dump-single-json", "--skip-download", "--no-playlist", "--no-warnings", "--quiet", "--no-cache-dir"};
-    const QByteArray answer = MediaTool::run(ytDlp, options + MediaTool::ytDlpJavaScriptRuntimeArguments() + Arguments{url}, {.stop = stop});
+    const Arguments options{"--dump-single-json", "--skip-download", "--no-playlist",
+                            "--no-warnings",      "--quiet",         "--no-cache-dir"};
+    const QByteArray answer = MediaTool::run(
+        ytDlp, options + MediaTool::ytDlpJavaScriptRuntimeArguments() + Arguments{url}, {.stop = stop});
     try {
         const Json json = Json::parse(answer);
         // "--no-playlist" helps only where the address names a video as well.
@@ -132,7 +137,8 @@ Task<> importYouTubeAudio(LibraryModel &library, YouTubeVideoInfo video, bool sp
     if (number && library.folder(*number)->tracks.size() + fileCount > maximumTrackCount)
         throw LibraryError(LibraryError::trackLimit);
 
-    const PreparedYouTubeImport prepared = co_await inBackground([=] { return prepareYouTubeImport(video, splitByChapters); });
+    const PreparedYouTubeImport prepared =
+        co_await inBackground([=] { return prepareYouTubeImport(video, splitByChapters); });
     co_await library.importFiles(prepared.files, target);
 
     // A download can take long enough for the user to open another library.

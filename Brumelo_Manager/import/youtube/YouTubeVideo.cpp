@@ -28,7 +28,8 @@ QString textOf(YouTubeImportErrorCase errorCase, const QString &detail)
 
 YouTubeChapter chapterFrom(const Json &json)
 {
-    return {json["start_time"].number(), json["end_time"].optional(&Json::number), json["title"].optional(&Json::text)};
+    return {json["start_time"].number(), json["end_time"].optional(&Json::number),
+            json["title"].optional(&Json::text)};
 }
 
 } // namespace
@@ -79,10 +80,12 @@ QString watchPageAddress(const QString &videoID)
 
 std::optional<QUrl> validatedYouTubeURL(const QString &text)
 {
-    static const QStringList hosts = {"youtube.com", "www.youtube.com", "m.youtube.com", "music.youtube.com", "youtu.be", "www.youtube-nocookie.com"};
+    static const QStringList hosts = {"youtube.com",       "www.youtube.com", "m.youtube.com",
+                                      "music.youtube.com", "youtu.be",        "www.youtube-nocookie.com"};
     // QUrl puts the scheme and the host into lower case.
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    return url.isValid() && url.scheme() == "https" && hosts.contains(url.host()) ? std::optional(url) : std::nullopt;
+    return url.isValid() && url.scheme() == "https" && hosts.contains(url.host()) ? std::optional(url)
+                                                                                  : std::nullopt;
 }
 
 } // namespace brumelo

@@ -53,6 +53,11 @@ Task<> LibraryModel::writeTrackMetadata(TrackMetadata metadata, MusicTrack track
     return writeMetadata({{std::move(track), std::move(metadata)}}, reloadAfterwards);
 }
 
+Task<> LibraryModel::rewriteTrack(MusicTrack track, std::function<void()> work)
+{
+    return change({}, [=, rewrites = m_rewrites] { rewrite(*rewrites, {track}, work); });
+}
+
 Task<> LibraryModel::setCover(QByteArray image, QString mimeType, MusicTracks tracks)
 {
     const auto catalog = tracks.empty() ? std::nullopt : catalogHolding(tracks.front(), *this);
