@@ -67,17 +67,21 @@ TEST(AdminMenu, KeepsThePausesThatTheBoxNeeds)
 
 TEST(AdminMenu, KeysSettings)
 {
-    EXPECT_EQ(bytesOf(adminMenu::volumeSettings({5, 25, 15}, {})), "-4\n" + entries({3, 1, 2, 29, 3, 5, 2, 20, 4, 11}));
-    EXPECT_EQ(bytesOf(adminMenu::menuSelection(12, 3, {}, "3321")), "-4\n" + entries({12, 3}) + "-2\n-2\n-8\n-5\n");
+    EXPECT_EQ(bytesOf(adminMenu::volumeSettings({5, 25, 15}, {})),
+              "-4\n" + entries({3, 1, 2, 29, 3, 5, 2, 20, 4, 11}));
+    EXPECT_EQ(bytesOf(adminMenu::menuSelection(12, 3, {}, "3321")),
+              "-4\n" + entries({12, 3}) + "-2\n-2\n-8\n-5\n");
     EXPECT_EQ(bytesOf(adminMenu::menuSelection(12, 2, {}, "3321")), "-4\n" + entries({12, 2}));
 }
 
 TEST(AdminMenu, RefusesInvalidSettings)
 {
-    for (const VolumeSettings volumes : {VolumeSettings{25, 25, 25}, {0, 25, 15}, {5, 31, 15}, {5, 25, 4}, {5, 25, 26}})
+    for (const VolumeSettings volumes :
+         {VolumeSettings{25, 25, 25}, {0, 25, 15}, {5, 31, 15}, {5, 25, 4}, {5, 25, 26}})
         EXPECT_THAT(errorOf([&] { adminMenu::volumeSettings(volumes, {}); }), HasText("Lautstärke:"));
     for (const auto &[entry, option] : {std::pair{1, 1}, {15, 1}, {5, 0}, {5, 100}})
-        EXPECT_EQ(errorOf([&] { adminMenu::menuSelection(entry, option, {}, {}); }), "Ungültige Brumelo-Menüauswahl.");
+        EXPECT_EQ(errorOf([&] { adminMenu::menuSelection(entry, option, {}, {}); }),
+                  "Ungültige Brumelo-Menüauswahl.");
     for (const char *pin : {"123", "12312", "1234", "1231\n"})
         EXPECT_THAT(errorOf([&] { adminMenu::reset(pin); }), HasText("vier Ziffern"));
     EXPECT_THAT(errorOf([] { adminMenu::menuSelection(12, 3, {}, {}); }), HasText("vier Ziffern"));

@@ -22,14 +22,16 @@ TEST(BrumeloCard, EncodesAndDecodesItsBlock)
         EXPECT_EQ(card.blockData(), bytes + QByteArray(7, '\0'));
         EXPECT_EQ(BrumeloCard::fromBytes(bytes), card) << digits;
     }
-    EXPECT_EQ(BrumeloCard::fromBytes(QByteArray::fromHex("1337B347 01 05 02 00 00 FF")), (BrumeloCard{5, album}));
+    EXPECT_EQ(BrumeloCard::fromBytes(QByteArray::fromHex("1337B347 01 05 02 00 00 FF")),
+              (BrumeloCard{5, album}));
 }
 
 TEST(BrumeloCard, OtherBytesAreNoCard)
 {
-    for (const char *digits : {"", "1337B347 02 05 02 00", "1337B348 02 05 02 00 00", "1337B347 00 05 02 00 00",
-                               "1337B347 03 05 02 00 00", "1337B347 02 03 06 00 00", "1337B347 02 03 11 00 00",
-                               "1337B347 02 00 00 00 00"})
+    for (const char *digits :
+         {"", "1337B347 02 05 02 00", "1337B348 02 05 02 00 00", "1337B347 00 05 02 00 00",
+          "1337B347 03 05 02 00 00", "1337B347 02 03 06 00 00", "1337B347 02 03 11 00 00",
+          "1337B347 02 00 00 00 00"})
         EXPECT_FALSE(BrumeloCard::fromBytes(QByteArray::fromHex(digits))) << digits;
 }
 
@@ -40,8 +42,9 @@ TEST(BrumeloCard, DumpIsAFactoryCardWithTheBlockAndARandomUID)
 
     const QByteArray trailer = QByteArray::fromHex("FFFFFFFFFFFF FF078069 FFFFFFFFFFFF");
     const QByteArray expected = dump.first(4) + char(dump[0] ^ dump[1] ^ dump[2] ^ dump[3])
-                                + QByteArray::fromHex("080400") + QByteArray(40, '\0') + trailer + card.blockData()
-                                + QByteArray(32, '\0') + trailer + (QByteArray(48, '\0') + trailer).repeated(14);
+                                + QByteArray::fromHex("080400") + QByteArray(40, '\0') + trailer
+                                + card.blockData() + QByteArray(32, '\0') + trailer
+                                + (QByteArray(48, '\0') + trailer).repeated(14);
     EXPECT_EQ(dump, expected);
     EXPECT_NE(card.mifareClassicDump().first(4), dump.first(4));
 }

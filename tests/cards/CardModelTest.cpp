@@ -33,11 +33,13 @@ TEST_F(Cards, ListsDevicesAndKeepsASelectionThatIsStillThere)
         makeFile(deviceFolder() / name);
     cards.refreshSerialPorts();
     const QString folder = toText(deviceFolder());
-    EXPECT_THAT(cards.serialPorts(), testing::ElementsAre(folder + "/rfcomm0", folder + "/ttyACM0", box.port()));
+    EXPECT_THAT(cards.serialPorts(),
+                testing::ElementsAre(folder + "/rfcomm0", folder + "/ttyACM0", box.port()));
     EXPECT_THAT(cards.rc522Reader().ports(), testing::ElementsAre(folder + "/ttyACM0", box.port()));
     EXPECT_EQ(cards.selectedSerialPort(), box.port());
 
-    for (const auto &[names, selected] : {std::pair<QStringList, QString>{{"B"}, "B"}, {{"A", "B"}, "B"}, {{"A"}, "A"}, {{}, ""}}) {
+    for (const auto &[names, selected] :
+         {std::pair<QStringList, QString>{{"B"}, "B"}, {{"A", "B"}, "B"}, {{"A"}, "A"}, {{}, ""}}) {
         smartCards->setReaderNames(names);
         cards.refreshReaders();
         settle();
@@ -61,7 +63,8 @@ TEST_F(Cards, ReadsAReportThatComesInOneBurstAndKeysTheBox)
 
     await(cards.resetBoxSettings({}));
     EXPECT_FALSE(cards.serialAdminMenuActive());
-    EXPECT_EQ(box.received(), "-4\n1\n-5\n1\n-5\n5\n-5\n" "-4\n11\n-5\n-6\n-6\n");
+    EXPECT_EQ(box.received(), "-4\n1\n-5\n1\n-5\n5\n-5\n"
+                              "-4\n11\n-5\n-6\n-6\n");
 }
 
 TEST_F(Cards, LeavingTheMenuOrUnpluggingEndsASequence)

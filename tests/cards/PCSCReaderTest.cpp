@@ -29,7 +29,8 @@ TEST_F(PCSC, ClassicCardIsAuthenticatedBeforeEachAccess)
     const QString loadKey = "FF 82 00 00 06 FF FF FF FF FF FF";
     const QString authenticate = "FF 86 00 00 05 01 00 04 60 00";
     EXPECT_THAT(card->takeCommands(),
-                testing::ElementsAre(loadKey, authenticate, "FF D6 00 04 10 13 37 B3 47 02 05 08 03 09 00 00 00 00 00 00 00",
+                testing::ElementsAre(loadKey, authenticate,
+                                     "FF D6 00 04 10 13 37 B3 47 02 05 08 03 09 00 00 00 00 00 00 00",
                                      "FF CA 00 00 00", loadKey, authenticate, "FF B0 00 04 10"));
 }
 
@@ -40,8 +41,9 @@ TEST_F(PCSC, NTAGIsWrittenPageByPage)
 
     EXPECT_EQ(await(reader.read(name)).card, content);
     EXPECT_THAT(card->takeCommands(),
-                testing::ElementsAre("FF D6 00 08 04 13 37 B3 47", "FF D6 00 09 04 02 05 08 03", "FF D6 00 0A 04 09 00 00 00",
-                                     "FF D6 00 0B 04 00 00 00 00", "FF CA 00 00 00", "FF B0 00 08 10"));
+                testing::ElementsAre("FF D6 00 08 04 13 37 B3 47", "FF D6 00 09 04 02 05 08 03",
+                                     "FF D6 00 0A 04 09 00 00 00", "FF D6 00 0B 04 00 00 00 00",
+                                     "FF CA 00 00 00", "FF B0 00 08 10"));
 }
 
 TEST_F(PCSC, ErasingIsVerified)
@@ -60,7 +62,8 @@ TEST_F(PCSC, ReportsMissingAndUnsupportedCards)
     EXPECT_EQ(errorOf([&] { await(reader.read(name)); }), "Lege eine Karte auf den ausgewählten Reader.");
 
     const auto card = service->place(Type::other);
-    EXPECT_EQ(errorOf([&] { await(reader.write(content, name)); }), "Dieser Kartentyp wird nicht unterstützt.");
+    EXPECT_EQ(errorOf([&] { await(reader.write(content, name)); }),
+              "Dieser Kartentyp wird nicht unterstützt.");
     EXPECT_THAT(card->takeCommands(), testing::IsEmpty());
     EXPECT_EQ(errorOf([&] { await(reader.read(name)); }), "Kartenleser meldet Fehlerstatus 6300.");
 }

@@ -28,7 +28,8 @@ TEST_F(RC522, Protocol2WritesReadsAndErasesBlocks)
     await(reader.connect());
     EXPECT_EQ(reader.status(), "RC522 verbunden · Protokoll v2.");
 
-    EXPECT_EQ(await(reader.write(sleepTimer)), (RC522CardResult{"04A1B2C3", "MIFARE 1KB", sleepTimer, true, false}));
+    EXPECT_EQ(await(reader.write(sleepTimer)),
+              (RC522CardResult{"04A1B2C3", "MIFARE 1KB", sleepTimer, true, false}));
     EXPECT_EQ(reader.status(), "Karte geschrieben und verifiziert.");
     EXPECT_EQ(await(reader.read()).card, sleepTimer);
     EXPECT_TRUE(await(reader.erase()).isEmpty);
@@ -56,7 +57,8 @@ TEST_F(RC522, ACardThatKeptItsOldContentIsNotVerified)
     await(reader.connect());
 
     const QString failed = RC522ReaderError::verificationFailed().message();
-    for (const BrumeloCard &card : {BrumeloCard{6, album.mode}, {5, PlaybackMode::party}, {5, album.mode, 1, 0}, {5, album.mode, 0, 1}})
+    for (const BrumeloCard &card :
+         {BrumeloCard{6, album.mode}, {5, PlaybackMode::party}, {5, album.mode, 1, 0}, {5, album.mode, 0, 1}})
         EXPECT_EQ(failureOf(reader.write(card)), failed);
     EXPECT_EQ(failureOf(reader.erase()), failed);
     EXPECT_EQ(reader.lastCard()->card, album);
@@ -64,11 +66,13 @@ TEST_F(RC522, ACardThatKeptItsOldContentIsNotVerified)
 
 TEST_F(RC522, FailedHandshakesCloseThePort)
 {
-    device.greeting = R"({"event":"error","message":"Kein Chip","code":7})" "\n";
+    device.greeting = R"({"event":"error","message":"Kein Chip","code":7})"
+                      "\n";
     EXPECT_EQ(failureOf(reader.connect()), "RC522 (7): Kein Chip");
     EXPECT_FALSE(reader.isConnected());
 
-    device.greeting = R"({"event":"ready","reader":"PN532"})" "\n";
+    device.greeting = R"({"event":"ready","reader":"PN532"})"
+                      "\n";
     auto connecting = reader.connect();
     EXPECT_EQ(failureOf(reader.read()), RC522ReaderError::notReady().message());
     EXPECT_EQ(failureOf(std::move(connecting)), RC522ReaderError::notReady().message());
@@ -83,10 +87,13 @@ TEST_F(RC522, SurvivesNoiseSplitLinesAndWrongTypes)
     auto reading = reader.read();
     EXPECT_EQ(failureOf(reader.read()), "Der Leser wartet noch auf eine Karte.");
     EXPECT_EQ(device.received(), "HELLO\nREAD\n");
-    device.print(QByteArray(6000, 'x') + "\n[1]\n{\"event\":3}\n" + R"({"event":"waiting","operation":"erase"})" "\n"
-                 R"({"event":"card","uid":"AB","cardType":4,"empty":"ja",)");
+    device.print(QByteArray(6000, 'x') + "\n[1]\n{\"event\":3}\n"
+                 + R"({"event":"waiting","operation":"erase"})"
+                   "\n"
+                   R"({"event":"card","uid":"AB","cardType":4,"empty":"ja",)");
     ASSERT_TRUE(waitUntil([&] { return reader.status().contains("Löschen"); }));
-    device.print(R"("brumelo":true,"version":2,"folder":261,"mode":2,"special":1e300,"special2":0})" "\n");
+    device.print(R"("brumelo":true,"version":2,"folder":261,"mode":2,"special":1e300,"special2":0})"
+                 "\n");
     EXPECT_EQ(await(std::move(reading)), (RC522CardResult{"AB", "Unbekannt", album, true, false}));
 
     const std::pair<QByteArray, QString> failures[] = {

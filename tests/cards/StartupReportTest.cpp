@@ -15,8 +15,9 @@ StartupReport reportOf(const QByteArrayList &lines)
 
 TEST(StartupReport, CollectsValuesOverLinesAndTheLaterOneWins)
 {
-    const StartupReport report = reportOf({"Box V3.1.0", "x vol: 25, 5, 15", "EQ: 1", "eq:-3 ST: 99999999999999999999 7",
-                                           "IB: aus", "Box V3.3.3 beta\r", "Box v4.0.0"});
+    const StartupReport report =
+        reportOf({"Box V3.1.0", "x vol: 25, 5, 15", "EQ: 1", "eq:-3 ST: 99999999999999999999 7", "IB: aus",
+                  "Box V3.3.3 beta\r", "Box v4.0.0"});
     EXPECT_EQ(report.firmwareVersion, "V3.3.3 beta");
     const BrumeloDeviceSettings expected{
         .speakerMaximum = 25, .speakerMinimum = 5, .speakerInitial = 15, .equalizer = -3, .standbyTimer = 7};

@@ -37,7 +37,8 @@ SimulatedCard::SimulatedCard(Type type, const QByteArray &block, QByteArray uid)
 
 QByteArray SimulatedCard::atr() const
 {
-    const QByteArray atr = QByteArray::fromHex("3B 8F 80 01 80 4F 0C A0 00 00 03 06 03 00") + char(m_type) + QByteArray(4, '\0');
+    const QByteArray atr =
+        QByteArray::fromHex("3B 8F 80 01 80 4F 0C A0 00 00 03 06 03 00") + char(m_type) + QByteArray(4, '\0');
     return atr + std::accumulate(atr.begin() + 1, atr.end(), char(0), std::bit_xor<char>());
 }
 
@@ -101,7 +102,8 @@ void SimulatedSmartCards::setReaderNames(const QStringList &names)
     m_readerNames = names;
 }
 
-std::shared_ptr<SimulatedCard> SimulatedSmartCards::place(SimulatedCard::Type type, const QByteArray &block, const QByteArray &uid)
+std::shared_ptr<SimulatedCard> SimulatedSmartCards::place(SimulatedCard::Type type, const QByteArray &block,
+                                                          const QByteArray &uid)
 {
     const std::lock_guard lock(m_mutex);
     m_card = std::make_shared<SimulatedCard>(type, block, uid);

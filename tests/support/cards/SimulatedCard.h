@@ -13,7 +13,8 @@ public:
     /// The values are the card names in the answer to reset.
     enum class Type : char { classic = 0x01, ntag = 0x03, other = 0x04 };
 
-    explicit SimulatedCard(Type type, const QByteArray &block = {}, QByteArray uid = QByteArray::fromHex("04A1B2C3"));
+    explicit SimulatedCard(Type type, const QByteArray &block = {},
+                           QByteArray uid = QByteArray::fromHex("04A1B2C3"));
 
     QByteArray atr() const;
 

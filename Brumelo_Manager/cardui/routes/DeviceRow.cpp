@@ -1,0 +1,55 @@
+#include "cardui/routes/DeviceRow.h"
+
+#include "widgets/Layout.h"
+#include "widgets/controls/Pickers.h"
+#include "widgets/controls/Progress.h"
+
+namespace brumelo {
+
+DeviceRow::DeviceRow(const QString &title, const QString &refreshTitle)
+    : m_picker(named(new Picker(title), title)),
+      m_connectedLabel(new SymbolLabel("checkmark.circle.fill", {}, TextStyle::body, Tone::success)),
+      m_spinner(new Spinner),
+      m_trailing(row({})),
+      m_linkButton(
+          button({}, [this] { m_isConnected ? emit disconnectRequested() : emit connectRequested(); }))
+{
+    m_picker->setMinimumWidth(140);
+    m_picker->setMaximumWidth(280);
+    m_choice = box(row({label(title), m_picker,
+                        button(refreshTitle, "arrow.clockwise", [this] { emit refreshRequested(); })},
+                       {.margins = {0, 0, 4, 0}}));
+    setLayout(row({m_choice, aligned(expanding(m_connectedLabel, 1000), Qt::AlignVCenter), stretch(),
+                   m_trailing, m_spinner, m_linkButton}));
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_connectedLabel, m_spinner, m_linkButton})
+        widget->hide();
+    connect(m_picker, &Picker::picked, this,
+            [this](const QVariant &name) { emit devicePicked(name.toString()); });
+}
+
+void DeviceRow::setDevices(const QStringList &names, const QString &selected)
+{
+    std::vector<Picker::Choice> choices;
+    for (const QString &name : names)
+        choices.push_back({name, name});
+    m_picker->setChoices(choices);
+    m_picker->setValue(selected);
+}
+
+void DeviceRow::addTrailing(QWidget *widget)
+{
+    m_trailing->addWidget(widget);
+}
+
+void DeviceRow::setLink(const Link &link)
+{
+    m_isConnected = link.connectedText.has_value();
+    m_connectedLabel->setText(link.connectedText.value_or(QString()));
+    m_connectedLabel->setVisible(m_isConnected);
+    m_spinner->setVisible(link.isConnecting);
+    m_linkButton->setText(m_isConnected ? "Trennen" : "Verbinden");
+    m_linkButton->setEnabled(link.isEnabled && !link.isConnecting);
+    m_linkButton->show();
+}
+
+} // namespace brumelo
