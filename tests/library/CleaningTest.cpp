@@ -1,0 +1,102 @@
+#include "LibraryTest.h"
+#include "platform/host/Locations.h"
+
+#include <QSignalSpy>
+
+namespace brumelo::test {
+namespace {
+
+using Cleaning = LibraryTest;
+
+TEST_F(Cleaning, RemovesWhatIsForeignAndClosesGaps)
+{
+    const Path card = openCard(library, {{1, {"A"}}});
+    moveItem(card / "mp3", card / "MP3");
+    for (const char *name : {".Spotlight-V100/x", ".fseventsd/x", ".brumelo-manager.json", "07", "7/001.mp3", "Thumbs.db", "MP3/notes.txt", "01/003.MP3", "01/._001.mp3", "01/extras/x", "01/.brumelo-renumber-1/001.mp3"})
+        makeFile(card / name);
+
+    const CleanPreview preview = run(library.computeCleanPreview());
+    EXPECT_THAT(preview.rootItems, ElementsAre(".Spotlight-V100", ".fseventsd", "7", "Thumbs.db"));
+    EXPECT_THAT(preview.malformedFiles, ElementsAre("._001.mp3", "extras"));
+    EXPECT_EQ(library.cleanPreview(), preview);
+
+    const CleanCardResult result = run(library.cleanCard());
+    EXPECT_TRUE(result.isComplete());
+    EXPECT_EQ(result.deletedCount(), 6);
+    EXPECT_EQ(result.items.back().url, card / ".fseventsd");
+    EXPECT_THAT(result.systemFoldersMayReappear, ElementsAre(".Spotlight-V100", ".fseventsd"));
+    EXPECT_FALSE(library.cleanPreview());
+    EXPECT_THAT(treeOf(card), ElementsAre(".brumelo-manager.json", "01/", "01/.brumelo-renumber-1/", "01/.brumelo-renumber-1/001.mp3", "01/001.mp3", "01/002.mp3", "07", "MP3/", "MP3/0001.mp3", "MP3/notes.txt", "advert/", "advert/0001.mp3"));
+}
+
+TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)
+{
+    const Path card = openCard(library, {{1, {}}});
+    for (const char *name : {".Spotlight-V100/locked", ".fseventsd/locked", "a/broken", "b", "01/002.mp3"})
+        makeFile(card / name);
+    const FailingFileSystem failing([](const Path &path) {
+        return fileName(path) == "locked" ? EACCES : fileName(path) == "broken" || fileName(path) == "002.mp3" ? EIO : 0;
+    });
+
+    const CleanCardResult result = run(library.cleanCard());
+    ASSERT_EQ(result.items.size(), 4u);
+    EXPECT_EQ(result.items[0].status.kind, CleanItemStatus::failed);
+    EXPECT_EQ(result.items[1].status.kind, CleanItemStatus::deleted);
+    EXPECT_EQ(result.items[2].status.kind, CleanItemStatus::permissionDenied);
+    EXPECT_EQ(result.items[3].status.kind, CleanItemStatus::permissionDenied);
+    EXPECT_THAT(result.items[2].status.reason, HasText(" Ursprünglicher Dateisystemfehler: "));
+    EXPECT_THAT(result.items[3].status.reason, testing::Not(HasText("Ursprünglicher")));
+    EXPECT_THAT(result.operationErrors, ElementsAre(HasText("01: Tracks konnten nicht neu nummeriert werden: ")));
+    EXPECT_FALSE(result.isComplete());
+}
+
+TEST_F(Cleaning, RefusesWhatIsNoCard)
+{
+    const Path precious = makeFile(scratch("Dokumente/Steuer.pdf"));
+    const Path atHome = makeFile(makeFolders(homeFolder(), {{1, {"A"}}}) / "Brief.txt");
+    volumes().mount({.mountPoint = homeFolder().parent_path(), .isRemovable = true});
+    for (const Path &folder : {scratch("Dokumente"), homeFolder(), homeFolder().parent_path()}) {
+        library.openRoot(folder);
+        EXPECT_EQ(failureOf(library.computeCleanPreview()), textOf(LibraryError::noCard));
+        ASSERT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::noCard));
+    }
+    EXPECT_TRUE(itemExists(precious) && itemExists(atHome));
+
+    for (const Path &folder : {volumes().mountCard("LEER"), makeFolders(scratch("Kopie"), {{1, {"A"}}})}) {
+        library.openRoot(folder);
+        EXPECT_TRUE(run(library.cleanCard()).isComplete());
+    }
+}
+
+using Ejecting = LibraryTest;
+
+TEST_F(Ejecting, ClosesTheLibraryOnlyWhenTheCardIsOut)
+{
+    const Path card = openCard(library, {{1, {"A"}}});
+    const QSignalSpy announced(&library, &LibraryModel::aboutToEject);
+    volumes().beforeEject([] { throw VolumeError("Belegt."); });
+    EXPECT_EQ(failureOf(library.ejectCard()), "Belegt.");
+    EXPECT_EQ(library.folders().size(), 1u);
+    EXPECT_EQ(announced.size(), 1);
+
+    volumes().beforeEject([] {});
+    run(library.ejectCard());
+    EXPECT_FALSE(library.rootURL() || library.selectedFolder() || library.librarySizeBytes());
+    EXPECT_THAT(library.folders(), IsEmpty());
+    EXPECT_THAT(library.mountedVolumes(), IsEmpty());
+}
+
+TEST_F(Ejecting, LeavesAloneWhatWasOpenedMeanwhile)
+{
+    const LibraryProfile profile = openProfile(library, {{1, {"A"}}});
+    EXPECT_EQ(failureOf(library.ejectCard()), textOf(LibraryError::volumeNotEjectable));
+
+    openCard(library);
+    auto eject = library.ejectCard();
+    library.selectProfile(profile.id);
+    run(std::move(eject));
+    EXPECT_THAT(titlesOf(library.visibleTracks()), ElementsAre("A"));
+}
+
+} // namespace
+} // namespace brumelo::test

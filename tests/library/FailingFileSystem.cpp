@@ -1,0 +1,62 @@
+#include "FailingFileSystem.h"
+
+#include <mutex>
+
+#include <sys/types.h>
+
+namespace brumelo::test {
+
+namespace {
+
+std::mutex verdictMutex;
+FailingFileSystem::Verdict presentVerdict;
+
+void setVerdict(FailingFileSystem::Verdict verdict)
+{
+    const std::scoped_lock lock(verdictMutex);
+    presentVerdict = std::move(verdict);
+}
+
+bool fails(const char *path)
+{
+    const std::scoped_lock lock(verdictMutex);
+    const int code = presentVerdict ? presentVerdict(path) : 0;
+    if (code != 0)
+        errno = code;
+    return code != 0;
+}
+
+} // namespace
+
+FailingFileSystem::FailingFileSystem(Verdict verdict)
+{
+    setVerdict(std::move(verdict));
+}
+
+FailingFileSystem::FailingFileSystem(const QString &name, int code)
+    : FailingFileSystem([=](const Path &path) { return fileName(path) == name ? code : 0; })
+{
+}
+
+FailingFileSystem::~FailingFileSystem()
+{
+    setVerdict({});
+}
+
+// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the linker's names.
+#define WRAP(function, parameters, arguments, path) \
+    extern "C" int __real_##function parameters; \
+    extern "C" int __wrap_##function parameters \
+    { \
+        return fails(path) ? -1 : __real_##function arguments; \
+    }
+
+WRAP(renameat2, (int a, const char *from, int b, const char *to, unsigned flags), (a, from, b, to, flags), from)
+WRAP(rename, (const char *from, const char *to), (from, to), from)
+WRAP(mkdir, (const char *path, mode_t mode), (path, mode), path)
+WRAP(rmdir, (const char *path), (path), path)
+WRAP(unlink, (const char *path), (path), path)
+WRAP(fsync, (int descriptor), (descriptor), "")
+// NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
+
+} // namespace brumelo::test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/Path.h"
+
+#include <functional>
+
+namespace brumelo::test {
+
+/// While it lives, it is asked before every rename, mkdir, rmdir, unlink and fsync, on any thread.
+class FailingFileSystem
+{
+public:
+    /// Gives the `errno` with which the call fails, or 0. `path` is a rename's source, and empty for fsync.
+    using Verdict = std::function<int(const Path &path)>;
+
+    explicit FailingFileSystem(Verdict verdict);
+
+    /// Refuses to move or remove whatever has this name.
+    FailingFileSystem(const QString &name, int code);
+    ~FailingFileSystem();
+    Q_DISABLE_COPY_MOVE(FailingFileSystem)
+};
+
+} // namespace brumelo::test

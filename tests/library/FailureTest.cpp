@@ -1,0 +1,121 @@
+#include "LibraryTest.h"
+#include "platform/host/Locations.h"
+
+#include <atomic>
+
+// Makes each file operation of a command fail in turn.
+namespace brumelo::test {
+namespace {
+
+struct Command
+{
+    const char *name;
+    Task<> (*start)(LibraryModel &);
+    /// Whether a single failure leaves all files where they were.
+    bool isUndone;
+};
+
+void PrintTo(const Command &command, std::ostream *stream)
+{
+    *stream << command.name;
+}
+
+Task<> restore(LibraryModel &library)
+{
+    library.showArchive();
+    co_await library.restoreArchiveFolder(library.unassignedFolders().at(0), 1, 2);
+}
+
+Task<> assign(LibraryModel &library)
+{
+    library.showArchive(library.unassignedFolders().at(0).url);
+    return library.assignTracksToFolder(idsOf(library, {"X"}), 1);
+}
+
+const Command commands[] = {
+    {"reorder", [](LibraryModel &library) { return library.moveTrack(0, 2); }, true},
+    {"import", [](LibraryModel &library) { return library.importFiles(Paths(2, scratch("new.mp3")), LibraryImportDestination::folder(1)); }, false},
+    {"archiveTracks", [](LibraryModel &library) { return library.moveTracksToArchive(idsOf(library, {"A", "B"})); }, false},
+    {"archiveFolder", [](LibraryModel &library) { return library.archiveFolder(1); }, true},
+    {"assign", assign, true},
+    {"restore", restore, true},
+};
+
+class EachOperationFails : public LibraryTest, public testing::WithParamInterface<Command>
+{
+protected:
+    using Layout = std::map<Path, QByteArray>;
+
+    struct Outcome
+    {
+        int operationCount;
+        bool hasFailed;
+    };
+
+    EachOperationFails()
+    {
+        makeTaggedMP3(scratch("new.mp3"), {.title = "Neu"});
+        profileFolder = profileFolderURL(openProfile(library, {{1, {"A", "B", "C"}}, {2, {}}}));
+        makeTracks(library.writableArchiveURL() / "01 — Alt", {"X", "Y"});
+        giveCover("A");
+        run(library.renameFolder(1, "Name"));
+        std::filesystem::copy(profileFolder, scratch("original"), std::filesystem::copy_options::recursive);
+    }
+
+    /// Runs the command on a fresh library; the operations from `first` to `last` fail.
+    Outcome runFailing(int first, int last)
+    {
+        removeItem(profileFolder);
+        removeQuietly(trashedFiles().parent_path());
+        std::filesystem::copy(scratch("original"), profileFolder, std::filesystem::copy_options::recursive);
+        library.showFolder(1);
+        rescan(library);
+
+        std::atomic<int> count = 0;
+        const FailingFileSystem failing([&](const Path &) { return ++count >= first && count <= last ? EIO : 0; });
+        const bool hasFailed = failureOf(GetParam().start(library)) != "(no error)";
+        return {count, hasFailed};
+    }
+
+    /// The MP3 files below `folder`, hidden ones too.
+    static Layout layoutOf(const Path &folder)
+    {
+        Layout layout;
+        for (const QString &name : treeOf(folder)) {
+            if (name.endsWith(".mp3"))
+                layout[toPath(name)] = readFile(folder / name);
+        }
+        return layout;
+    }
+
+    Path profileFolder;
+};
+
+TEST_P(EachOperationFails, AndNoAudioIsLost)
+{
+    const Layout original = layoutOf(profileFolder);
+    const auto [operationCount, failsAnyway] = runFailing(0, 0);
+    ASSERT_FALSE(failsAnyway);
+    ASSERT_GE(operationCount, 5);
+    const Layout wanted = layoutOf(root());
+
+    for (int operation = 1; operation <= operationCount; ++operation) {
+        // Once on its own, and once with all that follow, as when a drive is pulled.
+        for (const int last : {operation, INT_MAX}) {
+            SCOPED_TRACE(testing::Message() << "operations " << operation << " to " << last);
+            const bool hasFailed = runFailing(operation, last).hasFailed;
+            const Layout layout = layoutOf(profileFolder);
+            for (const auto &[name, audio] : original)
+                EXPECT_THAT(layout, testing::Contains(testing::Pair(testing::_, audio))) << name;
+            if (!hasFailed)
+                EXPECT_EQ(layoutOf(root()), wanted);
+            else if (GetParam().isUndone && last == operation)
+                EXPECT_EQ(layout, original);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EachOperationFails, testing::ValuesIn(commands), testing::PrintToStringParamName());
+
+} // namespace
+} // namespace brumelo::test

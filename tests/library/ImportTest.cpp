@@ -1,0 +1,87 @@
+#include "LibraryTest.h"
+#include "audiofiles/MediaTool.h"
+#include "platform/host/Locations.h"
+
+namespace brumelo::test {
+namespace {
+
+class Import : public LibraryTest
+{
+protected:
+    static constexpr LibraryImportDestination firstFolder{1};
+    static constexpr LibraryImportDestination archive{};
+
+    static Path mp3(const QString &title, const QByteArray &cover = {})
+    {
+        return makeTaggedMP3(scratch("in") / (title + ".MP3"), {.title = title}, cover);
+    }
+
+    static Path tone(const char *name)
+    {
+        return makeTone(scratch("in") / name, {.options = {"-metadata", "title=" + QString(name)}});
+    }
+};
+
+TEST_F(Import, ConvertsWithTagsAndAppendsInOrderAfterClosingGaps)
+{
+    openCard(library, {{1, {"Eins", "Zwei"}}});
+    moveItem(root() / "01/002.mp3", root() / "01/005.mp3");
+    const Path plain = mp3("Lied");
+    run(library.importFiles({tone("a.FLAC"), plain, tone("b.ogg"), tone("c.opus"), root() / "01/005.mp3"}, firstFolder));
+
+    EXPECT_THAT(titlesOf(tracks(1)), ElementsAre("Eins", "Zwei", "a.FLAC", "Lied", "b.ogg", "c.opus", "Zwei"));
+    EXPECT_EQ(treeOf(root() / "01").size(), 7);
+    EXPECT_EQ(readFile(root() / "01/004.mp3"), readFile(plain));
+    EXPECT_THAT(describeAudio(root() / "01/006.mp3"), HasText("44100 Hz, stereo"));
+    EXPECT_THAT(treeOf(temporaryFolder()), IsEmpty());
+}
+
+TEST_F(Import, IntoTheArchiveKeepsNamesAndMakesThemUnique)
+{
+    openProfile(library);
+    run(library.importFiles({tone("Song.wav"), mp3("song")}, archive));
+    EXPECT_THAT(treeOf(library.writableArchiveURL()), ElementsAre("Song.mp3", "song (2).mp3"));
+    EXPECT_EQ(library.unassignedTracks().size(), 2u);
+}
+
+TEST_F(Import, ARefusedSourceAddsNothing)
+{
+    openCard(library, {{1, {}}});
+    const Path good = tone("a.wav");
+    EXPECT_EQ(failureOf(library.importFiles({good}, LibraryImportDestination::folder(2))), textOf(LibraryError::noFolder));
+    EXPECT_EQ(failureOf(library.importFiles({good}, archive)), textOf(LibraryError::noFolder));
+    EXPECT_EQ(failureOf(library.importFiles({good, makeFile(scratch("clip.MP4"))}, firstFolder)), "Das Format .MP4 wird nicht unterstützt.");
+    EXPECT_THROW(run(library.importFiles({good, makeFile(scratch("bad.flac")), scratch("clip.MP4")}, firstFolder)), MediaToolError);
+
+    scriptTool("ffmpeg", "exit 0");
+    EXPECT_EQ(failureOf(library.importFiles({good}, firstFolder)), AudioImportError(AudioImportError::conversionFailed).message());
+    removeItem(resourcesFolder() / "ffmpeg");
+    EXPECT_EQ(failureOf(library.importFiles({good}, firstFolder)), AudioImportError(AudioImportError::converterMissing).message());
+
+    EXPECT_THAT(treeOf(root() / "01"), IsEmpty());
+    EXPECT_THAT(treeOf(temporaryFolder()), IsEmpty());
+}
+
+TEST_F(Import, AFolderTakes255Tracks)
+{
+    openCard(library, {{1, QStringList(253, "Alt")}});
+    EXPECT_EQ(failureOf(library.importFiles(Paths(3, mp3("Neu")), firstFolder)), textOf(LibraryError::trackLimit));
+    run(library.importFiles(Paths(2, mp3("Neu")), firstFolder));
+    EXPECT_EQ(tracks(1).size(), 255u);
+}
+
+TEST_F(Import, ARecordLeftUnderTheNewNameDoesNotReplaceTheFilesPicture)
+{
+    openProfile(library, {{1, {}}});
+    for (const auto destination : {firstFolder, archive}) {
+        library.setShowingUnassigned(destination == archive);
+        run(library.importFiles({mp3("Lied", coverImage(Qt::red))}, destination));
+        const MusicTrack former = library.visibleTracks().at(0);
+        removeItem(former.url);
+        run(library.importFiles({mp3("Lied", coverImage(Qt::blue))}, destination));
+        EXPECT_NE(library.visibleTracks().at(0).coverURL.value(), former.coverURL.value());
+    }
+}
+
+} // namespace
+} // namespace brumelo::test

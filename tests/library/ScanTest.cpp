@@ -1,0 +1,146 @@
+#include "LibraryTest.h"
+#include "library/files/FolderNames.h"
+#include "library/profiles/ProfileCatalog.h"
+#include "library/scan/Scan.h"
+
+#include <QSignalSpy>
+
+namespace brumelo::test {
+namespace {
+
+using Scan = LibraryTest;
+
+TEST_F(Scan, ListsOnlyWhatTheBoxPlays)
+{
+    const Path card = scratch("card");
+    for (const char *name : {"1/001.mp3", "001/001.mp3", "100/001.mp3", "00/001.mp3", "08", "07/010.MP3", "07/001.mp3", "07/2.mp3", "07/abc.mp3", "07/002.mp3/x", "07/003.mp3\n", "Advert/10.mp3", "Advert/9.MP3", "Advert/._9.mp3"})
+        makeTaggedMP3(card / name, {.title = name});
+    setFolderName("Lieder", 7, card);
+    const auto newest = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    std::filesystem::last_write_time(card / "07/001.mp3", newest);
+    library.openRoot(card);
+    waitUntilIdle(library);
+
+    ASSERT_EQ(library.folders().size(), 1u);
+    EXPECT_THAT(titlesOf(tracks(7)), ElementsAre("07/001.mp3", "07/010.MP3"));
+    EXPECT_EQ(library.folder(7)->customName, "Lieder");
+    EXPECT_EQ(library.folder(7)->modifiedAt, toDateTime(fileInfo(card / "07/001.mp3")->modified));
+    EXPECT_EQ(library.selectedFolder(), 7);
+    library.showSystemFolder("advert");
+    EXPECT_THAT(titlesOf(library.visibleTracks()), ElementsAre("Advert/9.MP3", "Advert/10.mp3"));
+    EXPECT_EQ(library.librarySizeBytes(), 2 * (fileInfo(card / "07/001.mp3")->size) + fileInfo(card / "Advert/9.MP3")->size + fileInfo(card / "Advert/10.mp3")->size);
+    EXPECT_EQ(library.scanProgress(), "Einlesen abgeschlossen");
+}
+
+TEST_F(Scan, ReportsTheFirstEvery25thAndTheLastTrack)
+{
+    QStringList texts;
+    makeTracks(scratch("card/mp3"), {"A"});
+    readSnapshot(makeFolders(scratch("card"), {{2, QStringList(60, "A")}}), {}, [&](const QString &text) { texts << text; });
+    EXPECT_THAT(texts, ElementsAre("Ordner 02: Metadaten 1 von 60 Tracks", "Ordner 02: Metadaten 25 von 60 Tracks", "Ordner 02: Metadaten 50 von 60 Tracks", "Ordner 02: Metadaten 60 von 60 Tracks", "Systemordner mp3: 1 von 1 Tracks"));
+}
+
+TEST_F(Scan, SortsTheArchiveAndMovesPicturesIntoTheCatalog)
+{
+    openProfile(library);
+    const Path archive = library.writableArchiveURL();
+    for (const char *name : {"02 — Zoo", "Ameisen", "1 — Bären", "Kiste — Affe", ".brumelo-assign-1"})
+        createDirectory(archive / name);
+    const Path file = makeTaggedMP3(archive / "Lied.mp3", {.title = "Lied"}, coverImage());
+    rescan(library);
+
+    QStringList titles;
+    for (const UnassignedMusicFolder &collection : library.unassignedFolders())
+        titles << collection.displayName();
+    EXPECT_THAT(titles, ElementsAre("Ameisen", "Bären", "Kiste — Affe", "Zoo"));
+    EXPECT_THAT(covered(), ElementsAre("Lied"));
+    EXPECT_FALSE(ID3Tag::readEmbeddedPicture(file));
+    EXPECT_TRUE(library.isUnchanged(library.unassignedTracks().at(0)));
+    EXPECT_EQ(library.librarySizeBytes(), fileInfo(file)->size);
+}
+
+TEST_F(Scan, ATroubledArchiveIsReportedBesideTheFoldersButABrokenCatalogFails)
+{
+    const LibraryProfile profile = openProfile(library, {{1, {"Eins"}}});
+    makeFile(archiveURL(profile, {}));
+    rescan(library);
+    EXPECT_TRUE(library.unassignedStorageError());
+    EXPECT_FALSE(library.scanError());
+
+    setUnassignedStorageBaseURL(scratch("unplugged"));
+    rescan(library);
+    EXPECT_EQ(library.unassignedStorageError(), textOf(LibraryError::unassignedStorageUnavailable));
+    EXPECT_FALSE(library.scanError());
+
+    makeFile(LocalMetadataStore::catalogFileURL(catalogFolders(profile)), "{");
+    rescan(library);
+    EXPECT_THAT(library.scanError().value(), HasText("Coverkatalog"));
+}
+
+TEST_F(Scan, AFailureKeepsTheListsOnlyForTheSameRoot)
+{
+    const Path card = openCard(library, {{1, {"Eins"}}});
+    removeItem(card);
+    rescan(library);
+    EXPECT_TRUE(library.scanError());
+    EXPECT_FALSE(library.librarySizeBytes());
+    EXPECT_EQ(library.folders().size(), 1u);
+
+    library.openRoot(scratch("missing"));
+    waitUntilIdle(library);
+    EXPECT_TRUE(library.scanError());
+    EXPECT_THAT(library.folders(), IsEmpty());
+}
+
+TEST_F(Scan, OnlyTheLatestPublishes)
+{
+    library.openRoot(makeFolders(scratch("first"), {{1, {"Eins"}}}));
+    library.openRoot(makeFolders(scratch("second"), {{2, {"Zwei"}}}));
+    const QSignalSpy published(&library, &LibraryModel::contentsChanged);
+    await(library.scanFinished());
+    EXPECT_THAT(titlesOf(library.visibleTracks()), ElementsAre("Zwei"));
+    waitUntilIdle(library);
+    EXPECT_EQ(published.size(), 1);
+}
+
+TEST_F(Scan, KeepsWhatIsShownWhileItExists)
+{
+    openProfile(library, {{3, {"Drei"}}, {5, {"Fünf"}}});
+    library.showFolder(5);
+    library.setSelectedTrackIDs(idsOf(library, {"Fünf"}));
+    rescan(library);
+    EXPECT_EQ(library.selectedFolder(), 5);
+    EXPECT_EQ(library.selectedTrackIDs().size(), 1u);
+
+    removeItem(root() / "05");
+    rescan(library);
+    EXPECT_EQ(library.selectedFolder(), 3);
+    EXPECT_THAT(library.selectedTrackIDs(), IsEmpty());
+
+    library.showArchive(root() / "gone");
+    rescan(library);
+    EXPECT_TRUE(library.isShowingUnassigned());
+    EXPECT_FALSE(library.selectedFolder() || library.selectedUnassignedFolderID());
+
+    library.showSystemFolder("mp3");
+    rescan(library);
+    EXPECT_FALSE(library.selectedFolder());
+}
+
+TEST_F(Scan, VolumesFollowMountsAndTheirFreeSpaceFollowsAScan)
+{
+    const Path card = openCard(library);
+    ASSERT_EQ(library.mountedVolumes().size(), 1u);
+    EXPECT_TRUE(library.isRemovableCardOpen());
+
+    volumes().setCapacity(VolumeCapacity{100, 40});
+    rescan(library);
+    EXPECT_EQ(library.mountedVolumes()[0].availableCapacity, 40);
+
+    volumes().unmount(card);
+    waitUntilIdle(library);
+    EXPECT_FALSE(library.isRemovableCardOpen());
+}
+
+} // namespace
+} // namespace brumelo::test
