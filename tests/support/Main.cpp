@@ -61,5 +61,8 @@ int main(int argc, char **argv)
     const QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     testing::UnitTest::GetInstance()->listeners().Append(new Isolation);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Ends the pool's threads while OpenSSL can still free what it keeps for each of them.
+    waitForBackgroundWork();
+    return status;
 }
