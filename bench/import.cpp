@@ -1,10 +1,11 @@
 // Layer: library
 // Imports an album of FLAC files, against the same ffmpeg runs one after the other.
 
+#include "bench/support/Bench.h"
+#include "library/LibraryModel.h"
 #include "library/files/Conversion.h"
 #include "platform/files/Files.h"
-#include "support/Bench.h"
-#include "support/library/TestLibrary.h"
+#include "support/audiofiles/AudioFixtures.h"
 
 #include <QThread>
 
@@ -19,9 +20,10 @@ void run()
         copyFile(sources.front(), sources.back());
     }
 
-    const test::SimulatedVolumes volumes;
     LibraryModel library;
-    test::openProfile(library, {{1, {}}});
+    await(library.createProfile("Kinderzimmer"));
+    await(library.createFolder());
+    await(library.scanFinished());
 
     const double inTurn = secondsOf([&] {
         for (const Path &source : sources)

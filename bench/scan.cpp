@@ -1,9 +1,10 @@
 // Layer: library
 // Scans a full card and a full profile: 99 folders of 255 tagged tracks, from a warm cache.
 
+#include "bench/support/Bench.h"
+#include "library/LibraryModel.h"
 #include "platform/files/Files.h"
-#include "support/Bench.h"
-#include "support/library/TestLibrary.h"
+#include "support/audiofiles/AudioFixtures.h"
 
 #include <QFile>
 
@@ -22,8 +23,13 @@ Paths fill(const Path &root, int folderCount, const QByteArray &cover = {})
     Paths files;
     for (int number = 1; number <= folderCount; ++number) {
         for (std::size_t position = 0; position < maximumTrackCount; ++position) {
-            const TrackMetadata tags{.title = QString("Kapitel %1").arg(position + 1), .artist = "Erzählerin", .album = QString("Hörspiel %1").arg(number), .trackNumber = QString::number(position + 1), .year = "2024"};
-            files.push_back(test::makeFile(root / numberedFolderName(number) / trackFileName(position), test::taggedMP3(tags, cover, audio)));
+            const TrackMetadata tags{.title = QString("Kapitel %1").arg(position + 1),
+                                     .artist = "Erzählerin",
+                                     .album = QString("Hörspiel %1").arg(number),
+                                     .trackNumber = QString::number(position + 1),
+                                     .year = "2024"};
+            files.push_back(test::makeFile(root / numberedFolderName(number) / trackFileName(position),
+                                           test::taggedMP3(tags, cover, audio)));
         }
     }
     return files;
@@ -45,7 +51,8 @@ void scan(LibraryModel &library, std::size_t folderCount = maximumFolderNumber)
 {
     library.reload();
     await(library.scanFinished());
-    if (library.scanError() || library.folders().size() != folderCount || library.folders().back().tracks.back().title != "Kapitel 255")
+    if (library.scanError() || library.folders().size() != folderCount
+        || library.folders().back().tracks.back().title != "Kapitel 255")
         throw Error("The scan did not find the tracks.");
 }
 
@@ -69,11 +76,10 @@ qint64 bytesReadSoFar()
 
 void run()
 {
-    const test::SimulatedVolumes volumes;
     LibraryModel library;
-
-    const LibraryProfile profile = test::openProfile(library);
-    const Path contents = profileContentURL(profile);
+    await(library.createProfile("Kinderzimmer"));
+    await(library.scanFinished());
+    const Path contents = library.rootURL().value();
     const Paths files = fill(contents, maximumFolderNumber);
     expectAtMost("extra memory of a profile's scan", extraMegabytesOf([&] { scan(library); }), 100, "MB");
 
@@ -92,8 +98,8 @@ void run()
     await(library.scanFinished());
     const qint64 before = bytesReadSoFar();
     scan(library, 1);
-    expectAtMost("read of a track with a 500 KB cover", double(bytesReadSoFar() - before) / double(covered.size()) / 1000, 16, "KB");
-    test::waitUntilIdle(library);
+    expectAtMost("read of a track with a 500 KB cover",
+                 double(bytesReadSoFar() - before) / double(covered.size()) / 1000, 16, "KB");
 }
 
 } // namespace brumelo::bench

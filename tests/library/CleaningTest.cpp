@@ -12,7 +12,9 @@ TEST_F(Cleaning, RemovesWhatIsForeignAndClosesGaps)
 {
     const Path card = openCard(library, {{1, {"A"}}});
     moveItem(card / "mp3", card / "MP3");
-    for (const char *name : {".Spotlight-V100/x", ".fseventsd/x", ".brumelo-manager.json", "07", "7/001.mp3", "Thumbs.db", "MP3/notes.txt", "01/003.MP3", "01/._001.mp3", "01/extras/x", "01/.brumelo-renumber-1/001.mp3"})
+    for (const char *name :
+         {".Spotlight-V100/x", ".fseventsd/x", ".brumelo-manager.json", "07", "7/001.mp3", "Thumbs.db",
+          "MP3/notes.txt", "01/003.MP3", "01/._001.mp3", "01/extras/x", "01/.brumelo-renumber-1/001.mp3"})
         makeFile(card / name);
 
     const CleanPreview preview = run(library.computeCleanPreview());
@@ -26,7 +28,10 @@ TEST_F(Cleaning, RemovesWhatIsForeignAndClosesGaps)
     EXPECT_EQ(result.items.back().url, card / ".fseventsd");
     EXPECT_THAT(result.systemFoldersMayReappear, ElementsAre(".Spotlight-V100", ".fseventsd"));
     EXPECT_FALSE(library.cleanPreview());
-    EXPECT_THAT(treeOf(card), ElementsAre(".brumelo-manager.json", "01/", "01/.brumelo-renumber-1/", "01/.brumelo-renumber-1/001.mp3", "01/001.mp3", "01/002.mp3", "07", "MP3/", "MP3/0001.mp3", "MP3/notes.txt", "advert/", "advert/0001.mp3"));
+    EXPECT_THAT(treeOf(card),
+                ElementsAre(".brumelo-manager.json", "01/", "01/.brumelo-renumber-1/",
+                            "01/.brumelo-renumber-1/001.mp3", "01/001.mp3", "01/002.mp3", "07", "MP3/",
+                            "MP3/0001.mp3", "MP3/notes.txt", "advert/", "advert/0001.mp3"));
 }
 
 TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)
@@ -35,7 +40,9 @@ TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)
     for (const char *name : {".Spotlight-V100/locked", ".fseventsd/locked", "a/broken", "b", "01/002.mp3"})
         makeFile(card / name);
     const FailingFileSystem failing([](const Path &path) {
-        return fileName(path) == "locked" ? EACCES : fileName(path) == "broken" || fileName(path) == "002.mp3" ? EIO : 0;
+        return fileName(path) == "locked"                                  ? EACCES
+               : fileName(path) == "broken" || fileName(path) == "002.mp3" ? EIO
+                                                                           : 0;
     });
 
     const CleanCardResult result = run(library.cleanCard());
@@ -46,7 +53,8 @@ TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)
     EXPECT_EQ(result.items[3].status.kind, CleanItemStatus::permissionDenied);
     EXPECT_THAT(result.items[2].status.reason, HasText(" Ursprünglicher Dateisystemfehler: "));
     EXPECT_THAT(result.items[3].status.reason, testing::Not(HasText("Ursprünglicher")));
-    EXPECT_THAT(result.operationErrors, ElementsAre(HasText("01: Tracks konnten nicht neu nummeriert werden: ")));
+    EXPECT_THAT(result.operationErrors,
+                ElementsAre(HasText("01: Tracks konnten nicht neu nummeriert werden: ")));
     EXPECT_FALSE(result.isComplete());
 }
 

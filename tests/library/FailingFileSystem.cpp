@@ -44,14 +44,15 @@ FailingFileSystem::~FailingFileSystem()
 }
 
 // NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the linker's names.
-#define WRAP(function, parameters, arguments, path) \
-    extern "C" int __real_##function parameters; \
-    extern "C" int __wrap_##function parameters \
-    { \
-        return fails(path) ? -1 : __real_##function arguments; \
+#define WRAP(function, parameters, arguments, path)                                                          \
+    extern "C" int __real_##function parameters;                                                             \
+    extern "C" int __wrap_##function parameters                                                              \
+    {                                                                                                        \
+        return fails(path) ? -1 : __real_##function arguments;                                               \
     }
 
-WRAP(renameat2, (int a, const char *from, int b, const char *to, unsigned flags), (a, from, b, to, flags), from)
+WRAP(renameat2, (int a, const char *from, int b, const char *to, unsigned flags), (a, from, b, to, flags),
+     from)
 WRAP(rename, (const char *from, const char *to), (from, to), from)
 WRAP(mkdir, (const char *path, mode_t mode), (path, mode), path)
 WRAP(rmdir, (const char *path), (path), path)

@@ -34,8 +34,13 @@ Task<> assign(LibraryModel &library)
 
 const Command commands[] = {
     {"reorder", [](LibraryModel &library) { return library.moveTrack(0, 2); }, true},
-    {"import", [](LibraryModel &library) { return library.importFiles(Paths(2, scratch("new.mp3")), LibraryImportDestination::folder(1)); }, false},
-    {"archiveTracks", [](LibraryModel &library) { return library.moveTracksToArchive(idsOf(library, {"A", "B"})); }, false},
+    {"import",
+     [](LibraryModel &library) {
+         return library.importFiles(Paths(2, scratch("new.mp3")), LibraryImportDestination::folder(1));
+     },
+     false},
+    {"archiveTracks",
+     [](LibraryModel &library) { return library.moveTracksToArchive(idsOf(library, {"A", "B"})); }, false},
     {"archiveFolder", [](LibraryModel &library) { return library.archiveFolder(1); }, true},
     {"assign", assign, true},
     {"restore", restore, true},
@@ -72,7 +77,8 @@ protected:
         rescan(library);
 
         std::atomic<int> count = 0;
-        const FailingFileSystem failing([&](const Path &) { return ++count >= first && count <= last ? EIO : 0; });
+        const FailingFileSystem failing(
+            [&](const Path &) { return ++count >= first && count <= last ? EIO : 0; });
         const bool hasFailed = failureOf(GetParam().start(library)) != "(no error)";
         return {count, hasFailed};
     }
@@ -115,7 +121,8 @@ TEST_P(EachOperationFails, AndNoAudioIsLost)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, EachOperationFails, testing::ValuesIn(commands), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Commands, EachOperationFails, testing::ValuesIn(commands),
+                         testing::PrintToStringParamName());
 
 } // namespace
 } // namespace brumelo::test

@@ -78,10 +78,12 @@ TEST_F(Restoring, BringsAnArchivedFolderBackAsItWas)
     makeFile(root() / "07/.DS_Store");
     auto restore = library.restoreArchiveFolder(collection, 7);
     EXPECT_EQ(library.syncProgress(), "Stelle Archivsammlung wieder her…");
-    EXPECT_EQ(errorOf([&] { await(library.restoreArchiveFolder(collection, 8)); }), textOf(LibraryError::profileStorageBusy));
+    EXPECT_EQ(errorOf([&] { await(library.restoreArchiveFolder(collection, 8)); }),
+              textOf(LibraryError::profileStorageBusy));
     EXPECT_TRUE(run(std::move(restore)));
 
-    EXPECT_THAT(treeOf(root()), ElementsAre(folderNamesFileName, "07/", "07/001.mp3", "07/002.mp3", "advert/", "mp3/"));
+    EXPECT_THAT(treeOf(root()),
+                ElementsAre(folderNamesFileName, "07/", "07/001.mp3", "07/002.mp3", "advert/", "mp3/"));
     EXPECT_EQ(library.selectedMusicFolder()->customName, "Hörspiele");
     EXPECT_THAT(covered(), ElementsAre("B"));
     EXPECT_THAT(titlesIn(trashedFiles() / "07 — Hörspiele"), ElementsAre("A", "B"));
@@ -95,9 +97,11 @@ TEST_F(Restoring, CanMoveTheOccupantAside)
     run(library.renameFolder(7, "Musik"));
     run(library.setCover(coverImage(Qt::blue), "image/jpeg", tracks(7)));
 
-    const std::pair<int, std::optional<int>> refused[] = {{7, {}}, {0, {}}, {100, {}}, {7, 8}, {7, 100}, {8, 12}};
+    const std::pair<int, std::optional<int>> refused[] = {{7, {}}, {0, {}},  {100, {}},
+                                                          {7, 8},  {7, 100}, {8, 12}};
     for (const auto &[target, occupant] : refused)
-        EXPECT_EQ(failureOf(library.restoreArchiveFolder(collection, target, occupant)), textOf(LibraryError::archiveRestoreDestinationUnavailable));
+        EXPECT_EQ(failureOf(library.restoreArchiveFolder(collection, target, occupant)),
+                  textOf(LibraryError::archiveRestoreDestinationUnavailable));
 
     EXPECT_TRUE(run(library.restoreArchiveFolder(collection, 7, 12)));
     EXPECT_THAT(titlesOf(tracks(7)), ElementsAre("A", "B"));
@@ -118,18 +122,21 @@ TEST_F(Restoring, RefusesALinkAndAVanishedCollection)
 {
     std::filesystem::create_symlink(collection.tracks[0].url, collection.url / "link.mp3");
     rescan(library);
-    EXPECT_EQ(failureOf(library.restoreArchiveFolder(*library.selectedUnassignedFolder(), 7)), textOf(LibraryError::symbolicLink, "link.mp3"));
+    EXPECT_EQ(failureOf(library.restoreArchiveFolder(*library.selectedUnassignedFolder(), 7)),
+              textOf(LibraryError::symbolicLink, "link.mp3"));
     EXPECT_THAT(treeOf(root()), ElementsAre("07/", "advert/", "mp3/"));
 
     removeItem(collection.url);
-    EXPECT_EQ(failureOf(library.restoreArchiveFolder(collection, 7)), textOf(LibraryError::archiveRestoreSourceUnavailable));
+    EXPECT_EQ(failureOf(library.restoreArchiveFolder(collection, 7)),
+              textOf(LibraryError::archiveRestoreSourceUnavailable));
 }
 
 TEST_F(Restoring, ReportsWhatItCouldNotUndo)
 {
     makeFile(profileFolderURL(*library.activeProfile()) / "Brumelo Manager Metadata/tracks.json", "{");
     const FailingFileSystem failing("001.mp3", EIO);
-    EXPECT_THAT(failureOf(library.restoreArchiveFolder(collection, 3)), HasText("Prüfe die Profilordner: wiederhergestellte Kopie 03: "));
+    EXPECT_THAT(failureOf(library.restoreArchiveFolder(collection, 3)),
+                HasText("Prüfe die Profilordner: wiederhergestellte Kopie 03: "));
     EXPECT_THAT(readFolderNames(root()), IsEmpty());
     EXPECT_FALSE(library.isSyncing());
 }

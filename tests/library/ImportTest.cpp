@@ -27,9 +27,11 @@ TEST_F(Import, ConvertsWithTagsAndAppendsInOrderAfterClosingGaps)
     openCard(library, {{1, {"Eins", "Zwei"}}});
     moveItem(root() / "01/002.mp3", root() / "01/005.mp3");
     const Path plain = mp3("Lied");
-    run(library.importFiles({tone("a.FLAC"), plain, tone("b.ogg"), tone("c.opus"), root() / "01/005.mp3"}, firstFolder));
+    run(library.importFiles({tone("a.FLAC"), plain, tone("b.ogg"), tone("c.opus"), root() / "01/005.mp3"},
+                            firstFolder));
 
-    EXPECT_THAT(titlesOf(tracks(1)), ElementsAre("Eins", "Zwei", "a.FLAC", "Lied", "b.ogg", "c.opus", "Zwei"));
+    EXPECT_THAT(titlesOf(tracks(1)),
+                ElementsAre("Eins", "Zwei", "a.FLAC", "Lied", "b.ogg", "c.opus", "Zwei"));
     EXPECT_EQ(treeOf(root() / "01").size(), 7);
     EXPECT_EQ(readFile(root() / "01/004.mp3"), readFile(plain));
     EXPECT_THAT(describeAudio(root() / "01/006.mp3"), HasText("44100 Hz, stereo"));
@@ -48,15 +50,21 @@ TEST_F(Import, ARefusedSourceAddsNothing)
 {
     openCard(library, {{1, {}}});
     const Path good = tone("a.wav");
-    EXPECT_EQ(failureOf(library.importFiles({good}, LibraryImportDestination::folder(2))), textOf(LibraryError::noFolder));
+    EXPECT_EQ(failureOf(library.importFiles({good}, LibraryImportDestination::folder(2))),
+              textOf(LibraryError::noFolder));
     EXPECT_EQ(failureOf(library.importFiles({good}, archive)), textOf(LibraryError::noFolder));
-    EXPECT_EQ(failureOf(library.importFiles({good, makeFile(scratch("clip.MP4"))}, firstFolder)), "Das Format .MP4 wird nicht unterstützt.");
-    EXPECT_THROW(run(library.importFiles({good, makeFile(scratch("bad.flac")), scratch("clip.MP4")}, firstFolder)), MediaToolError);
+    EXPECT_EQ(failureOf(library.importFiles({good, makeFile(scratch("clip.MP4"))}, firstFolder)),
+              "Das Format .MP4 wird nicht unterstützt.");
+    EXPECT_THROW(
+        run(library.importFiles({good, makeFile(scratch("bad.flac")), scratch("clip.MP4")}, firstFolder)),
+        MediaToolError);
 
     scriptTool("ffmpeg", "exit 0");
-    EXPECT_EQ(failureOf(library.importFiles({good}, firstFolder)), AudioImportError(AudioImportError::conversionFailed).message());
+    EXPECT_EQ(failureOf(library.importFiles({good}, firstFolder)),
+              AudioImportError(AudioImportError::conversionFailed).message());
     removeItem(resourcesFolder() / "ffmpeg");
-    EXPECT_EQ(failureOf(library.importFiles({good}, firstFolder)), AudioImportError(AudioImportError::converterMissing).message());
+    EXPECT_EQ(failureOf(library.importFiles({good}, firstFolder)),
+              AudioImportError(AudioImportError::converterMissing).message());
 
     EXPECT_THAT(treeOf(root() / "01"), IsEmpty());
     EXPECT_THAT(treeOf(temporaryFolder()), IsEmpty());
@@ -65,7 +73,8 @@ TEST_F(Import, ARefusedSourceAddsNothing)
 TEST_F(Import, AFolderTakes255Tracks)
 {
     openCard(library, {{1, QStringList(253, "Alt")}});
-    EXPECT_EQ(failureOf(library.importFiles(Paths(3, mp3("Neu")), firstFolder)), textOf(LibraryError::trackLimit));
+    EXPECT_EQ(failureOf(library.importFiles(Paths(3, mp3("Neu")), firstFolder)),
+              textOf(LibraryError::trackLimit));
     run(library.importFiles(Paths(2, mp3("Neu")), firstFolder));
     EXPECT_EQ(tracks(1).size(), 255u);
 }

@@ -37,17 +37,19 @@ protected:
     /// Gives the tracks of the present view with this title a cover in the catalog.
     void giveCover(const QString &title)
     {
-        run(library.setCover(coverImage(), "image/jpeg", tracksAmong(library.visibleTracks(), idsOf(library, {title}))));
+        run(library.setCover(coverImage(), "image/jpeg",
+                             tracksAmong(library.visibleTracks(), idsOf(library, {title}))));
     }
 
     /// The titles of all tracks that have a cover in the catalog.
     QStringList covered() const
     {
         QStringList titles;
-        forEachTrack({library.folders(), {}, library.unassignedTracks(), library.unassignedFolders()}, [&](const MusicTrack &track) {
-            if (track.coverURL)
-                titles << track.title;
-        });
+        forEachTrack({library.folders(), {}, library.unassignedTracks(), library.unassignedFolders()},
+                     [&](const MusicTrack &track) {
+                         if (track.coverURL)
+                             titles << track.title;
+                     });
         return titles;
     }
 

@@ -32,9 +32,11 @@ TEST_F(Profiles, TheIndexAndThePlacesHaveTheirStoredForm)
     makeFile(indexFile(), stored);
     const LibraryProfile profile = loadProfiles().at(0);
     EXPECT_EQ(profile.createdAt.toUTC().toString(Qt::ISODate), "2001-01-02T00:00:00Z");
-    EXPECT_EQ(profileContentURL(profile), "/Ext/Brumelo Manager Profiles/1B4E28BA-2FA1-11D2-883F-0016D3CCA427/Card Contents");
+    EXPECT_EQ(profileContentURL(profile),
+              "/Ext/Brumelo Manager Profiles/1B4E28BA-2FA1-11D2-883F-0016D3CCA427/Card Contents");
     EXPECT_EQ(archiveURL(profile, {}), profileFolderURL(profile) / "Archiv");
-    EXPECT_EQ(archiveURL(profile, "/Arch"), "/Arch/Brumelo Manager Archiv/1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
+    EXPECT_EQ(archiveURL(profile, "/Arch"),
+              "/Arch/Brumelo Manager Archiv/1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
     saveProfiles({profile});
     EXPECT_EQ(readFile(indexFile()), stored);
 }
@@ -60,7 +62,8 @@ TEST_F(Profiles, AreCreatedRenamedAndReopenedAtTheNextStart)
 
     run(library.renameProfile(*library.activeProfileID(), " profil 2 "));
     EXPECT_THAT(names(), ElementsAre("profil 2", "Profil 10"));
-    EXPECT_EQ(failureOf(library.renameProfile(QUuid::createUuid(), "X")), textOf(LibraryError::profileNotFound));
+    EXPECT_EQ(failureOf(library.renameProfile(QUuid::createUuid(), "X")),
+              textOf(LibraryError::profileNotFound));
 
     LibraryModel restarted;
     waitUntilIdle(restarted);
@@ -77,7 +80,8 @@ TEST_F(Profiles, ACardIsCopiedAndBoundWhileNothingElseMayStart)
     auto creation = library.createProfile("Mia", makeCard({{3, {"Eins"}}}), scratch("own"));
     EXPECT_TRUE(library.isSyncing());
     EXPECT_EQ(library.syncProgress(), "Kopiere SD-Karteninhalt…");
-    EXPECT_EQ(errorOf([&] { await(library.createProfile("Ben")); }), textOf(LibraryError::profileStorageBusy));
+    EXPECT_EQ(errorOf([&] { await(library.createProfile("Ben")); }),
+              textOf(LibraryError::profileStorageBusy));
     EXPECT_EQ(errorOf([&] { await(library.deleteProfile({})); }), textOf(LibraryError::profileStorageBusy));
     run(std::move(creation));
 
@@ -141,7 +145,8 @@ TEST_F(Profiles, DeletingTrashesBothFoldersOrNeither)
     setUnassignedStorageBaseURL(scratch("drive"));
     const LibraryProfile other = openProfile(library, {}, "Ben");
     const LibraryProfile profile = openProfile(library, {{1, {"Eins"}}});
-    EXPECT_EQ(failureOf(library.deleteProfile(profile.id)), textOf(LibraryError::unassignedStorageUnavailable));
+    EXPECT_EQ(failureOf(library.deleteProfile(profile.id)),
+              textOf(LibraryError::unassignedStorageUnavailable));
 
     createDirectory(scratch("drive"));
     const Path archive = library.writableArchiveURL();

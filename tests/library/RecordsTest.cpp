@@ -19,8 +19,9 @@ TEST(Records, AFolderIsNamedByItsCustomNameItsFirstAlbumOrItsNumber)
 TEST(Records, ACollectionLosesOnlyALeadingFolderNumber)
 {
     const std::tuple<const char *, const char *, std::optional<int>> cases[] = {
-        {"+5 — Lieder", "Lieder", 5}, {"07 — A — B", "A — B", 7}, {"07 — ", "", 7}, {"00 — Lieder", "00 — Lieder", {}},
-        {"100 — Musik", "100 — Musik", {}}, {"5—Lieder", "5—Lieder", {}}, {"Musik — Live", "Musik — Live", {}}};
+        {"+5 — Lieder", "Lieder", 5},        {"07 — A — B", "A — B", 7},         {"07 — ", "", 7},
+        {"00 — Lieder", "00 — Lieder", {}},  {"100 — Musik", "100 — Musik", {}}, {"5—Lieder", "5—Lieder", {}},
+        {"Musik — Live", "Musik — Live", {}}};
     for (const auto &[name, title, number] : cases) {
         const UnassignedMusicFolder collection{.url = Path("/Archiv") / name};
         EXPECT_EQ(collection.displayName(), title);
@@ -37,7 +38,8 @@ TEST(Records, MegabytesAreDecimalAndNeverNegative)
 
 TEST(FolderNames, AreWrittenInOneFormAndGoWithTheLastName)
 {
-    const Path file = makeFile(scratch("card") / folderNamesFileName, R"({"+12": "Lieder", "100": "X", "a": "Y"})");
+    const Path file =
+        makeFile(scratch("card") / folderNamesFileName, R"({"+12": "Lieder", "100": "X", "a": "Y"})");
     setFolderName("Hörspiele", 1, scratch("card"));
     EXPECT_EQ(readFile(file), "{\n  \"01\" : \"Hörspiele\",\n  \"12\" : \"Lieder\"\n}");
 
@@ -55,7 +57,8 @@ TEST(ArchiveNames, IgnoreCaseAndFitTheFileSystem)
     ArchiveNames names(scratch("archive"));
     EXPECT_EQ(fileName(names.uniqueArchiveFileName("/x/Lied.flac")), "Lied (2).mp3");
     EXPECT_EQ(fileName(names.uniqueArchiveFileName("/y/Lied.mp3")), "Lied (3).mp3");
-    EXPECT_EQ(fileName(names.archiveCollectionURL({.number = 3, .customName = " Teil 1/2\n"})), "03 — Teil 1⁄2");
+    EXPECT_EQ(fileName(names.archiveCollectionURL({.number = 3, .customName = " Teil 1/2\n"})),
+              "03 — Teil 1⁄2");
     EXPECT_EQ(fileName(names.archiveCollectionURL({.number = 3, .customName = " "})), "03 — Ordner");
 
     const MusicFolder wordy{.number = 4, .customName = QString(300, u'ä')};

@@ -1,7 +1,8 @@
+#include "library/scan/Scan.h"
+
 #include "LibraryTest.h"
 #include "library/files/FolderNames.h"
 #include "library/profiles/ProfileCatalog.h"
-#include "library/scan/Scan.h"
 
 #include <QSignalSpy>
 
@@ -13,7 +14,9 @@ using Scan = LibraryTest;
 TEST_F(Scan, ListsOnlyWhatTheBoxPlays)
 {
     const Path card = scratch("card");
-    for (const char *name : {"1/001.mp3", "001/001.mp3", "100/001.mp3", "00/001.mp3", "08", "07/010.MP3", "07/001.mp3", "07/2.mp3", "07/abc.mp3", "07/002.mp3/x", "07/003.mp3\n", "Advert/10.mp3", "Advert/9.MP3", "Advert/._9.mp3"})
+    for (const char *name : {"1/001.mp3", "001/001.mp3", "100/001.mp3", "00/001.mp3", "08", "07/010.MP3",
+                             "07/001.mp3", "07/2.mp3", "07/abc.mp3", "07/002.mp3/x", "07/003.mp3\n",
+                             "Advert/10.mp3", "Advert/9.MP3", "Advert/._9.mp3"})
         makeTaggedMP3(card / name, {.title = name});
     setFolderName("Lieder", 7, card);
     const auto newest = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
@@ -28,7 +31,9 @@ TEST_F(Scan, ListsOnlyWhatTheBoxPlays)
     EXPECT_EQ(library.selectedFolder(), 7);
     library.showSystemFolder("advert");
     EXPECT_THAT(titlesOf(library.visibleTracks()), ElementsAre("Advert/9.MP3", "Advert/10.mp3"));
-    EXPECT_EQ(library.librarySizeBytes(), 2 * (fileInfo(card / "07/001.mp3")->size) + fileInfo(card / "Advert/9.MP3")->size + fileInfo(card / "Advert/10.mp3")->size);
+    EXPECT_EQ(library.librarySizeBytes(), 2 * (fileInfo(card / "07/001.mp3")->size)
+                                              + fileInfo(card / "Advert/9.MP3")->size
+                                              + fileInfo(card / "Advert/10.mp3")->size);
     EXPECT_EQ(library.scanProgress(), "Einlesen abgeschlossen");
 }
 
@@ -36,8 +41,12 @@ TEST_F(Scan, ReportsTheFirstEvery25thAndTheLastTrack)
 {
     QStringList texts;
     makeTracks(scratch("card/mp3"), {"A"});
-    readSnapshot(makeFolders(scratch("card"), {{2, QStringList(60, "A")}}), {}, [&](const QString &text) { texts << text; });
-    EXPECT_THAT(texts, ElementsAre("Ordner 02: Metadaten 1 von 60 Tracks", "Ordner 02: Metadaten 25 von 60 Tracks", "Ordner 02: Metadaten 50 von 60 Tracks", "Ordner 02: Metadaten 60 von 60 Tracks", "Systemordner mp3: 1 von 1 Tracks"));
+    readSnapshot(makeFolders(scratch("card"), {{2, QStringList(60, "A")}}), {},
+                 [&](const QString &text) { texts << text; });
+    EXPECT_THAT(texts,
+                ElementsAre("Ordner 02: Metadaten 1 von 60 Tracks", "Ordner 02: Metadaten 25 von 60 Tracks",
+                            "Ordner 02: Metadaten 50 von 60 Tracks", "Ordner 02: Metadaten 60 von 60 Tracks",
+                            "Systemordner mp3: 1 von 1 Tracks"));
 }
 
 TEST_F(Scan, SortsTheArchiveAndMovesPicturesIntoTheCatalog)

@@ -18,7 +18,8 @@ TEST_F(Tracks, DeletingClosesTheGapAndCoversFollow)
     giveCover("D");
     makeFile(root() / "01/song.mp3");
     Paths announced;
-    QObject::connect(&library, &LibraryModel::aboutToMoveTracks, [&](const Paths &urls) { announced = urls; });
+    QObject::connect(&library, &LibraryModel::aboutToMoveTracks,
+                     [&](const Paths &urls) { announced = urls; });
     run(library.deleteTracks(ids({"B"})));
 
     EXPECT_EQ(order(), "ACDE");
@@ -55,8 +56,11 @@ TEST_F(Tracks, OneTrackMovesToAnyPosition)
 
 TEST_F(Tracks, TheSelectionMovesAsOneBlock)
 {
-    const std::tuple<QStringList, int, const char *> cases[] = {
-        {{"B", "D"}, -1, "BDACE"}, {{"B", "D"}, 1, "ACBDE"}, {{"A", "C"}, -1, "ABCDE"}, {{"B", "E"}, 1, "ABCDE"}, {{"C"}, 0, "ABCDE"}};
+    const std::tuple<QStringList, int, const char *> cases[] = {{{"B", "D"}, -1, "BDACE"},
+                                                                {{"B", "D"}, 1, "ACBDE"},
+                                                                {{"A", "C"}, -1, "ABCDE"},
+                                                                {{"B", "E"}, 1, "ABCDE"},
+                                                                {{"C"}, 0, "ABCDE"}};
     for (const auto &[selection, direction, expected] : cases) {
         makeTracks(root() / "01", {"A", "B", "C", "D", "E"});
         rescan(library);
@@ -119,8 +123,10 @@ TEST_F(Tracks, ACommandOnAnOutdatedListNeverHitsAnotherTrack)
     const MusicTrack track = tracks(1).front();
     library.moveTrack(0, 1).detach();
     EXPECT_EQ(failureOf(library.deleteTracks(chosen)), textOf(LibraryError::trackChanged, "001.mp3"));
-    EXPECT_EQ(failureOf(library.writeTrackMetadata({.title = "?"}, track, true)), textOf(LibraryError::trackChanged, "001.mp3"));
-    EXPECT_EQ(failureOf(library.setCover(coverImage(), "image/jpeg", {track})), textOf(LibraryError::trackChanged, "001.mp3"));
+    EXPECT_EQ(failureOf(library.writeTrackMetadata({.title = "?"}, track, true)),
+              textOf(LibraryError::trackChanged, "001.mp3"));
+    EXPECT_EQ(failureOf(library.setCover(coverImage(), "image/jpeg", {track})),
+              textOf(LibraryError::trackChanged, "001.mp3"));
     EXPECT_EQ(order(), "BACDE");
     EXPECT_THAT(covered(), IsEmpty());
 }
@@ -129,7 +135,8 @@ TEST_F(Tracks, AnEditThatIsCommittedJustBeforeAReorderLandsOnItsTrack)
 {
     const MusicTrack track = tracks(1).front();
     run(library.writeTrackMetadata({.title = "Q"}, track, false));
-    QObject::connect(&library, &LibraryModel::aboutToRearrange, [&] { library.writeTrackMetadata({.title = "N"}, track, true).detach(); });
+    QObject::connect(&library, &LibraryModel::aboutToRearrange,
+                     [&] { library.writeTrackMetadata({.title = "N"}, track, true).detach(); });
     run(library.moveTrack(0, 4));
     EXPECT_EQ(order(), "BCDEN");
 }
@@ -139,7 +146,8 @@ TEST_F(Tracks, TrashingFindsTheChosenFilesAfterRenumbering)
     giveCover("A");
     giveCover("C");
     const auto chosen = [](const Path &url) { return ChosenFile{url, fileInfo(url).value()}; };
-    const std::vector files{chosen(root() / "01/001.mp3"), chosen(makeFile(scratch("own.wav"))), chosen(makeFile(scratch("replaced.wav")))};
+    const std::vector files{chosen(root() / "01/001.mp3"), chosen(makeFile(scratch("own.wav"))),
+                            chosen(makeFile(scratch("replaced.wav")))};
     makeFile(scratch("replaced.wav"), "another file");
     run(library.moveTrack(0, 1));
 
@@ -170,7 +178,10 @@ TEST_F(Tags, InAProfileFilesAreStrippedAndTheFirstFailureEndsTheRun)
     MusicTracks chosen = tracks(1);
     chosen[0].file = fileInfo(makeTaggedMP3(chosen[0].url, {}, coverImage()));
     removeItem(chosen[1].url);
-    EXPECT_THROW(run(library.writeMetadata({{chosen[0], {.title = "1"}}, {chosen[1], {.title = "2"}}, {chosen[2], {.title = "3"}}}, false)), Error);
+    EXPECT_THROW(
+        run(library.writeMetadata(
+            {{chosen[0], {.title = "1"}}, {chosen[1], {.title = "2"}}, {chosen[2], {.title = "3"}}}, false)),
+        Error);
     EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("1", "C"));
     EXPECT_THAT(covered(), IsEmpty());
     EXPECT_FALSE(ID3Tag::readEmbeddedPicture(chosen[0].url));
