@@ -103,6 +103,22 @@ TEST_F(Compatibility, KeepsATrackWhoseConversionIsNoGood)
     EXPECT_EQ(treeOf(archive()), (QStringList{"001 Original.mp3", "003 Original.mp3"}));
 }
 
+TEST_F(Compatibility, AFailedSwapLeavesTheTrackAndNoBackup)
+{
+    openProfile(library, {{1, {}}});
+    auto *sheet = presentChecked();
+    // Each new file vanishes after its last check, so that the failure comes when the backup exists.
+    scriptTool("ffmpeg",
+               QByteArray((resourcesBesideExecutable() / "ffmpeg").c_str())
+                   + R"( "$@"; status=$?; case "$#$4" in 4*brumelo-repair-*) rm "$4";; esac; exit $status)");
+    click(sheet, repairButton);
+
+    ASSERT_TRUE(waitForText(sheet, "0 Datei(en) repariert. Fehler: 001.mp3: "));
+    EXPECT_EQ(readFile(folder() / "003.mp3"), originals[2]);
+    EXPECT_EQ(treeOf(folder()), (QStringList{"001.mp3", "002.mp3", "003.mp3"}));
+    EXPECT_EQ(treeOf(archive()), QStringList());
+}
+
 TEST_F(Compatibility, NeverReplacesATrackThatWasRenumberedMeanwhile)
 {
     openProfile(library, {{1, {}}});

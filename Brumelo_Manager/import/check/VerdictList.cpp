@@ -4,6 +4,7 @@
 #include "widgets/Layout.h"
 #include "widgets/look/Icons.h"
 
+#include <QGuiApplication>
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -49,6 +50,9 @@ public:
 
         QStyleOptionViewItem titleOption = option;
         titleOption.rect.adjust(0, 0, -badgeWidth - 2 * gap, 0);
+        // The list has the focus when its sheet opens, which matters only to somebody who uses the keys.
+        if (!option.widget->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            titleOption.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, titleOption, index);
 
         const auto &result = m_model.rows()[index.row()].result;
@@ -80,6 +84,12 @@ QWidget *verdictList(VerdictModel *model)
     list->setTextElideMode(Qt::ElideMiddle);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setFrameShape(QFrame::NoFrame);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list,
+                     [list](const QModelIndex &, const QModelIndex &previous) {
+                         // Qt itself notices only the Tab key, not the arrows.
+                         if (previous.isValid() && QGuiApplication::mouseButtons() == Qt::NoButton)
+                             list->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+                     });
     return panel(column({list}, {.margins = sides(10, 6)}));
 }
 
