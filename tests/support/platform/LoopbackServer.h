@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QTcpServer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <map>
+
+namespace brumelo::test {
+
+struct WebRequest
+{
+    QByteArray method;
+    /// Path and query, as they were sent.
+    QByteArray target;
+    /// By name in lower case.
+    std::map<QByteArray, QByteArray> headers;
+    QByteArray body;
+    std::chrono::steady_clock::time_point arrived;
+};
+
+struct WebAnswer
+{
+    QByteArray body;
+    int status = 200;
+    std::map<QByteArray, QByteArray> headers = {};
+    /// Keeps the connection open and sends nothing.
+    bool hangs = false;
+};
+
+/// An HTTP server on this machine that records its requests. It answers 404 unless told otherwise.
+class LoopbackServer
+{
+public:
+    LoopbackServer();
+
+    QUrl url(const QString &path = {}) const;
+
+    /// For requests with exactly this path, whatever their query.
+    void serve(const QByteArray &path, const WebAnswer &answer);
+    void serve(const QByteArray &path, std::function<WebAnswer(const WebRequest &)> answer);
+
+    std::vector<WebRequest> requests;
+
+private:
+    void respond(QTcpSocket &socket, const WebRequest &request);
+
+    std::map<QByteArray, std::function<WebAnswer(const WebRequest &)>> m_routes;
+    QTcpServer m_server;
+};
+
+} // namespace brumelo::test
