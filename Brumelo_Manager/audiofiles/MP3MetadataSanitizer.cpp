@@ -188,7 +188,10 @@ void stripPictures(const Path &source, const Path &destination, Flush flush, con
 
 void stripPictures(const Path &source, File &output, const std::stop_token &stop)
 {
-    writeStripped(Source(source), output, stop);
+    const Source opened(source);
+    const FileTime modified = opened.file.info().modified;
+    writeStripped(opened, output, stop);
+    output.setModified(modified);
 }
 
 bool verifyStrippedCopy(const Path &source, const Path &copy, const std::stop_token &stop)

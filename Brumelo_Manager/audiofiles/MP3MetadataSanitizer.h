@@ -53,7 +53,7 @@ Layout layout(const Path &url);
 void stripPictures(const Path &source, const Path &destination, Flush flush = Flush::now,
                    const std::stop_token &stop = {});
 
-/// The same into a file that the caller has created, and goes on to date, flush and close.
+/// The same into a file that the caller has created and will close. It gets the source's time.
 void stripPictures(const Path &source, File &output, const std::stop_token &stop = {});
 
 /// Whether `copy` is exactly what `stripPictures` makes of `source`.

@@ -1,6 +1,7 @@
 #include "sync/card/SyncTransfer.h"
 
 #include "audiofiles/MP3MetadataSanitizer.h"
+#include "base/Assign.h"
 #include "base/Async.h"
 #include "base/Text.h"
 #include "library/LibraryError.h"
@@ -11,11 +12,13 @@
 #include "sync/card/SyncTree.h"
 
 #include <algorithm>
+#include <future>
 
 namespace brumelo {
 
 namespace {
 
+using namespace std::chrono_literals;
 using Change = LibrarySyncChange;
 
 bool isRemoval(const Change &change)
@@ -55,25 +58,68 @@ void replaceByFolder(const Path &target)
     createDirectories(target);
 }
 
-void writeToCard(const Path &source, const Path &target)
+void writeContent(const Path &source, File &output)
 {
-    createDirectories(target.parent_path());
-    TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-sync-", ".tmp"));
+    if (isSyncedWithoutPictures(source))
+        return MP3MetadataSanitizer::stripPictures(source, output);
     const File original = File::openForReading(source);
     const FileInfo info = original.info();
-    File output = File::create(copy.path(), Access::shared, target);
-    if (isSyncedWithoutPictures(source))
-        MP3MetadataSanitizer::stripPictures(source, output);
-    else
-        output.append(original, 0, info.size);
+    output.append(original, 0, info.size);
     output.setModified(info.modified);
-    output.close();
+}
 
-    if (isDirectory(target))
+void writeToCard(const Path &source, const Path &target)
+{
+    TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-sync-", ".tmp"));
+    File output = File::create(copy.path(), Access::shared, target);
+    writeContent(source, output);
+    output.close();
+    try {
+        replaceItem(copy.path(), target);
+    } catch (const FileError &) {
+        if (!isDirectory(target))
+            throw;
         removeItem(target);
-    replaceItem(copy.path(), target);
+        replaceItem(copy.path(), target);
+    }
     copy.keep();
 }
+
+/// Flushes a volume while more is written to it, so that the medium never waits for the last file.
+class RunningFlush
+{
+public:
+    explicit RunningFlush(Path root) : m_root(std::move(root)) {}
+
+    /// Starts the next flush when the previous one has ended, and throws that one's error.
+    void keepGoing()
+    {
+        if (std::chrono::steady_clock::now() < m_nextStart || (m_flush.valid() && m_flush.wait_for(0s) != std::future_status::ready))
+            return;
+        join();
+        m_flush = std::async(std::launch::async, flushVolume, m_root);
+        m_nextStart = std::chrono::steady_clock::now() + interval;
+    }
+
+    void finish()
+    {
+        join();
+        flushVolume(m_root);
+    }
+
+private:
+    static constexpr auto interval = 250ms;
+
+    void join()
+    {
+        if (m_flush.valid())
+            m_flush.get();
+    }
+
+    Path m_root;
+    std::future<void> m_flush;
+    std::chrono::steady_clock::time_point m_nextStart = std::chrono::steady_clock::now() + interval;
+};
 
 /// False when the profile has an entry of that name.
 bool addToProfile(const Path &source, const Path &target, const std::stop_token &stop)
@@ -119,11 +165,18 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
             });
     forEach(sortedByLength(folders, std::less()), "Erstelle Ordner %1 (%2 von %3)…",
             [&](const QString &path) { replaceByFolder(card.syncRelativeURL(path)); });
-    forEach(files, "Kopiere %1 (%2 von %3)…", [&](const QString &path) {
-        writeToCard(local.syncRelativeURL(path), card.syncRelativeURL(path));
-    });
 
-    flushVolume(card.root());
+    RunningFlush flush(card.root());
+    Path preparedFolder;
+    forEach(files, "Kopiere %1 (%2 von %3)…", [&](const QString &path) {
+        const Path source = local.syncRelativeURL(path);
+        const Path target = card.syncRelativeURL(path);
+        if (assign(preparedFolder, target.parent_path()))
+            createDirectories(preparedFolder);
+        writeToCard(source, target);
+        flush.keepGoing();
+    });
+    flush.finish();
     card.requireAttached();
 }
 
