@@ -2,12 +2,16 @@
 
 #include "base/Error.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
 namespace brumelo {
 
 namespace {
+
+// Pool threads end after OpenSSL's own clean-up at exit, and then still need it to free their state.
+[[maybe_unused]] const int staysUntilTheEnd = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
 
 void require(bool succeeded)
 {
