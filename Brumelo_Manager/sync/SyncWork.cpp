@@ -10,12 +10,4 @@ Task<ExclusiveAccess> beginExclusiveAccess(LibraryModel &library, QString progre
     co_return access;
 }
 
-LibraryProfile requiredProfile(const LibraryModel &library, const QUuid &id)
-{
-    const auto profile = library.profile(id);
-    if (!profile)
-        throw LibraryError(LibraryError::profileNotFound);
-    return *profile;
-}
-
 } // namespace brumelo

@@ -23,7 +23,4 @@ auto withProgress(LibraryModel &library, Work work)
     });
 }
 
-/// Throws `profileNotFound`.
-LibraryProfile requiredProfile(const LibraryModel &library, const QUuid &id);
-
 } // namespace brumelo

@@ -31,6 +31,20 @@ std::optional<LibraryProfile> LibraryState::profile(const QUuid &id) const
     return found ? std::optional(*found) : std::nullopt;
 }
 
+LibraryProfile LibraryState::requiredProfile(const QUuid &id) const
+{
+    const auto found = profile(id);
+    if (!found)
+        throw LibraryError(LibraryError::profileNotFound);
+    return *found;
+}
+
+void LibraryState::requireProfileStorage() const
+{
+    if (m_profileStorageError)
+        throw LibraryError(LibraryError::profileStorageUnavailable);
+}
+
 const MusicFolder *LibraryState::folder(int number) const
 {
     return findBy(folders(), &MusicFolder::number, std::optional(number));

@@ -28,6 +28,13 @@ public:
     const LibraryProfiles &profiles() const { return m_profiles; }
     std::optional<LibraryProfile> profile(const QUuid &id) const;
 
+    /// Throws `profileNotFound`.
+    LibraryProfile requiredProfile(const QUuid &id) const;
+
+    /// Throws `profileStorageUnavailable` while the index cannot be read. The list is empty then, and
+    /// saving or moving it would lose every profile.
+    void requireProfileStorage() const;
+
     const std::optional<QString> &profileStorageError() const { return m_profileStorageError; }
     const std::optional<QString> &unassignedStorageError() const { return m_unassignedStorageError; }
     const std::optional<QString> &archivePathMigrationWarning() const

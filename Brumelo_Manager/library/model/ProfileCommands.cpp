@@ -17,21 +17,6 @@ QString validProfileName(const QString &name)
     return name.trimmed();
 }
 
-LibraryProfile requiredProfile(const LibraryState &library, const QUuid &id)
-{
-    const auto profile = library.profile(id);
-    if (!profile)
-        throw LibraryError(LibraryError::profileNotFound);
-    return *profile;
-}
-
-/// While the index cannot be read the list is empty, and saving it would lose every profile.
-void requireProfileStorage(const LibraryState &library)
-{
-    if (library.profileStorageError())
-        throw LibraryError(LibraryError::profileStorageUnavailable);
-}
-
 LibraryProfiles without(LibraryProfiles profiles, const QUuid &id)
 {
     std::erase_if(profiles, [&](const LibraryProfile &profile) { return profile.id == id; });
@@ -78,7 +63,7 @@ void discardProfile(const LibraryProfile &profile, const LibraryProfiles &all)
 
 void LibraryModel::storeProfiles(LibraryProfiles profiles)
 {
-    requireProfileStorage(*this);
+    requireProfileStorage();
     profiles = sortedByName(std::move(profiles));
     saveProfiles(profiles);
     setProfiles(std::move(profiles));
@@ -87,7 +72,7 @@ void LibraryModel::storeProfiles(LibraryProfiles profiles)
 void LibraryModel::updateProfile(const LibraryProfile &changed)
 {
     LibraryProfiles all = profiles();
-    std::ranges::replace(all, requiredProfile(*this, changed.id), changed);
+    std::ranges::replace(all, requiredProfile(changed.id), changed);
     storeProfiles(std::move(all));
 }
 
@@ -99,7 +84,7 @@ Task<> LibraryModel::createProfile(QString name, std::optional<Path> source, std
                            .createdAt = QDateTime::currentDateTimeUtc()};
     if (storageBase)
         created.customStorageBasePath = toText(standardized(*storageBase));
-    requireProfileStorage(*this);
+    requireProfileStorage();
     requireNotSyncing();
 
     const SyncGuard syncing = source ? beginSync("Kopiere SD-Karteninhalt…") : nullptr;
@@ -139,7 +124,7 @@ Task<> LibraryModel::renameProfile(QUuid id, QString name)
 {
     name = validProfileName(name);
     const auto turn = co_await m_queue.enter();
-    LibraryProfile renamed = requiredProfile(*this, id);
+    LibraryProfile renamed = requiredProfile(id);
     renamed.name = name;
     updateProfile(renamed);
 }
@@ -148,7 +133,7 @@ Task<> LibraryModel::deleteProfile(QUuid id)
 {
     requireNotSyncing();
     const auto turn = co_await m_queue.enter();
-    const LibraryProfile deleted = requiredProfile(*this, id);
+    const LibraryProfile deleted = requiredProfile(id);
     if (isArchiveBaseMissing())
         throw LibraryError(LibraryError::unassignedStorageUnavailable);
 

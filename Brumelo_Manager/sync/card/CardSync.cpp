@@ -26,7 +26,7 @@ void requirePreviewedCard(const LibrarySyncPreview &preview, const Path &content
 
 void bindToCard(LibraryModel &library, const LibrarySyncPreview &preview)
 {
-    LibraryProfile profile = requiredProfile(library, preview.profileID);
+    LibraryProfile profile = library.requiredProfile(preview.profileID);
     if (!preview.targetUUID || profile.boundVolumeUUID == preview.targetUUID)
         return;
     if (profile.boundVolumeUUID && !preview.requiresRebinding)
@@ -47,7 +47,7 @@ Task<LibrarySyncPreview> previewSync(LibraryModel &library, QUuid profileID, Bru
                                      std::stop_token stop)
 {
     const auto access = co_await beginExclusiveAccess(library, "Vergleiche lokale Bibliothek und SD-Karte…");
-    const LibraryProfile profile = requiredProfile(library, profileID);
+    const LibraryProfile profile = library.requiredProfile(profileID);
     co_return co_await withProgress(library, [=](const ProgressSink &progress) {
         mountedCard(volume.url, profileContentURL(profile));
         return computeSyncPreview(profile, volume, progress, stop);
@@ -57,7 +57,7 @@ Task<LibrarySyncPreview> previewSync(LibraryModel &library, QUuid profileID, Bru
 Task<> applySync(LibraryModel &library, LibrarySyncPreview preview, std::stop_token stop)
 {
     const auto access = co_await beginExclusiveAccess(library, "Synchronisiere…");
-    const Path contentURL = profileContentURL(requiredProfile(library, preview.profileID));
+    const Path contentURL = profileContentURL(library.requiredProfile(preview.profileID));
     co_await inBackground([=] { requirePreviewedCard(preview, contentURL); });
     bindToCard(library, preview);
 
@@ -74,7 +74,7 @@ Task<int> recoverMissingLocalFiles(LibraryModel &library, LibrarySyncPreview pre
 {
     library.requireNotSyncing();
     const auto access = co_await beginExclusiveAccess(library, "Ergänze fehlende lokale Dateien…");
-    const Path contentURL = profileContentURL(requiredProfile(library, preview.profileID));
+    const Path contentURL = profileContentURL(library.requiredProfile(preview.profileID));
     const int addedCount = co_await withProgress(library, [=](const ProgressSink &progress) {
         requirePreviewedCard(preview, contentURL);
         return performRecovery(preview, contentURL, progress, stop);

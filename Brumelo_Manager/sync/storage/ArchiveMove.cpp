@@ -119,7 +119,7 @@ StorageMigrationNote trashOldArchives(const std::optional<Path> &oldBase, const 
 MovePlan planArchiveMove(const LibraryModel &library, const std::optional<Path> &base)
 {
     requireNoNameConflict(library);
-    requireProfileIndex(library);
+    library.requireProfileStorage();
     if (isArchiveBaseMissing())
         throw LibraryError(LibraryError::unassignedStorageUnavailable);
     requireDestinationBase(base);

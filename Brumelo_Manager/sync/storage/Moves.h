@@ -25,7 +25,4 @@ MovePlan planArchiveMove(const LibraryModel &library, const std::optional<Path> 
 Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<Path> base,
                                           std::stop_token stop);
 
-/// Throws `profileStorageUnavailable` while the index cannot be read: no profile would be found to copy.
-void requireProfileIndex(const LibraryModel &library);
-
 } // namespace brumelo

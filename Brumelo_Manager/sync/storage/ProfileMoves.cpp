@@ -33,8 +33,8 @@ bool liesIn(const Path &folder, const Path &root)
 
 MovePlan planProfileMove(const LibraryModel &library, const QUuid &id, const std::optional<Path> &base)
 {
-    requireProfileIndex(library);
-    const LibraryProfile profile = requiredProfile(library, id);
+    library.requireProfileStorage();
+    const LibraryProfile profile = library.requiredProfile(id);
     if (!itemExists(profileContentURL(profile)))
         throw LibraryError(LibraryError::storageMigrationSourceUnavailable, profile.name);
     requireDestinationBase(base);
@@ -63,7 +63,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
 
     Switchover switchover(staging, newFolder, ".brumelo-profile-previous-");
     switchover.putIntoPlace();
-    library.updateProfile(storedBelow(requiredProfile(library, id), base));
+    library.updateProfile(storedBelow(library.requiredProfile(id), base));
     switchover.commit();
 
     if (library.activeProfileID() == id)
@@ -79,7 +79,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
 
 MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<Path> &base)
 {
-    requireProfileIndex(library);
+    library.requireProfileStorage();
     requireDestinationBase(base);
     const Path currentRoot = currentProfilesRoot();
     const Path newRoot = standardized(profilesRootURL(base));

@@ -53,10 +53,4 @@ Task<StorageMigrationNote> migrateStorage(LibraryModel &library, StorageMigratio
     Q_UNREACHABLE();
 }
 
-void requireProfileIndex(const LibraryModel &library)
-{
-    if (library.profileStorageError())
-        throw LibraryError(LibraryError::profileStorageUnavailable);
-}
-
 } // namespace brumelo
