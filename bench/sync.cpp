@@ -29,7 +29,8 @@ Path makeLibrary(const Path &root, int folderCount)
     int extraBytes = 0;
     for (int number = 1; number <= folderCount; ++number) {
         for (std::size_t position = 0; position < maximumTrackCount; ++position)
-            test::makeFile(root / numberedFolderName(number) / trackFileName(position), track + QByteArray(++extraBytes, '\0'));
+            test::makeFile(root / numberedFolderName(number) / trackFileName(position),
+                           track + QByteArray(++extraBytes, '\0'));
     }
     return root;
 }
@@ -84,14 +85,16 @@ void measureUnchangedPreview(const Path &profile, const Path &card)
         if (!preview(profile, card).changes.empty())
             throw std::runtime_error("The synced card differs from its profile.");
     };
-    const double reference = bestSecondsOf(5, [&] { runTool("rsync", {"-rtn", "--delete", toText(profile / ""), toText(card / "")}); });
+    const double reference = bestSecondsOf(
+        5, [&] { runTool("rsync", {"-rtn", "--delete", toText(profile / ""), toText(card / "")}); });
     const double seconds = bestSecondsOf(5, compare);
     report("unchanged preview", seconds, "s");
     expectAtMost("unchanged preview / rsync -rtn", seconds / reference, 1.5, "×");
 
     const double before = bytesReadSoFar();
     compare();
-    expectAtMost("read per track, for its tag", (bytesReadSoFar() - before) / (maximumFolderNumber * maximumTrackCount), 5000, "bytes");
+    expectAtMost("read per track, for its tag",
+                 (bytesReadSoFar() - before) / (maximumFolderNumber * maximumTrackCount), 5000, "bytes");
 }
 
 /// The profile has another version of every second track and lacks the rest, so many paths are blocked.
@@ -119,7 +122,8 @@ void measureMemory()
 
     const double megabytes = extraMegabytesOf([&] {
         performSync(preview(profile, card), profile, ignored);
-        std::filesystem::last_write_time(track, std::filesystem::last_write_time(track) - std::chrono::hours(1));
+        std::filesystem::last_write_time(track,
+                                         std::filesystem::last_write_time(track) - std::chrono::hours(1));
         preview(profile, card);
     });
     expectAtMost("extra memory to sync and compare a 400 MB track", megabytes, 16, "MB");

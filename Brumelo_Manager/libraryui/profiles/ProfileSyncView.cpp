@@ -55,6 +55,20 @@ Task<bool> applyAndReport(AppModel &app, LibrarySyncPreview preview, QString pro
     }
 }
 
+QWidget *introduction()
+{
+    return box(column(
+        {
+            stretch(),
+            aligned(new SymbolView("arrow.left.arrow.right", Tone::tertiary, 36), Qt::AlignHCenter),
+            caption(
+                "Die Vorschau vergleicht Dateigröße und Änderungszeit. Sie liest keine kompletten Audiodateien ein und belastet große SD-Karten dadurch deutlich weniger.")
+                ->centered(),
+            stretch(),
+        },
+        {.spacing = 14, .margins = sides(150, 0)}));
+}
+
 Task<bool> confirmSync(QWidget *parent, const LibrarySyncPreview &preview)
 {
     return confirm(
@@ -77,11 +91,7 @@ ProfileSyncView::ProfileSyncView(AppModel &app, const LibraryProfile &profile, Q
       m_targetRow(
           box(row({label("Zielkarte"), expanding(m_target),
                    button("Aktualisieren", "arrow.clockwise", [&app] { app.library().refreshVolumes(); })}))),
-      m_introduction(box(row(
-          {caption(
-               "Die Vorschau vergleicht Dateigröße und Änderungszeit. Sie liest keine kompletten Audiodateien ein und belastet große SD-Karten dadurch deutlich weniger.")
-               ->centered()},
-          {.margins = sides(120, 0)}))),
+      m_introduction(introduction()),
       m_noCard(new EmptyState("Keine SD-Karte gefunden", "sdcard",
                               "Schließe eine Karte an und aktualisiere die Laufwerksliste.")),
       m_previewPanel(new SyncPreviewPanel),

@@ -44,7 +44,7 @@ Wording wordingOf(Scope scope)
 
 Label *valueLabel()
 {
-    return label()->elided(Qt::ElideMiddle);
+    return label()->wrapping(2)->selectable();
 }
 
 } // namespace
@@ -111,7 +111,7 @@ QWidget *StorageMigrationAssistantView::previewSection()
                                                 {"Dateien", m_fileCount},
                                                 {"Daten", m_totalBytes}};
     for (int line = 0; const auto &[name, value] : rows) {
-        grid->addWidget(label(name, TextStyle::body, Tone::secondary), line, 0);
+        grid->addWidget(label(name, TextStyle::body, Tone::secondary), line, 0, Qt::AlignTop);
         grid->addWidget(named(value, name), line++, 1);
     }
     return formSection("Vorschau", {grid});

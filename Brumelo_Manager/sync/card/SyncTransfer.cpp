@@ -94,7 +94,8 @@ public:
     /// Starts the next flush when the previous one has ended, and throws that one's error.
     void keepGoing()
     {
-        if (std::chrono::steady_clock::now() < m_nextStart || (m_flush.valid() && m_flush.wait_for(0s) != std::future_status::ready))
+        if (std::chrono::steady_clock::now() < m_nextStart
+            || (m_flush.valid() && m_flush.wait_for(0s) != std::future_status::ready))
             return;
         join();
         m_flush = std::async(std::launch::async, flushVolume, m_root);

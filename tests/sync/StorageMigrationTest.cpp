@@ -1,0 +1,289 @@
+#include "sync/storage/StorageMigration.h"
+
+#include "SyncFixtures.h"
+#include "base/Uuid.h"
+#include "library/LibraryModel.h"
+#include "library/profiles/ProfileStore.h"
+#include "platform/host/Locations.h"
+#include "support/sync/AfterEachCopy.h"
+
+#include <fstream>
+
+namespace brumelo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Optional;
+using Kind = StorageMigrationKind;
+
+/// "Ben" lies on a drive of his own, "Mia" in the common store; Mia is open.
+class StorageMigration : public testing::Test
+{
+protected:
+    StorageMigration()
+    {
+        createDirectories(drive);
+        createDirectories(target);
+        await(library.createProfile("Ben", {}, drive));
+        await(library.createProfile("Mia"));
+        await(library.scanFinished());
+        for (const LibraryProfile &profile : library.profiles()) {
+            makeFile(profileContentURL(profile) / "01/note", profile.name.toUtf8());
+            makeFile(archiveURL(profile, std::nullopt) / "note", profile.name.toUtf8() + " alt");
+        }
+    }
+
+    ~StorageMigration() override { EXPECT_FALSE(library.isSyncing()); }
+
+    LibraryProfile ben() const { return library.profiles().at(0); }
+    LibraryProfile mia() const { return library.profiles().at(1); }
+    static Kind only(const LibraryProfile &profile) { return Kind::profile(profile.id, profile.name); }
+    std::vector<Kind> allKinds() const { return {only(mia()), Kind::profiles(), Kind::unassigned()}; }
+
+    StorageMigrationNote move(const Kind &kind, const std::optional<Path> &base,
+                              const std::stop_token &stop = {})
+    {
+        await(library.scanFinished());
+        return await(migrateStorage(library, kind, base, stop));
+    }
+
+    void expectRefusal(const Kind &kind, const std::optional<Path> &base, const QString &text)
+    {
+        SCOPED_TRACE(kind.title().toStdString());
+        EXPECT_EQ(failureOf(prepareStorageMigration(library, kind, base)), text);
+        EXPECT_EQ(failureOf(migrateStorage(library, kind, base)), text);
+    }
+
+    /// As the next start would find it.
+    void expectAllData() const
+    {
+        EXPECT_EQ(loadProfiles().size(), 2);
+        for (const LibraryProfile &profile : loadProfiles()) {
+            EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
+            EXPECT_EQ(readFile(archiveURL(profile, unassignedStorageBaseURL()) / "note"),
+                      profile.name.toUtf8() + " alt");
+            EXPECT_EQ(profileContentURL(library.profile(profile.id).value()), profileContentURL(profile));
+        }
+        EXPECT_EQ(library.rootURL(), profileContentURL(mia()));
+    }
+
+    void expectNothingMoved() const
+    {
+        expectAllData();
+        EXPECT_EQ(profileStorageBaseURL(), std::nullopt);
+        EXPECT_EQ(unassignedStorageBaseURL(), std::nullopt);
+        EXPECT_EQ(mia().customStorageBasePath, std::nullopt);
+        EXPECT_THAT(treeOf(target), testing::IsSubsetOf({"Brumelo Manager Profiles/"}));
+        EXPECT_FALSE(itemExists(trashedFiles()));
+    }
+
+    const Path drive = scratch("drive");
+    const Path target = scratch("target");
+    LibraryModel library;
+};
+
+TEST_F(StorageMigration, ThePreviewCountsWhatWouldBeCopied)
+{
+    makeFile(profileFolderURL(ben()) / ".DS_Store");
+
+    const auto one = await(prepareStorageMigration(library, only(ben()), target));
+    EXPECT_EQ(one.sourceDescription, toText(profileFolderURL(ben())));
+    EXPECT_EQ(one.destinationDescription, toText(target / "Brumelo Manager Profiles" / uuidText(ben().id)));
+    EXPECT_EQ(std::tuple(one.profileCount, one.fileCount, one.totalBytes), std::tuple(2, 2, 10));
+
+    const auto archive = await(prepareStorageMigration(library, Kind::unassigned(), target));
+    EXPECT_EQ(archive.destinationDescription, "Brumelo Manager Archiv · " + toText(target));
+    EXPECT_EQ(std::tuple(archive.fileCount, archive.totalBytes), std::tuple(2, 14));
+
+    EXPECT_EQ(await(prepareStorageMigration(library, Kind::profiles(), target)).fileCount, 5);
+    EXPECT_THAT(treeOf(target), IsEmpty());
+}
+
+TEST_F(StorageMigration, OneProfileMovesOutAndBack)
+{
+    const Path home = profileFolderURL(mia());
+
+    EXPECT_EQ(move(only(mia()), target), std::nullopt);
+    EXPECT_EQ(mia().customStorageBasePath, toText(target));
+    EXPECT_FALSE(itemExists(home));
+    EXPECT_EQ(readFile(trashedFiles() / home.filename() / "Card Contents/01/note"), "Mia");
+    expectAllData();
+
+    createDirectory(home);
+    EXPECT_EQ(move(only(mia()), {}), std::nullopt);
+    EXPECT_EQ(profileFolderURL(mia()), home);
+    expectAllData();
+}
+
+TEST_F(StorageMigration, AllProfilesAreGathered)
+{
+    // In place, past a stale folder; then into a store that one of them lives in; then back.
+    makeFile(profilesRootURL({}) / uuidText(ben().id) / "Card Contents/stale");
+    for (const std::optional<Path> &base :
+         {std::optional<Path>(), std::optional(target), std::optional<Path>()}) {
+        if (base)
+            move(only(ben()), base);
+
+        EXPECT_EQ(move(Kind::profiles(), base), std::nullopt);
+
+        expectAllData();
+        EXPECT_EQ(profileStorageBaseURL(), base);
+        EXPECT_EQ(profileFolderURL(ben()).parent_path(), profilesRootURL(base));
+        EXPECT_FALSE(itemExists(profileContentURL(ben()) / "stale"));
+        EXPECT_EQ(itemExists(profilesRootURL({})), !base);
+    }
+    EXPECT_THAT(treeOf(target), IsEmpty());
+    EXPECT_THAT(treeOf(profilesRootURL(drive)), IsEmpty());
+}
+
+TEST_F(StorageMigration, AMoveToThePresentPlaceDoesNothing)
+{
+    move(Kind::profiles(), {});
+    bool hasSynced = false;
+    QObject::connect(&library, &LibraryModel::isSyncingChanged, [&] { hasSynced = true; });
+
+    for (const Kind &kind : allKinds())
+        EXPECT_EQ(move(kind, {}), std::nullopt);
+    EXPECT_FALSE(hasSynced);
+}
+
+TEST_F(StorageMigration, TheArchiveMovesBetweenBasesAndBackWithoutForeignEntries)
+{
+    EXPECT_EQ(move(Kind::unassigned(), target), std::nullopt);
+    EXPECT_FALSE(itemExists(archiveURL(ben(), std::nullopt)));
+    expectAllData();
+
+    makeFile(archivesRootURL(target) / "foreign");
+    createDirectory(archivesRootURL(drive));
+    EXPECT_EQ(move(Kind::unassigned(), drive), std::nullopt);
+    EXPECT_THAT(treeOf(target), IsEmpty());
+    EXPECT_EQ(listDirectory(drive).size(), 2);
+    expectAllData();
+
+    EXPECT_THAT(move(Kind::unassigned(), {}), Optional(HasText("Zusätzliche Einträge im alten Archiv")));
+    EXPECT_EQ(unassignedStorageBaseURL(), std::nullopt);
+    EXPECT_THAT(treeOf(archivesRootURL(drive)), ElementsAre("foreign"));
+    expectAllData();
+}
+
+TEST_F(StorageMigration, ACorruptedCopyChangesNothing)
+{
+    const AfterEachCopy corrupt([](const Path &copy) { std::fstream(copy) << '#'; });
+    for (const Kind &kind : allKinds()) {
+        EXPECT_EQ(errorOf([&] { move(kind, target); }),
+                  textOf(LibraryError::storageMigrationVerificationFailed));
+        expectNothingMoved();
+    }
+}
+
+TEST_F(StorageMigration, AStopChangesNothing)
+{
+    for (const Kind &kind : allKinds()) {
+        std::stop_source stop;
+        const AfterEachCopy cancel([&](const Path &) { stop.request_stop(); });
+        EXPECT_THROW(move(kind, target, stop.get_token()), Cancelled);
+        expectNothingMoved();
+    }
+}
+
+TEST_F(StorageMigration, ASettingThatCannotBeSavedUndoesTheSwitch)
+{
+    move(only(ben()), target);
+    const QStringList before = treeOf(target);
+    removeItem(userDefaultsFile());
+    makeFile(userDefaultsFile() / "in the way");
+
+    for (const Kind &kind : {Kind::profiles(), Kind::unassigned()}) {
+        EXPECT_THROW(move(kind, target), FileError);
+        EXPECT_EQ(treeOf(target), before);
+        expectAllData();
+    }
+}
+
+TEST_F(StorageMigration, AnIndexThatCannotBeSavedUndoesTheSwitch)
+{
+    const Path index = profilesRootURL({}) / "profiles.json";
+    moveItem(index, scratch("index"));
+    makeFile(index / "in the way");
+
+    EXPECT_THROW(move(only(mia()), target), FileError);
+
+    removeItem(index);
+    moveItem(scratch("index"), index);
+    expectNothingMoved();
+}
+
+TEST_F(StorageMigration, ADestinationFilledMeanwhileUndoesTheArchivesBeforeIt)
+{
+    move(Kind::unassigned(), target);
+    const Path intruder = archiveURL(mia(), std::nullopt) / "intruder";
+    const AfterEachCopy intrude([&](const Path &) { makeFile(intruder); });
+
+    EXPECT_EQ(errorOf([&] { move(Kind::unassigned(), {}); }),
+              textOf(LibraryError::profileStorageDestinationNotEmpty));
+
+    EXPECT_EQ(unassignedStorageBaseURL(), target);
+    EXPECT_FALSE(itemExists(archiveURL(ben(), std::nullopt)));
+    EXPECT_THAT(treeOf(scratch()).filter("-migration-"), IsEmpty());
+    EXPECT_TRUE(itemExists(intruder));
+    expectAllData();
+}
+
+TEST_F(StorageMigration, WhatTheTrashRefusesStaysAndIsNamed)
+{
+    makeFile(trashedFiles().parent_path());
+    const Path home = profileFolderURL(mia());
+
+    EXPECT_THAT(move(only(mia()), target),
+                Optional(HasText("liegen noch am bisherigen Ort: Bisheriger Profilordner: ")));
+
+    EXPECT_TRUE(itemExists(home / "Card Contents/01/note"));
+    expectAllData();
+}
+
+TEST_F(StorageMigration, UnsuitableDestinationsAreRefused)
+{
+    makeFile(profilesRootURL(target) / uuidText(mia().id) / ".DS_Store");
+    makeFile(archivesRootURL(target) / "foreign");
+    for (const Kind &kind : allKinds()) {
+        expectRefusal(kind, scratch("unplugged"),
+                      textOf(LibraryError::storageMigrationDestinationUnavailable));
+        expectRefusal(kind, target, textOf(LibraryError::profileStorageDestinationNotEmpty));
+        expectRefusal(kind, archiveURL(mia(), std::nullopt),
+                      textOf(LibraryError::invalidProfileStorageDestination));
+    }
+}
+
+TEST_F(StorageMigration, NothingMovesWhileDataIsBusyOrOutOfReach)
+{
+    for (const Kind &kind : allKinds()) {
+        const auto syncing = library.beginSync("Synchronisiere…");
+        expectRefusal(kind, target, textOf(LibraryError::profileStorageBusy));
+    }
+
+    removeItem(profilesRootURL(drive));
+    for (const Kind &kind : {only(ben()), Kind::profiles(), Kind::unassigned()})
+        expectRefusal(kind, target, textOf(LibraryError::storageMigrationSourceUnavailable, "Ben"));
+
+    library.setProfileStorageError("unlesbar");
+    for (const Kind &kind : allKinds())
+        expectRefusal(kind, target, textOf(LibraryError::profileStorageUnavailable));
+}
+
+TEST_F(StorageMigration, AFolderThatHoldsAnotherStoreStays)
+{
+    const QString refusal = textOf(LibraryError::invalidProfileStorageDestination);
+    move(only(ben()), archiveURL(mia(), std::nullopt));
+    expectRefusal(Kind::unassigned(), target, refusal);
+    expectRefusal(only(mia()), target, refusal);
+
+    move(only(ben()), drive);
+    move(Kind::unassigned(), profileContentURL(ben()));
+    expectRefusal(only(ben()), target, refusal);
+    expectRefusal(Kind::profiles(), target, refusal);
+    expectAllData();
+}
+
+} // namespace
+} // namespace brumelo::test

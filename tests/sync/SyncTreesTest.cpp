@@ -1,0 +1,221 @@
+#include "SyncFixtures.h"
+#include "support/audiofiles/AudioFixtures.h"
+#include "sync/card/SyncComparison.h"
+#include "sync/card/SyncTransfer.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace brumelo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class SyncTrees : public testing::Test
+{
+protected:
+    SyncTrees()
+    {
+        createDirectories(local);
+        createDirectories(card);
+    }
+
+    static void makeDated(const Path &path, const QByteArray &content, int second)
+    {
+        const auto time = std::chrono::sys_seconds(std::chrono::seconds(1'700'000'000 + second));
+        std::filesystem::last_write_time(makeFile(path, content), std::chrono::file_clock::from_sys(time));
+    }
+
+    LibrarySyncPreview preview()
+    {
+        LibrarySyncPreview result;
+        result.targetURL = card;
+        result.changes = compareTrees(local, card, record);
+        return result;
+    }
+
+    QStringList changes() { return summaryOf(preview().changes); }
+
+    void sync()
+    {
+        const auto planned = preview();
+        texts.clear();
+        performSync(planned, local, record);
+    }
+
+    const Path local = scratch("profile");
+    const Path card = scratch("card");
+    QStringList texts;
+    const ProgressSink record = [this](const QString &text) { texts << text; };
+};
+
+TEST_F(SyncTrees, ChangesAreClassifiedCountedAndOrdered)
+{
+    for (const char *path :
+         {"10/a", "2/a", "05/001.mp3", ".brumelo-manager.json", "2/.brumelo-manager.json", "2/._a"})
+        makeFile(local / path);
+    for (const char *path :
+         {"05", "07/001.mp3", "07/002.mp3", ".Trash-1000/x", "System Volume Information/x"})
+        makeFile(card / path);
+    makeFile(local / "note", "long");
+    makeFile(card / "note", "longer");
+
+    const LibrarySyncPreview result = preview();
+
+    EXPECT_THAT(summaryOf(result.changes),
+                ElementsAre("~05/", "~note", "+2/", "+2/.brumelo-manager.json", "+2/a", "+05/001.mp3", "+10/",
+                            "+10/a", "-07/", "-07/001.mp3", "-07/002.mp3"));
+    EXPECT_EQ(result.changedFileCount(), 1);
+    EXPECT_EQ(result.localOnlyFileCount(), 4);
+    EXPECT_EQ(result.cardOnlyFileCount(), 2);
+    EXPECT_EQ(result.removalCount(), 3);
+}
+
+TEST_F(SyncTrees, ContentIsReadOnlyWhereSizeAndTimeDoNotDecide)
+{
+    makeDated(local / "same time", "one", 0);
+    makeDated(card / "same time", "one", 1);
+    makeDated(local / "touched", "four", 10);
+    makeDated(card / "touched", "four", 12);
+    makeDated(local / "edited.mp3", "right", 20);
+    makeDated(card / "edited.mp3", "wrong", 22);
+
+    EXPECT_THAT(changes(), ElementsAre("~edited.mp3"));
+    EXPECT_THAT(texts, ElementsAre("Lokales Profil: Prüfe Dateiinformationen (1 Dateien)",
+                                   "SD-Karte: Prüfe Dateiinformationen (1 Dateien)",
+                                   "Prüfe Dateiinhalte (1 von 2): edited.mp3",
+                                   "Prüfe Dateiinhalte (2 von 2): touched"));
+}
+
+TEST_F(SyncTrees, TracksOfOneSizeAndTimeCannotSwapUnseen)
+{
+    makeDated(local / "01/001.mp3", "first", 0);
+    makeDated(local / "01/002.mp3", "other", 0);
+    sync();
+    EXPECT_THAT(changes(), IsEmpty());
+
+    moveItem(local / "01/001.mp3", local / "01/swap");
+    moveItem(local / "01/002.mp3", local / "01/001.mp3");
+    EXPECT_THAT(changes(), ElementsAre("~01/001.mp3", "+01/swap", "-01/002.mp3"));
+
+    removeItem(local / "01/swap");
+    EXPECT_THAT(changes(), ElementsAre("~01/001.mp3", "-01/002.mp3"));
+}
+
+TEST_F(SyncTrees, TracksArriveWithoutPicturesAndWithTheirTime)
+{
+    makeDated(local / "01/001.MP3", taggedMP3({}, coverImage()), 0);
+    makeDated(card / "01/001.MP3", taggedMP3({}, coverImage()), 0);
+    EXPECT_THAT(changes(), ElementsAre("~01/001.MP3"));
+
+    sync();
+
+    EXPECT_EQ(readFile(card / "01/001.MP3"), taggedMP3({}));
+    EXPECT_EQ(fileInfo(card / "01/001.MP3")->modified, fileInfo(local / "01/001.MP3")->modified);
+    makeDated(card / "01/001.MP3", taggedMP3({}), 60);
+    EXPECT_THAT(changes(), IsEmpty());
+}
+
+TEST_F(SyncTrees, SyncRemovesThenCreatesThenCopies)
+{
+    for (const char *path : {"05/001.mp3", "06"})
+        makeFile(local / path);
+    for (const char *path : {"05", "06/x", ".brumelo-manager.json"})
+        makeFile(card / path);
+
+    sync();
+
+    EXPECT_THAT(texts, ElementsAre("Entferne 06/x (1 von 4)…", "Erstelle Ordner 05 (2 von 4)…",
+                                   "Kopiere 06 (3 von 4)…", "Kopiere 05/001.mp3 (4 von 4)…"));
+    EXPECT_THAT(treeOf(card), ElementsAre(".brumelo-manager.json", "05/", "05/001.mp3", "06"));
+}
+
+TEST_F(SyncTrees, SpellingsOfOneNameNeverBecomeTwins)
+{
+    makeFile(local / "mp3/0001.mp3", "new version");
+    makeFile(local / "mp3/0002.mp3");
+    makeFile(local / "Ba\u0308r/a");
+    makeFile(card / "MP3/0001.MP3", "old");
+    makeFile(card / "MP3/0003.mp3");
+    makeFile(card / "B\u00e4r/a");
+    EXPECT_THAT(changes(), ElementsAre("~mp3/0001.mp3", "+mp3/0002.mp3", "-MP3/0003.mp3"));
+
+    EXPECT_EQ(performRecovery(preview(), local, record), 1);
+    sync();
+
+    EXPECT_THAT(treeOf(local / "mp3"), ElementsAre("0001.mp3", "0002.mp3", "0003.mp3"));
+    EXPECT_THAT(treeOf(card / "MP3"), ElementsAre("0001.MP3", "0002.mp3", "0003.mp3"));
+    EXPECT_EQ(readFile(card / "MP3/0001.MP3"), "new version");
+    EXPECT_THAT(changes(), IsEmpty());
+
+    makeFile(local / "mp3/0002.MP3");
+    EXPECT_THAT(errorOf([&] { preview(); }), HasText("unterscheiden sich nur in der Schreibweise"));
+}
+
+TEST_F(SyncTrees, RecoveryNeverReplacesWhatTheProfileHas)
+{
+    makeFile(local / "05");
+    for (const char *path : {"05/deep/001.mp3", "08/001.mp3", "08/002.mp3"})
+        makeDated(card / path, "card", 0);
+    createDirectory(card / "09");
+    const auto planned = preview();
+    makeFile(local / "08/002.MP3", "added meanwhile");
+    texts.clear();
+
+    EXPECT_EQ(performRecovery(planned, local, record), 1);
+
+    EXPECT_THAT(treeOf(local), ElementsAre("05", "08/", "08/001.mp3", "08/002.MP3", "09/"));
+    EXPECT_EQ(readFile(local / "08/002.MP3"), "added meanwhile");
+    EXPECT_EQ(fileInfo(local / "08/001.mp3")->modified, fileInfo(card / "08/001.mp3")->modified);
+    EXPECT_THAT(texts, ElementsAre("Ergänze 08/001.mp3 (1 von 3)…"));
+}
+
+TEST_F(SyncTrees, AFullCardKeepsTheOldFileAndNoLitter)
+{
+    makeFile(local / "01/001.mp3", QByteArray(100'000, 'n'));
+    makeFile(card / "01/001.mp3", "old");
+
+    // A limit on the size of files makes a write fail halfway, also for root.
+    rlimit former{};
+    ::getrlimit(RLIMIT_FSIZE, &former);
+    const rlimit tight{50'000, former.rlim_max};
+    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &tight);
+    const QString failure = errorOf([&] { sync(); });
+    ::setrlimit(RLIMIT_FSIZE, &former);
+    std::signal(SIGXFSZ, formerHandler);
+
+    EXPECT_THAT(failure, HasText("„001.mp3“ konnte nicht gesichert werden."));
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));
+    EXPECT_EQ(readFile(card / "01/001.mp3"), "old");
+}
+
+TEST_F(SyncTrees, AMissingProfileFolderNeverEmptiesTheCard)
+{
+    makeFile(card / "01/001.mp3");
+    removeItem(local);
+
+    EXPECT_THAT(changes(), ElementsAre("-01/", "-01/001.mp3"));
+    EXPECT_EQ(errorOf([&] { sync(); }), textOf(LibraryError::invalidSyncTarget));
+    EXPECT_EQ(performRecovery(preview(), local, record), 1);
+}
+
+TEST_F(SyncTrees, NothingOutsideTheRootsIsReached)
+{
+    const Path outside = makeFile(scratch("outside"));
+    LibrarySyncPreview forged = preview();
+    for (const char *path : {"", "/", "./x", "../outside", "01/../../outside"}) {
+        forged.changes = {{path, LibrarySyncOperation::removed}};
+        EXPECT_EQ(errorOf([&] { performSync(forged, local, record); }), textOf(LibraryError::invalidSyncPath))
+            << path;
+    }
+    EXPECT_TRUE(itemExists(outside));
+
+    std::filesystem::create_symlink(scratch(), card / "Musik");
+    EXPECT_EQ(errorOf([&] { preview(); }), textOf(LibraryError::symbolicLink, "Musik"));
+}
+
+} // namespace
+} // namespace brumelo::test
