@@ -151,7 +151,7 @@ Panel::Panel(QLayout *content, int radius) : m_radius(radius)
 Panel *Panel::tinted(Tone tone, double opacity)
 {
     m_fill = color(tone, opacity);
-    m_outline = {};
+    m_outline = QColor();
     update();
     return this;
 }
