@@ -43,6 +43,11 @@ Path presentURL(const ChosenFile &chosen)
     return chosen.url;
 }
 
+bool isNumberedTrack(const Path &url)
+{
+    return isTrackFileName(fileName(url)) && folderNumberOf(fileName(url.parent_path()));
+}
+
 } // namespace
 
 EditorExport::EditorExport(AppModel &app, LibraryImportDestination destination)
@@ -185,17 +190,15 @@ Task<> EditorExport::trashOriginals()
 Task<> EditorExport::trashSources(LibraryModel &library)
 {
     const auto document = m_document;
-    const std::optional<Path> root = library.rootURL();
-    const SourceFiles files = m_exportedSources;
     std::vector<ChosenFile> chosen;
-    for (const auto &[id, file] : files)
+    for (const auto &[id, file] : m_exportedSources)
         chosen.push_back(file);
     const Paths trashed = co_await library.trashFiles(chosen);
 
     // The path of a track that went now names another one, so the project must forget it.
     EditorSources sources = document->sources();
     std::erase_if(sources, [&](const EditorSource &source) {
-        return root && isWithin(source.path, *root) && std::ranges::count(trashed, source.path) > 0;
+        return isNumberedTrack(source.path) && std::ranges::count(trashed, source.path) > 0;
     });
     document->setSources(sources);
     co_await followSources();
