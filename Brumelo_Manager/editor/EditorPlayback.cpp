@@ -4,7 +4,7 @@
 
 namespace brumelo {
 
-EditorPlayback::EditorPlayback(std::unique_ptr<MediaPlayer> player) : m_player(std::move(player))
+EditorPlayback::EditorPlayback() : m_player(makeMediaPlayer())
 {
     m_observer.setInterval(std::chrono::milliseconds(100));
     connect(&m_observer, &QTimer::timeout, this, &EditorPlayback::observe);
@@ -26,11 +26,9 @@ void EditorPlayback::play(const Path &url, double start, double stopAt)
 
 void EditorPlayback::cue(const Path &url, double start, double stopAt)
 {
-    if (assign(m_url, standardized(url)))
-        m_player->load(url);
+    m_url = standardized(url);
     m_stopAt = stopAt;
     setPosition(start);
-    m_player->seek(m_position);
     setPlaying(m_isPlaying);
 }
 
@@ -39,6 +37,7 @@ void EditorPlayback::stop()
     setPlaying(false);
     m_player->unload();
     m_url.clear();
+    m_loadedURL.clear();
 }
 
 void EditorPlayback::togglePlayPause()
@@ -60,6 +59,10 @@ void EditorPlayback::observe()
 void EditorPlayback::setPlaying(bool isPlaying)
 {
     if (isPlaying) {
+        // Opening a file takes a moment, which cutting and seeking in silence should not cost.
+        if (assign(m_loadedURL, m_url))
+            m_player->load(m_url);
+        m_player->seek(m_position);
         m_player->play();
         m_observer.start();
     } else {

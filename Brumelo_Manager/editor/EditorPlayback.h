@@ -12,7 +12,7 @@ class EditorPlayback : public QObject
     Q_OBJECT
 
 public:
-    explicit EditorPlayback(std::unique_ptr<MediaPlayer> player = makeMediaPlayer());
+    EditorPlayback();
 
     double position() const { return m_position; }
     bool isPlaying() const { return m_isPlaying; }
@@ -36,8 +36,9 @@ private:
     void setPosition(double position);
 
     std::unique_ptr<MediaPlayer> m_player;
-    /// Empty while no file is loaded.
+    /// The file of the playhead, and the one that the player holds. Both are empty after `stop`.
     Path m_url;
+    Path m_loadedURL;
     QTimer m_observer;
     double m_position = 0;
     double m_stopAt = 0;

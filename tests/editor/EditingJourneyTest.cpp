@@ -12,7 +12,7 @@ namespace {
 TEST_F(EditorJourney, CutsTrimsJoinsAndReordersAndExportsAfterARestart)
 {
     startProject({makeTones(scratch("Der Mond.wav"), {300, 500, 700, 900, 1100, 1300}),
-                  makeTones(scratch("Die Sonne.flac"), {2000, 2200})});
+                  makeTones(scratch("Die Sonne.flac"), {1500, 1700})});
     editor->resize(1000, 1100);
     press("Schneiden");
     drag(0, 2 / 6.0, 0.9);
@@ -40,7 +40,7 @@ TEST_F(EditorJourney, CutsTrimsJoinsAndReordersAndExportsAfterARestart)
     press("Öffnen");
     press("Exportieren…");
     ASSERT_TRUE(waitForText(editor.get(), "4 MP3-Datei(en) exportiert nach Kinderzimmer › Ordner 01 · Ordner 01"));
-    const std::vector<Tones> expected{{700, 900}, {500}, {2000, 2200}, {1100}};
+    const std::vector<Tones> expected{{700, 900}, {500}, {1500, 1700}, {1100}};
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(tonesOf(folder() / trackFileName(index)), expected[index]);
         EXPECT_NEAR(decodedSeconds(folder() / trackFileName(index)), expected[index].size(), 0.05);
@@ -53,7 +53,7 @@ TEST_F(EditorJourney, CutsTrimsJoinsAndReordersAndExportsAfterARestart)
     ASSERT_TRUE(waitForText(editor.get(), "1 MP3-Datei(en) exportiert nach Kinderzimmer › Archiv"));
     snapshot(editor.get(), "editor-exported");
     const Path mix = library.writableArchiveURL() / "Audioeditor Export.mp3";
-    EXPECT_EQ(tonesOf(mix), Tones({700, 900, 500, 2000, 2200, 1100}));
+    EXPECT_EQ(tonesOf(mix), Tones({700, 900, 500, 1500, 1700, 1100}));
     EXPECT_NEAR(decodedSeconds(mix), 6, 0.05);
     EXPECT_EQ(app.status(), "1 MP3-Datei(en) exportiert nach Kinderzimmer › Archiv");
     EXPECT_FALSE(openSheet<PromptSheet>());

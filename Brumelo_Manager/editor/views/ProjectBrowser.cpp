@@ -29,6 +29,7 @@ ProjectBrowser::ProjectBrowser(AppModel &app, MusicTracks initialTracks, Action 
 {
     QWidget *header =
         screenHeader("Audioeditor", "Neues Projekt starten oder ein gespeichertes Projekt fortsetzen.");
+    header->layout()->setContentsMargins({});
     auto *content = column(
         {
             row({expanding(header),

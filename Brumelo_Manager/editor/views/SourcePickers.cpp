@@ -98,7 +98,7 @@ AudioEditorLibraryPicker::AudioEditorLibraryPicker(AppModel &app, std::function<
                 row({m_count, stretch(), cancelButton(), m_addButton}),
             },
             {.spacing = 12}),
-        QSize(660, 560));
+        QSize(720, 560));
     setMinimumSize(620, 520);
 
     connect(m_list, &QTreeWidget::itemChanged, this, &AudioEditorLibraryPicker::takeTick);

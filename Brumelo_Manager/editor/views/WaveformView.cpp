@@ -157,7 +157,9 @@ void WaveformView::paintPeaks(QPainter &painter, const QRect &exposed) const
 
     const QRect columns = exposed & rect();
     for (int x = columns.left(); x <= columns.right(); ++x) {
-        const double amplitude = std::min(peaks[x * peaks.size() / width()], 1.0F) * middle * 0.92;
+        const float peak = std::min(peaks[x * peaks.size() / width()], 1.0F);
+        // Silence is a hairline, so that it does not look like a waveform that is missing.
+        const double amplitude = std::max(peak * middle * 0.92, 0.5);
         const bool isInRegion = x + 1 > left && x < right;
         painter.fillRect(QRectF(x, middle - amplitude, 1, 2 * amplitude), isInRegion ? highlight : dimmed);
     }
