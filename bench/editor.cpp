@@ -69,7 +69,8 @@ void measureExport()
     const Path folder = scratch("export");
     createDirectories(folder);
     const auto render = [&](const EditorRegions &some) {
-        renderExport({.regions = some, .sources = {source}}, MediaTool::require("ffmpeg"), folder, [](auto...) {});
+        renderExport({.regions = some, .sources = {source}}, MediaTool::require("ffmpeg"), folder,
+                     [](auto...) {});
     };
 
     const double oneByOne = secondsOf([&] {
@@ -121,7 +122,11 @@ void measureEditing(const EditorSource &source)
     editor.resize(1400, 900);
     editor.show();
     QTest::qWait(100);
-    report("opening the project", 1000 * secondsOf([&] { press(editor, "Öffnen"); QCoreApplication::processEvents(); }), "ms");
+    report("opening the project", 1000 * secondsOf([&] {
+                                      press(editor, "Öffnen");
+                                      QCoreApplication::processEvents();
+                                  }),
+           "ms");
     press(editor, "Schneiden");
     QTest::qWait(1000);
 

@@ -1,5 +1,4 @@
 #include "EditorJourney.h"
-
 #include "editor/views/RegionList.h"
 #include "editor/views/SourcePickers.h"
 #include "support/audiofiles/AudioFixtures.h"
@@ -39,7 +38,8 @@ TEST_F(EditorJourney, CutsTrimsJoinsAndReordersAndExportsAfterARestart)
     EXPECT_THAT(shownText(editor.get()), HasText("2 Quelldatei(en) · 4 Abschnitte · zuletzt geändert"));
     press("Öffnen");
     press("Exportieren…");
-    ASSERT_TRUE(waitForText(editor.get(), "4 MP3-Datei(en) exportiert nach Kinderzimmer › Ordner 01 · Ordner 01"));
+    ASSERT_TRUE(
+        waitForText(editor.get(), "4 MP3-Datei(en) exportiert nach Kinderzimmer › Ordner 01 · Ordner 01"));
     const std::vector<Tones> expected{{700, 900}, {500}, {1500, 1700}, {1100}};
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(tonesOf(folder() / trackFileName(index)), expected[index]);
@@ -61,7 +61,8 @@ TEST_F(EditorJourney, CutsTrimsJoinsAndReordersAndExportsAfterARestart)
 
 TEST_F(EditorJourney, AFileThatCannotBeReadIsNamedAndTheOthersAreAdded)
 {
-    startProject({makeTones(scratch("a.wav"), {300}), makeFile(scratch("kaputt.mp3")), makeTones(scratch("c.wav"), {500})});
+    startProject({makeTones(scratch("a.wav"), {300}), makeFile(scratch("kaputt.mp3")),
+                  makeTones(scratch("c.wav"), {500})});
     const QString message = "kaputt.mp3: Die Audiodatei konnte nicht nach MP3 konvertiert werden.";
     EXPECT_THAT(shownText(editor.get()), HasText(message));
     EXPECT_EQ(answerPrompt("OK").message, message);
@@ -102,10 +103,11 @@ TEST_F(EditorJourney, StartsFromLibraryTracksAndRenamesAndDeletesTheProject)
 {
     for (const int index : {0, 1, 2}) {
         makeTone(folder() / trackFileName(index),
-                 {.options = {"-metadata", QString("title=Lied %1").arg(index + 1), "-metadata", "album=Gute Nacht", "-metadata", "artist=Oma"}});
+                 {.options = {"-metadata", QString("title=Lied %1").arg(index + 1), "-metadata",
+                              "album=Gute Nacht", "-metadata", "artist=Oma"}});
     }
     makeTone(library.writableArchiveURL() / "Regen.mp3");
-    rescan();
+    rescan(library);
     openEditor();
     press("Tracks aus der Musikbibliothek…");
     auto *picker = waitForSheet<AudioEditorLibraryPicker>();
@@ -115,7 +117,7 @@ TEST_F(EditorJourney, StartsFromLibraryTracksAndRenamesAndDeletesTheProject)
         const auto items = list->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1) << text;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
-        rescan();
+        rescan(library);
     }
     EXPECT_THAT(shownText(picker), HasText("2 ausgewählt"));
     snapshot(picker, "editor-picker");
@@ -129,7 +131,8 @@ TEST_F(EditorJourney, StartsFromLibraryTracksAndRenamesAndDeletesTheProject)
     press("Projekt umbenennen");
     EXPECT_EQ(enterName("Nachts"), "Abends");
     openEditor({library.folder(1)->tracks[1]});
-    EXPECT_THAT(shownText(editor.get()), HasText("Diese Auswahl ist bereits in einem Projekt enthalten:\nNachts\n2 Quelldatei(en)"));
+    EXPECT_THAT(shownText(editor.get()),
+                HasText("Diese Auswahl ist bereits in einem Projekt enthalten:\nNachts\n2 Quelldatei(en)"));
     snapshot(editor.get(), "editor-selection");
 
     press("Projekt löschen");
@@ -144,7 +147,8 @@ TEST_F(EditorJourney, EveryRegionOfALongListCanBeReachedByKeyboard)
     const EditorSource source{QUuid::createUuid(), scratch("a.mp3"), 36'000, Peaks(1000, 0.5)};
     EditorProject project{QUuid::createUuid(), "Lang", {source}, {}, QDateTime::currentDateTime()};
     for (int index = 0; index < 12; ++index)
-        project.regions.push_back({QUuid::createUuid(), source.id, index * 3000.0, (index + 1) * 3000.0, QString::number(index)});
+        project.regions.push_back(
+            {QUuid::createUuid(), source.id, index * 3000.0, (index + 1) * 3000.0, QString::number(index)});
     saveEditorProject(project);
     openEditor();
     press("Öffnen");

@@ -2,14 +2,14 @@
 
 #include "appmodel/AppModel.h"
 #include "base/Text.h"
-#include "platform/host/Locations.h"
 #include "editor/AudioEditorView.h"
 #include "editor/project/ProjectStore.h"
 #include "editor/views/ProjectNamePrompt.h"
 #include "editor/views/RegionCard.h"
 #include "editor/views/WaveformView.h"
+#include "platform/host/Locations.h"
 #include "support/editor/Tones.h"
-#include "support/platform/Sandbox.h"
+#include "support/library/TestLibrary.h"
 #include "support/widgets/Driving.h"
 
 #include <QTest>
@@ -20,21 +20,9 @@ namespace brumelo::test {
 class EditorJourney : public testing::Test
 {
 protected:
-    EditorJourney()
-    {
-        await(library.createProfile("Kinderzimmer"));
-        await(library.scanFinished());
-        await(library.createFolder());
-        await(library.scanFinished());
-    }
+    EditorJourney() { openProfile(library, {{1, {}}}); }
 
     Path folder() const { return library.folder(1)->url; }
-
-    void rescan()
-    {
-        library.reload();
-        await(library.scanFinished());
-    }
 
     /// Closes the editor that is open.
     void openEditor(const MusicTracks &tracks = {})
@@ -106,7 +94,10 @@ protected:
     static void holdFFmpegUntil(const Path &gate)
     {
         const Path ffmpeg = resolved(resourcesFolder() / "ffmpeg");
-        scriptTool("ffmpeg", formatted("until [ -e '%1' ] || [ ! -e '%2' ]; do sleep 0.02; done; exec '%3' \"$@\"", gate, gate.parent_path(), ffmpeg).toUtf8());
+        scriptTool("ffmpeg",
+                   formatted("until [ -e '%1' ] || [ ! -e '%2' ]; do sleep 0.02; done; exec '%3' \"$@\"",
+                             gate, gate.parent_path(), ffmpeg)
+                       .toUtf8());
     }
 
     LibraryModel library;

@@ -1,5 +1,4 @@
 #include "EditorJourney.h"
-
 #include "support/audiofiles/AudioFixtures.h"
 
 namespace brumelo::test {
@@ -10,7 +9,7 @@ TEST_F(EditorJourney, TrashesTheVerySourcesThoughTheImportRenumberedThem)
     // The import closes the gap, and the export then takes the source's name.
     makeTones(folder() / "002.mp3", {300});
     makeTones(folder() / "003.mp3", {500, 700});
-    rescan();
+    rescan(library);
     openEditor({library.folder(1)->tracks[1]});
     press("Neues Projekt mit Auswahl…");
     enterName("Kürzer");
@@ -41,6 +40,7 @@ TEST_F(EditorJourney, AnExportFailsWhenAnotherProfileIsOpenedMeanwhile)
     const Path firstFolder = folder();
     holdFFmpegUntil(scratch("gate"));
     press("Exportieren…");
+    // Nothing here may wait for all background work, since the rendering is held.
     await(library.createProfile("Auto"));
     await(library.scanFinished());
     await(library.createFolder());
@@ -75,7 +75,7 @@ TEST_F(EditorJourney, AFullFolderIsRefusedBeforeRendering)
 {
     for (std::size_t index = 0; index < maximumTrackCount; ++index)
         makeTaggedMP3(folder() / trackFileName(index));
-    rescan();
+    rescan(library);
     startProject({makeTones(scratch("a.wav"), {300})});
     scriptTool("ffmpeg", "exit 1");
     press("Exportieren…");

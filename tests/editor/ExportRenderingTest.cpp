@@ -19,7 +19,9 @@ TEST(ExportRendering, NamesEachSourceOnceAndLeavesOutRegionsWithoutOne)
 {
     const EditorSource a{QUuid::createUuid(), "/a.wav"};
     const EditorSource b{QUuid::createUuid(), "/b.wav"};
-    const EditorRegions regions{{{}, b.id, 0, 10}, {{}, QUuid::createUuid(), 0, 1}, {{}, a.id, 0.00001, 7.5},
+    const EditorRegions regions{{{}, b.id, 0, 10},
+                                {{}, QUuid::createUuid(), 0, 1},
+                                {{}, a.id, 0.00001, 7.5},
                                 {{}, b.id, 0.1 + 0.2, 100'000}};
     std::string line;
     for (const Argument &argument : ffmpegExportArguments(regions, "/out.mp3", {a, b}, {}))

@@ -16,7 +16,10 @@ using testing::ElementsAre;
 EditorProject sampleProject(const QString &name, int year = 2024)
 {
     const EditorSource source{QUuid::createUuid(), "/Hörbuch/./a.mp3", 1.0 / 3, {0.1F, 0, 1.7F}};
-    return {QUuid::createUuid(), name, {source}, {{QUuid::createUuid(), source.id, 0.1, 0.1 + 0.2, "„Eins“"}},
+    return {QUuid::createUuid(),
+            name,
+            {source},
+            {{QUuid::createUuid(), source.id, 0.1, 0.1 + 0.2, "„Eins“"}},
             QDate(year, 1, 1).startOfDay(Qt::UTC)};
 }
 
@@ -52,7 +55,8 @@ TEST(ProjectStore, ReadsBackExactlyAndKeepsTheOldFileWhenASaveFails)
 TEST(ProjectStore, ListsReadableProjectsNewestFirst)
 {
     EXPECT_TRUE(loadStoredEditorProjects().empty());
-    const QByteArray start = R"({"id":"0a1b2c3d-0000-4000-8000-00000000000a","name":"Fremd","sources":[],"regions":[])";
+    const QByteArray start =
+        R"({"id":"0a1b2c3d-0000-4000-8000-00000000000a","name":"Fremd","sources":[],"regions":[])";
     const Path folder = editorProjectsDirectory();
     makeFile(folder / "anders.json", start + R"(,"updatedAt":1.5,"mehr":true})");
     makeFile(folder / "gross.JSON", start + R"(,"updatedAt":1})");

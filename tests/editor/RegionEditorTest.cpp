@@ -23,8 +23,10 @@ protected:
     {
         QStringList texts;
         for (const EditorRegion &region : editor.regions()) {
-            texts << QString("%1%2 %3-%4").arg(&region == editor.selectedRegion() ? "*" : "", region.title)
-                         .arg(region.start).arg(region.end);
+            texts << QString("%1%2 %3-%4")
+                         .arg(&region == editor.selectedRegion() ? "*" : "", region.title)
+                         .arg(region.start)
+                         .arg(region.end);
         }
         return texts.join(", ");
     }
@@ -59,7 +61,8 @@ TEST_F(RegionEditing, JoinsOnlyWhatTouchesInOneSource)
         return EditorRegion{QUuid::createUuid(), sourceID, start, end, title};
     };
     editor.document()->setRegions({piece(source.id, 0, 1, "A (1)"), piece(source.id, 1, 2, "B (2)"),
-                                   piece(source.id, 2.000002, 3, "C"), piece(QUuid::createUuid(), 3, 4, "D")});
+                                   piece(source.id, 2.000002, 3, "C"),
+                                   piece(QUuid::createUuid(), 3, 4, "D")});
     for (const int index : {-1, 3, 2, 1, 0})
         editor.joinWithNext(index);
     EXPECT_EQ(regions(), "*A (1) 0-2, C 2-3, D 3-4");
@@ -116,7 +119,8 @@ TEST(EditorPlayback, PausesAtTheStopTimeAndKeepsItsStateThroughACue)
 TEST(EditorPlayback, EndsWithTheFileOrWhenItCannotBePlayed)
 {
     EditorPlayback playback;
-    for (const Path &file : {makeTones(scratch("a.mp3"), {300}), makeFile(scratch("b.mp3")), scratch("fehlt.mp3")}) {
+    for (const Path &file :
+         {makeTones(scratch("a.mp3"), {300}), makeFile(scratch("b.mp3")), scratch("fehlt.mp3")}) {
         playback.play(file, 0.8, 1000);
         EXPECT_TRUE(waitUntil([&] { return !playback.isPlaying(); })) << file;
     }

@@ -15,9 +15,10 @@ EditorSource waveformOf(const QByteArray &description, const std::vector<float> 
 {
     const Path text = makeFile(scratch("description"), description);
     const Path raw = makeFile(scratch("samples"), QByteArray(reinterpret_cast<const char *>(samples.data()),
-                                                             qsizetype(samples.size() * sizeof(float))) + "xy");
-    scriptTool("ffmpeg", QByteArray::fromStdString("case \"$*\" in *f32le*) cat '" + raw.native() + "';; *) cat '"
-                                                   + text.native() + "' >&2;; esac"));
+                                                             qsizetype(samples.size() * sizeof(float)))
+                                                      + "xy");
+    scriptTool("ffmpeg", QByteArray::fromStdString("case \"$*\" in *f32le*) cat '" + raw.native()
+                                                   + "';; *) cat '" + text.native() + "' >&2;; esac"));
     return readWaveform("/a.mp3", {});
 }
 
@@ -46,13 +47,14 @@ TEST(Waveform, RefusesWhatHasNoLengthOrNoSound)
 
 TEST(Waveform, IsNotMisledByATagOrByAnEstimatedLength)
 {
-    const Path tagged = makeTone(scratch("tag.mp3"), {.seconds = 3, .options = {"-metadata", "comment=x\n  Duration: 00:00:01.00"}});
+    const Path tagged = makeTone(
+        scratch("tag.mp3"), {.seconds = 3, .options = {"-metadata", "comment=x\n  Duration: 00:00:01.00"}});
     EXPECT_NEAR(readWaveform(tagged, {}).duration, 3, 0.1);
 
     // Noise at the start makes the bit rate look far higher than it is.
     const Path variable = scratch("vbr.mp3");
-    MediaTool::run(MediaTool::require("ffmpeg"), {"-f", "lavfi", "-i", "anoisesrc=d=3,apad=whole_dur=20", "-q:a", "2",
-                                                  "-write_xing", "0", variable});
+    MediaTool::run(MediaTool::require("ffmpeg"), {"-f", "lavfi", "-i", "anoisesrc=d=3,apad=whole_dur=20",
+                                                  "-q:a", "2", "-write_xing", "0", variable});
     ASSERT_FALSE(describeAudio(variable).contains("Duration: 00:00:20"));
     EXPECT_NEAR(readWaveform(variable, {}).duration, 20, 0.1);
 }

@@ -47,8 +47,11 @@ TEST(WaveformView, APressChoosesWhatTheDragDoes)
 
 TEST(TimeText, RoundsAndCarries)
 {
-    for (const auto &[seconds, text] : {std::pair{75.5, "01:15.500"}, {59.9996, "01:00.000"}, {3725.25, "01:02:05.250"},
-                                        {90000, "25:00:00.000"}, {-3, "00:00.000"}})
+    for (const auto &[seconds, text] : {std::pair{75.5, "01:15.500"},
+                                        {59.9996, "01:00.000"},
+                                        {3725.25, "01:02:05.250"},
+                                        {90000, "25:00:00.000"},
+                                        {-3, "00:00.000"}})
         EXPECT_EQ(editorTimeText(seconds), text);
     EXPECT_EQ(shortTimeText(3725.9), "62:05");
     EXPECT_EQ(shortTimeText(INFINITY), "00:00");

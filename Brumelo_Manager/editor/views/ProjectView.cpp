@@ -52,8 +52,9 @@ QLayout *ProjectView::header(const Exits &exits)
     return row(
         {
             expanding(column({m_name, caption("Schnitte teilen das Audio in geordnete Abschnitte.")},
-                             {.spacing = 4}), 100),
- stretch(),
+                             {.spacing = 4}),
+                      100),
+            stretch(),
             aligned(button("Projekte", "square.grid.2x2", exits.showProjectBrowser), Qt::AlignTop),
             aligned(button("Bibliothek", "chevron.left", exits.close), Qt::AlignTop),
         },

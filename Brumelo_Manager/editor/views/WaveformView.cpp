@@ -175,7 +175,8 @@ void WaveformView::paintHandle(QPainter &painter, double time) const
 
 void WaveformView::paintCutMark(QPainter &painter, double time) const
 {
-    const QColor red = color(Tone::danger);
+    // Dark enough for white text in both palettes.
+    const QColor red(208, 48, 54);
     painter.fillRect(QRectF(inset(xOf(time), 1, width()) - 1, 0, 2, height()), red);
 
     const QString text = editorTimeText(time);

@@ -16,15 +16,17 @@ Path makeTones(const Path &path, const Tones &frequencies)
     for (std::size_t index = 0; index < frequencies.size(); ++index)
         sines += formatted("[s%1]", index);
     MediaTool::run(MediaTool::require("ffmpeg"),
-                   {"-y", "-filter_complex", formatted("%1concat=n=%2:v=0:a=1", sines, frequencies.size()), makeFile(path)});
+                   {"-y", "-filter_complex", formatted("%1concat=n=%2:v=0:a=1", sines, frequencies.size()),
+                    makeFile(path)});
     return path;
 }
 
 Tones tonesOf(const Path &path)
 {
     constexpr qsizetype rate = 8000;
-    const QByteArray samples = MediaTool::run(
-        MediaTool::require("ffmpeg"), {"-i", path, "-ac", "1", "-ar", QString::number(rate), "-f", "s8", "-"});
+    const QByteArray samples =
+        MediaTool::run(MediaTool::require("ffmpeg"),
+                       {"-i", path, "-ac", "1", "-ar", QString::number(rate), "-f", "s8", "-"});
 
     // A wave crosses zero twice, so the crossings in the middle half of a second are its frequency.
     Tones tones;
