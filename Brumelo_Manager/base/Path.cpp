@@ -33,6 +33,14 @@ QString lowerExtension(const Path &path)
 
 Path standardized(const Path &path)
 {
+    // A scan asks this for every track, and normalizing builds a path anew, component by component.
+    const auto isPlain = [](const Path &part) {
+        const std::string_view name = part.native();
+        return !name.empty() && name != "." && name != "..";
+    };
+    if (path.native().find("//") == std::string::npos && std::all_of(path.begin(), path.end(), isPlain))
+        return path;
+
     const Path normal = path.lexically_normal();
     return normal.has_filename() ? normal : normal.parent_path();
 }
