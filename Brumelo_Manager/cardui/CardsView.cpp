@@ -61,6 +61,11 @@ CardsView::CardsView(AppModel &app, QWidget *parent)
     refresh();
 }
 
+CardsView::~CardsView()
+{
+    m_pollStop.request_stop();
+}
+
 QWidget *CardsView::cardSection()
 {
     m_lastReadRow = new LastReadRow;

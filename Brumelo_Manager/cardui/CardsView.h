@@ -23,6 +23,7 @@ class CardsView : public QWidget
 
 public:
     explicit CardsView(AppModel &app, QWidget *parent = nullptr);
+    ~CardsView() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
