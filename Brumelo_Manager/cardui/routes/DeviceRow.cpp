@@ -8,7 +8,8 @@ namespace brumelo {
 
 DeviceRow::DeviceRow(const QString &title, const QString &refreshTitle)
     : m_picker(named(new Picker(title), title)),
-      m_connectedLabel(new SymbolLabel("checkmark.circle.fill", {}, TextStyle::body, Tone::success)),
+      m_connectedLabel(label({}, TextStyle::body, Tone::success)->elided()),
+ m_connected(box(row({new SymbolView("checkmark.circle.fill", Tone::success), m_connectedLabel}, {.spacing = 6}))),
       m_spinner(new Spinner),
       m_trailing(row({})),
       m_linkButton(
@@ -19,9 +20,9 @@ DeviceRow::DeviceRow(const QString &title, const QString &refreshTitle)
     m_choice = box(row({label(title), m_picker,
                         button(refreshTitle, "arrow.clockwise", [this] { emit refreshRequested(); })},
                        {.margins = {0, 0, 4, 0}}));
-    setLayout(row({m_choice, aligned(expanding(m_connectedLabel, 1000), Qt::AlignVCenter), stretch(),
+    setLayout(row({m_choice, m_connected, stretch(),
                    m_trailing, m_spinner, m_linkButton}));
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_connectedLabel, m_spinner, m_linkButton})
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_connected, m_spinner, m_linkButton})
         widget->hide();
     connect(m_picker, &Picker::picked, this,
             [this](const QVariant &name) { emit devicePicked(name.toString()); });
@@ -45,7 +46,7 @@ void DeviceRow::setLink(const Link &link)
 {
     m_isConnected = link.connectedText.has_value();
     m_connectedLabel->setText(link.connectedText.value_or(QString()));
-    m_connectedLabel->setVisible(m_isConnected);
+    m_connected->setVisible(m_isConnected);
     m_spinner->setVisible(link.isConnecting);
     m_linkButton->setText(m_isConnected ? "Trennen" : "Verbinden");
     m_linkButton->setEnabled(link.isEnabled && !link.isConnecting);

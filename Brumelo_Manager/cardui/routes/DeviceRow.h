@@ -4,8 +4,8 @@
 
 namespace brumelo {
 
+class Label;
 class Picker;
-class SymbolLabel;
 
 /// A row in which a device is chosen and, where it is on a serial port, connected.
 class DeviceRow : public QWidget
@@ -44,7 +44,8 @@ signals:
 private:
     Picker *m_picker;
     QWidget *m_choice;
-    SymbolLabel *m_connectedLabel;
+    Label *m_connectedLabel;
+    QWidget *m_connected;
     QWidget *m_spinner;
     QLayout *m_trailing;
     QPushButton *m_linkButton;
