@@ -44,7 +44,6 @@ QFileDialog *makeFileDialog(QWidget *parent, const FilePanel &panel)
         break;
     case FilePanel::saveFile:
         dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setDefaultSuffix(lowerExtension(toPath(panel.proposedName)));
         dialog->selectFile(panel.proposedName);
         break;
     }

@@ -61,7 +61,7 @@ struct FilePanel
     QString prompt;
     /// As in "Audiodateien (*.mp3 *.wav)".
     QString filter;
-    /// For `saveFile`. Its extension is added to a name that has none.
+    /// For `saveFile`.
     QString proposedName;
 };
 
