@@ -7,6 +7,7 @@
 #include "widgets/controls/Progress.h"
 #include "widgets/dialogs/Prompts.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 
 namespace brumelo {
@@ -55,6 +56,19 @@ QWidget *titled(QWidget *control)
     return formRow(control->accessibleName(), control);
 }
 
+QWidget *transferOverlay()
+{
+    QWidget *overlay = panel(row({new Spinner(20), label("Einstellungen werden übertragen…")},
+                                 {.spacing = 10, .margins = all(18)}),
+                             12);
+    auto *shadow = new QGraphicsDropShadowEffect(overlay);
+    shadow->setBlurRadius(32);
+    shadow->setOffset(0, 6);
+    shadow->setColor({0, 0, 0, 90});
+    overlay->setGraphicsEffect(shadow);
+    return overlay;
+}
+
 /// Reports how a change ended, also when the screen is gone by then.
 Task<bool> report(AppModel &app, Task<> change, QString successText)
 {
@@ -91,9 +105,7 @@ BrumeloSettingsView::BrumeloSettingsView(AppModel &app, QWidget *parent) : QWidg
         }),
         0, 0);
 
-    QWidget *overlay = panel(row({new Spinner(20), label("Einstellungen werden übertragen…")},
-                                 {.spacing = 10, .margins = all(18)}),
-                             12);
+    QWidget *overlay = transferOverlay();
     m_busyIndicators.push_back(overlay);
     layers->addWidget(overlay, 0, 0, Qt::AlignCenter);
     setLayout(

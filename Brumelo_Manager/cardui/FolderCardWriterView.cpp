@@ -28,7 +28,7 @@ FolderCardWriterView::FolderCardWriterView(AppModel &app, const MusicFolder &fol
                    {
                        column({title(windowTitle()),
                                label(subtitle, TextStyle::body, Tone::secondary)->elided(Qt::ElideMiddle)},
-                              {.spacing = 4}),
+                              {.spacing = 4, .margins = {0, 0, 0, 6}}),
                        expanding(scrolling(
                            column({playbackSection(), readerSection(), stretch()}, {.spacing = 16}))),
                        m_result,

@@ -34,8 +34,11 @@ TEST_F(BoxSettings, ShowsTheReportAndKeysEachSetting)
     click(&screen, "Bei Entfernen der Karte pausieren");
     EXPECT_EQ(keysOf("Timer übernehmen", "Abschalt-Timer an Brumelo übermittelt."), "-4\n" + entries({8, 5}));
     EXPECT_EQ(keysOf("Equalizer übernehmen", "Equalizer an Brumelo übermittelt."), "-4\n" + entries({5, 6}));
-    EXPECT_EQ(keysOf("Wiedergabeoption übernehmen", "Verhalten beim Entfernen der Karte an Brumelo übermittelt."), "-4\n" + entries({13, 2}));
-    EXPECT_EQ(keysOf("Tastenoption übernehmen", "Tastenoption an Brumelo übermittelt."), "-4\n" + entries({10, 1}));
+    EXPECT_EQ(
+        keysOf("Wiedergabeoption übernehmen", "Verhalten beim Entfernen der Karte an Brumelo übermittelt."),
+        "-4\n" + entries({13, 2}));
+    EXPECT_EQ(keysOf("Tastenoption übernehmen", "Tastenoption an Brumelo übermittelt."),
+              "-4\n" + entries({10, 1}));
 
     choose(&screen, "Minimum", "16");
     EXPECT_FALSE(isEnabled(&screen, "Lautstärke übernehmen"));

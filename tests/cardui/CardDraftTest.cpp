@@ -27,7 +27,8 @@ TEST(CardDraft, KeepsATrackRangeInOrderAndWithinTheFolder)
 
 TEST(CardDraft, ACardWithoutFolderLeavesTheFolderAlone)
 {
-    for (const BrumeloCard &card : {BrumeloCard{0, admin}, BrumeloCard::forModifier(BrumeloModifier::jukebox)}) {
+    for (const BrumeloCard &card :
+         {BrumeloCard{0, admin}, BrumeloCard::forModifier(BrumeloModifier::jukebox)}) {
         CardDraft draft(7);
         draft.load(card);
         EXPECT_EQ(draft.makeCard(), card);
@@ -40,7 +41,8 @@ TEST(CardDraft, ACardWithoutFolderLeavesTheFolderAlone)
 
 TEST(CardDraft, SleepTimersReadBackAsTheyWereSet)
 {
-    const std::tuple<quint8, int, bool> cases[] = {{30, 30, false}, {128, 128, false}, {129, 1, true}, {255, 127, true}};
+    const std::tuple<quint8, int, bool> cases[] = {
+        {30, 30, false}, {128, 128, false}, {129, 1, true}, {255, 127, true}};
     for (const auto &[byte, minutes, stopsAfterTrack] : cases) {
         CardDraft draft(1);
         draft.load(BrumeloCard::forModifier(BrumeloModifier::sleepTimer, byte));
@@ -75,7 +77,8 @@ TEST(CardTrackSelection, DescribesWhatACardPlays)
         {{1, party, 7, 3}, 12, "Party · alle Tracks dieses Ordners"},
     };
     for (const Case &expected : cases) {
-        const CardTrackSelection selection = trackRangeDescription(expected.card, {.tracks = MusicTracks(12)});
+        const CardTrackSelection selection =
+            trackRangeDescription(expected.card, {.tracks = MusicTracks(12)});
         EXPECT_EQ(selection.tracks.empty() ? selection.emptyMessage : selection.summary, expected.text);
         EXPECT_EQ(selection.tracks.size(), expected.trackCount);
         EXPECT_EQ(!selection.note.isEmpty(), expected.hasNote);

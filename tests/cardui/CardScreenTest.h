@@ -35,7 +35,9 @@ protected:
     {
         click(screen, "ESP32 / RC522");
         click(screen, "Verbinden");
-        ASSERT_TRUE(waitUntil([&] { return cards.rc522Reader().status().startsWith("RC522 verbunden"); }));
+        ASSERT_TRUE(waitUntil([&] { return cards.rc522Reader().protocolVersion().has_value(); }));
+        // The handshake notices at its next look, whose timer is due before this one.
+        await(delay(std::chrono::milliseconds(100)));
     }
 
     static bool isEnabled(const QWidget *screen, const QString &title)

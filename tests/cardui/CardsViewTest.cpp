@@ -66,15 +66,17 @@ TEST_F(CardScreen, CancellingStopsTheKeysAndReportsNoSuccess)
 
 TEST_F(CardScreen, ReadsACardIntoTheEditorAndWritesItBackOverPCSC)
 {
-    openProfile(library, {{1, {"Lied"}}, {3, {"Der Anfang", "Im Wald", "Die Höhle", "Der Drache", "Das Rätsel",
-                                             "Die Flucht", "Am Fluss", "Wieder daheim"}}});
+    openProfile(library, {{1, {"Lied"}},
+                          {3,
+                           {"Der Anfang", "Im Wald", "Die Höhle", "Der Drache", "Das Rätsel", "Die Flucht",
+                            "Am Fluss", "Wieder daheim"}}});
     const auto card = smartCards->place(Type::classic, blockOf("03 08 02 08"));
     click(&screen, "ACR122U Reader");
     click(&screen, "Karte lesen");
     ASSERT_TRUE(waitForStatus("Karte ausgelesen"));
 
-    for (const char *text : {"UID 04A1B2C3", "Lokales Profil · Kinderzimmer", "Tracks 2–8 · 7 von 8 vorhanden",
-                             "002 · Im Wald — Album unbekannt"})
+    for (const char *text : {"UID 04A1B2C3", "Lokales Profil · Kinderzimmer",
+                             "Tracks 2–8 · 7 von 8 vorhanden", "002 · Im Wald — Album unbekannt"})
         EXPECT_THAT(shownText(&screen), HasText(text));
     EXPECT_THAT(shownText(&screen), testing::Not(HasText("Am Fluss")));
     click(&screen, "Weitere 2 Tracks anzeigen");
@@ -172,7 +174,7 @@ TEST_F(CardScreen, OffersEveryModeAndChecksTheChosenOne)
     for (const PlaybackMode mode : allPlaybackModes()) {
         const QAction *entry = findEntry(menu, displayName(mode));
         ASSERT_TRUE(entry) << int(mode);
-        EXPECT_EQ(entry->isChecked(), mode == PlaybackMode::album);
+        EXPECT_EQ(!entry->icon().isNull(), mode == PlaybackMode::album);
     }
     snapshot(menu, "cards-modes");
     snapshot(&screen, "cards-smallest");

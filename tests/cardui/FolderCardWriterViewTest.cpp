@@ -14,7 +14,8 @@ protected:
 
     void open()
     {
-        sheet = new FolderCardWriterView(app, {.number = 12, .tracks = MusicTracks(9), .customName = "Der kleine Drache"}, &window);
+        sheet = new FolderCardWriterView(
+            app, {.number = 12, .tracks = MusicTracks(9), .customName = "Der kleine Drache"}, &window);
         sheet->present();
     }
 
@@ -69,7 +70,8 @@ TEST_F(FolderCardWriter, ShowsWhetherTheRC522VerifiedTheCard)
     rc522.isFaulty = false;
     click(sheet, "Karte programmieren");
     answerPrompt("Kartendaten schreiben");
-    EXPECT_TRUE(waitForText(sheet, "Karte erfolgreich programmiert und verifiziert · MIFARE 1KB · UID 04A1B2C3"));
+    EXPECT_TRUE(
+        waitForText(sheet, "Karte erfolgreich programmiert und verifiziert · MIFARE 1KB · UID 04A1B2C3"));
     EXPECT_EQ(rc522.block, blockOf("0C 0C 04 01"));
     snapshot(sheet, "writer-rc522");
 }

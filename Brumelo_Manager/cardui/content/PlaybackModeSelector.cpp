@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "widgets/Form.h"
 #include "widgets/controls/Buttons.h"
+#include "widgets/look/Icons.h"
 
 namespace brumelo {
 
@@ -39,8 +40,9 @@ void PlaybackModeSelector::addSection(QMenu *menu, const QString &title,
     for (const PlaybackMode mode : modes) {
         QAction *entry = addEntry(menu, displayName(mode), {},
                                   [this, mode] { m_draft.set(&CardDraft::Values::mode, mode); });
-        entry->setCheckable(true);
-        entry->setChecked(mode == m_draft.values().mode);
+        // A checkable entry would get a box, as if several modes could be chosen.
+        if (mode == m_draft.values().mode)
+            entry->setIcon(symbolIcon("checkmark", Tone::accent));
     }
 }
 

@@ -9,7 +9,8 @@ namespace brumelo {
 DeviceRow::DeviceRow(const QString &title, const QString &refreshTitle)
     : m_picker(named(new Picker(title), title)),
       m_connectedLabel(label({}, TextStyle::body, Tone::success)->elided()),
- m_connected(box(row({new SymbolView("checkmark.circle.fill", Tone::success), m_connectedLabel}, {.spacing = 6}))),
+      m_connected(box(
+          row({new SymbolView("checkmark.circle.fill", Tone::success), m_connectedLabel}, {.spacing = 6}))),
       m_spinner(new Spinner),
       m_trailing(row({})),
       m_linkButton(
@@ -20,8 +21,7 @@ DeviceRow::DeviceRow(const QString &title, const QString &refreshTitle)
     m_choice = box(row({label(title), m_picker,
                         button(refreshTitle, "arrow.clockwise", [this] { emit refreshRequested(); })},
                        {.margins = {0, 0, 4, 0}}));
-    setLayout(row({m_choice, m_connected, stretch(),
-                   m_trailing, m_spinner, m_linkButton}));
+    setLayout(row({m_choice, m_connected, stretch(), m_trailing, m_spinner, m_linkButton}));
     for (QWidget *widget : std::initializer_list<QWidget *>{m_connected, m_spinner, m_linkButton})
         widget->hide();
     connect(m_picker, &Picker::picked, this,
