@@ -5,9 +5,10 @@
 #include "widgets/look/Icons.h"
 
 #include <QGuiApplication>
-#include <QListView>
+#include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace brumelo {
 
@@ -35,11 +36,6 @@ class VerdictDelegate : public QStyledItemDelegate
 public:
     VerdictDelegate(const VerdictModel &model, QObject *parent) : QStyledItemDelegate(parent), m_model(model)
     {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        return {0, rowHeight};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -76,10 +72,17 @@ private:
 
 QWidget *verdictList(VerdictModel *model)
 {
-    auto *list = named(new QListView, "files", "Dateien");
+    // A QListView would lay out all its rows again for each result.
+    auto *list = named(new QTableView, "files", "Dateien");
     list->setModel(model);
     list->setItemDelegate(new VerdictDelegate(*model, list));
-    list->setUniformItemSizes(true);
+    list->horizontalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(rowHeight);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->setTabKeyNavigation(false);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setTextElideMode(Qt::ElideMiddle);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
