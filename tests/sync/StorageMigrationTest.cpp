@@ -167,6 +167,22 @@ TEST_F(StorageMigration, TheArchiveMovesBetweenBasesAndBackWithoutForeignEntries
     expectAllData();
 }
 
+TEST_F(StorageMigration, AnOldArchiveThatCannotBeListedStaysOutOfTheTrash)
+{
+    move(Kind::unassigned(), target);
+    const Path root = archivesRootURL(target);
+    // The rescan starts between the switch and the clean-up. A file makes the listing fail, also for root.
+    QObject::connect(&library, &LibraryModel::scanStateChanged, [root] {
+        if (!unassignedStorageBaseURL() && isDirectory(root)) {
+            moveItem(root, scratch("old root"));
+            makeFile(root);
+        }
+    });
+
+    EXPECT_THAT(move(Kind::unassigned(), {}), Optional(HasText("zur Sicherheit dort belassen")));
+    EXPECT_TRUE(isRegularFile(root));
+}
+
 TEST_F(StorageMigration, ACorruptedCopyChangesNothing)
 {
     const AfterEachCopy corrupt([](const Path &copy) { std::fstream(copy) << '#'; });

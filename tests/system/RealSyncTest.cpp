@@ -1,0 +1,72 @@
+#include "library/LibraryModel.h"
+#include "platform/files/Files.h"
+#include "support/audiofiles/AudioFixtures.h"
+#include "support/base/Waiting.h"
+#include "support/platform/Sandbox.h"
+#include "sync/card/CardSync.h"
+#include "sync/card/SyncComparison.h"
+#include "system/Guest.h"
+
+namespace brumelo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// An empty profile and an empty FAT card of 32 MiB.
+class RealSync : public GuestTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GuestTest::SetUp());
+        partitionAsBought(cardDisk);
+        card = mountAsUser(partition);
+        await(library.emplace().createProfile("Mia"));
+        await(library->scanFinished());
+        content = library->rootURL().value();
+    }
+
+    void sync()
+    {
+        const auto preview = await(previewSync(*library, library->activeProfileID().value(), card));
+        await(applySync(*library, preview));
+    }
+
+    const QString partition = cardDisk + '1';
+    std::optional<LibraryModel> library;
+    BrumeloMountedVolume card;
+    Path content;
+};
+
+TEST_F(RealSync, ASyncedCardIsKnownAsEqualWithoutReadingItsTracks)
+{
+    makeTaggedMP3(content / "01/001.mp3", {}, coverImage());
+    makeFile(content / "mp3/0001_Ba\u0308r.mp3", "new version");
+    makeFile(card.url / "MP3/0001_B\u00e4r.MP3", "old");
+    sync();
+
+    // Only a new mount shows the times as FAT has stored them.
+    asRoot("umount " + partition + " && fsck.fat -n " + partition);
+    card = mountAsUser(partition);
+
+    QStringList texts;
+    EXPECT_THAT(compareTrees(content, card.url, [&](const QString &text) { texts << text; }), IsEmpty());
+    EXPECT_THAT(texts.filter("Prüfe Dateiinhalte"), IsEmpty());
+    EXPECT_EQ(readFile(card.url / "mp3/0001_B\u00e4r.mp3"), "new version");
+    EXPECT_EQ(library->activeProfile()->boundVolumeUUID, card.volumeUUID.value());
+}
+
+TEST_F(RealSync, AFullCardIsReportedAndKeepsTheOldTrack)
+{
+    std::filesystem::resize_file(makeFile(content / "01/001.mp3"), 40'000'000);
+    makeFile(card.url / "01/001.mp3", "old");
+
+    EXPECT_THAT(errorOf([&] { sync(); }), HasText("nicht genügend Speicherplatz"));
+
+    EXPECT_THAT(treeOf(card.url / "01"), ElementsAre("001.mp3"));
+    EXPECT_EQ(readFile(card.url / "01/001.mp3"), "old");
+}
+
+} // namespace
+} // namespace brumelo::test
