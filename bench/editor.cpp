@@ -48,10 +48,16 @@ EditorRegions evenRegions(const EditorSource &source, int count)
 EditorSource measureWaveform()
 {
     const Path hour = makeRecording(60);
-    const double bare = bestSecondsOf(3, [&] {
+    const auto decode = [&] {
         ffmpeg({"-y", "-i", hour, "-map", "0:a:0", "-ac", "1", "-ar", "4000", "-f", "f32le", "/dev/null"});
-    });
-    const double ours = bestSecondsOf(3, [&] { readWaveform(hour, {}); });
+    };
+    // In turns, so that a busy spell of the machine hits both.
+    double bare = INFINITY;
+    double ours = INFINITY;
+    for (int round = 0; round < 4; ++round) {
+        bare = std::min(bare, secondsOf(decode));
+        ours = std::min(ours, secondsOf([&] { readWaveform(hour, {}); }));
+    }
     report("waveform of one hour", ours, "s");
     expectAtMost("waveform against the bare decode", ours / bare, 1.15, "×");
 

@@ -118,10 +118,9 @@ QByteArray run(const Path &executable, const Arguments &arguments, const RunOpti
     return output;
 }
 
-void runStreaming(const Path &executable, const Arguments &arguments,
-                  const std::function<void(QByteArrayView)> &consume, const std::stop_token &stop)
+void runIntoFile(const Path &executable, const Arguments &arguments, const File &output)
 {
-    requireSuccess(executable, execute(executable, arguments, {.consume = consume}, stop));
+    requireSuccess(executable, execute(executable, arguments, {.file = &output}, {}));
 }
 
 void runWithProgress(const Path &executable, Arguments arguments, double duration,
@@ -138,7 +137,7 @@ void runWithProgress(const Path &executable, Arguments arguments, double duratio
                 progress(*fraction);
         }
     };
-    runStreaming(executable, arguments, takeLines, stop);
+    requireSuccess(executable, execute(executable, arguments, {.consume = takeLines}, stop));
     takeLines("\n");
 }
 

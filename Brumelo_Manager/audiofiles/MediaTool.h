@@ -46,9 +46,8 @@ struct RunOptions
 /// Gives the tool's standard output.
 QByteArray run(const Path &executable, const Arguments &arguments, const RunOptions &options = {});
 
-/// For output too large to hold: hands it to `consume` as it arrives, in pieces of any length.
-void runStreaming(const Path &executable, const Arguments &arguments,
-                  const std::function<void(QByteArrayView)> &consume, const std::stop_token &stop = {});
+/// For output too large to hold: the tool writes it straight into `output`.
+void runIntoFile(const Path &executable, const Arguments &arguments, const File &output);
 
 /// Runs ffmpeg, whose last argument is its output of `duration` seconds, and reports fractions from
 /// 0 to 1 on the calling thread.

@@ -73,10 +73,10 @@ EditorSource readWaveform(const Path &url, const QUuid &id)
     const auto folder = TemporaryItem::privateFolder("brumelo-waveform-");
     const Path spoolPath = folder.path() / "samples";
     File spool = File::create(spoolPath);
-    MediaTool::runStreaming(ffmpeg,
-                            {"-nostdin", "-hide_banner", "-v", "error", "-i", url, "-map", "0:a:0", "-ac",
-                             "1", "-ar", QString::number(sampleRate), "-f", "f32le", "-"},
-                            [&spool](QByteArrayView bytes) { spool.write(bytes); });
+    MediaTool::runIntoFile(ffmpeg,
+                           {"-nostdin", "-hide_banner", "-v", "error", "-i", url, "-map", "0:a:0", "-ac", "1",
+                            "-ar", QString::number(sampleRate), "-f", "f32le", "-"},
+                           spool);
     spool.close();
 
     const File samples = File::openForReading(spoolPath);
