@@ -110,6 +110,8 @@ public:
     // writes, but not through renumbering; one without `file` stands for whatever lies at its path.
     Task<> writeMetadata(MetadataChanges changes, bool reloadAfterwards);
     Task<> writeTrackMetadata(TrackMetadata metadata, MusicTrack track, bool reloadAfterwards);
+    /// Keeps all other fields as the file holds them when its turn comes. Rescans.
+    Task<> writeTrackField(MusicTrack track, TrackMetadata::Field field, QString value);
     Task<> setCover(QByteArray image, QString mimeType, MusicTracks tracks);
 
     /// Runs `work`, which gives the track's file new content, in its turn. Does not rescan.

@@ -58,6 +58,17 @@ Task<> LibraryModel::rewriteTrack(MusicTrack track, std::function<void()> work)
     return change({}, [=, rewrites = m_rewrites] { rewrite(*rewrites, {track}, work); });
 }
 
+Task<> LibraryModel::writeTrackField(MusicTrack track, TrackMetadata::Field field, QString value)
+{
+    const bool keepsPictures = !catalogHolding(track, *this);
+    co_await rewriteTrack(track, [=] {
+        TrackMetadata metadata = ID3Tag::readMetadata(track.url);
+        metadata.*field = value;
+        writeTags(metadata, track.url, keepsPictures);
+    });
+    reload();
+}
+
 Task<> LibraryModel::setCover(QByteArray image, QString mimeType, MusicTracks tracks)
 {
     const auto catalog = tracks.empty() ? std::nullopt : catalogHolding(tracks.front(), *this);
