@@ -17,7 +17,8 @@ TEST(MP3Duration, IsReadFromEveryKindOfEncoding)
         {"-b:a", "16k", "-ar", "8000", "-write_xing", "0"},
     };
     for (int index = 0; const Arguments &options : encodings) {
-        const Path file = makeTone(scratch(std::to_string(++index) + ".mp3"), {.seconds = 7, .options = options});
+        const Path file =
+            makeTone(scratch(std::to_string(++index) + ".mp3"), {.seconds = 7, .options = options});
         EXPECT_NEAR(readMP3Duration(file).value_or(-1), 7, 0.25) << file;
     }
 }

@@ -32,7 +32,8 @@ QVariantMap metadataOf(const NowPlayingInfo &info)
 {
     if (!info.hasTrack)
         return {};
-    const QDBusObjectPath id(formatted("/app/vorlix/brumelo/track/%1", qHashMulti(0, info.title, info.artist) >> 1));
+    const QDBusObjectPath id(
+        formatted("/app/vorlix/brumelo/track/%1", qHashMulti(0, info.title, info.artist) >> 1));
     QVariantMap metadata{{"mpris:trackid", QVariant::fromValue(id)},
                          {"xesam:title", info.title},
                          {"xesam:artist", QStringList{info.artist}}};
@@ -120,15 +121,18 @@ public:
         new mpris::Application(this);
         new mpris::Player(this, owner);
         if (m_bus.registerObject(mpris::objectPath, this) && !m_bus.registerService(mpris::serviceName))
-            m_bus.registerService(formatted("%1.instance%2", mpris::serviceName, QCoreApplication::applicationPid()));
+            m_bus.registerService(
+                formatted("%1.instance%2", mpris::serviceName, QCoreApplication::applicationPid()));
     }
 
     ~Service() override { QDBusConnection::disconnectFromBus(m_bus.name()); }
 
     void announce(const NowPlayingInfo &info)
     {
-        const QVariantMap changed{{"PlaybackStatus", mpris::playbackStatusOf(info)}, {"Metadata", mpris::metadataOf(info)}};
-        m_bus.send(QDBusMessage::createSignal(mpris::objectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged")
+        const QVariantMap changed{{"PlaybackStatus", mpris::playbackStatusOf(info)},
+                                  {"Metadata", mpris::metadataOf(info)}};
+        m_bus.send(QDBusMessage::createSignal(mpris::objectPath, "org.freedesktop.DBus.Properties",
+                                              "PropertiesChanged")
                    << QString("org.mpris.MediaPlayer2.Player") << changed << QStringList());
     }
 

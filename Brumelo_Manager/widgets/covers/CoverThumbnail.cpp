@@ -15,7 +15,8 @@ void paintCover(QPainter &painter, const QRect &rect, const std::optional<Path> 
     if (image.isNull()) {
         const int inset = rect.width() * 2 / 7;
         paintRounded(painter, rect, radius, color(Tone::primary, 0.08));
-        paintSymbol(painter, rect.adjusted(inset, inset, -inset, -inset), "music.note", color(Tone::tertiary));
+        paintSymbol(painter, rect.adjusted(inset, inset, -inset, -inset), "music.note",
+                    color(Tone::tertiary));
         return;
     }
 

@@ -1,0 +1,72 @@
+#include "libraryui/LibraryContext.h"
+
+#include "base/Text.h"
+
+namespace brumelo {
+
+void LibraryContext::perform(Task<> command, const QString &status) const
+{
+    reportOutcome(app, std::move(command), status).detach();
+}
+
+Task<bool> reportOutcome(AppModel &app, Task<> command, QString status)
+{
+    try {
+        co_await command;
+    } catch (const std::exception &error) {
+        app.reportError(error);
+        co_return false;
+    }
+    if (!status.isEmpty())
+        app.setStatus(status);
+    co_return true;
+}
+
+const MusicFolder *shownFolder(const LibraryState &library)
+{
+    return library.isShowingUnassigned() ? nullptr : library.selectedMusicFolder();
+}
+
+LibraryImportDestination shownDestination(const LibraryState &library)
+{
+    return library.isShowingUnassigned()
+               ? LibraryImportDestination::unassigned()
+               : LibraryImportDestination::folder(library.selectedFolder().value_or(0));
+}
+
+MusicTracks selectedTracks(const LibraryState &library)
+{
+    return tracksAmong(library.visibleTracks(), library.selectedTrackIDs());
+}
+
+const MusicTrack *singleSelectedTrack(const LibraryState &library)
+{
+    if (library.selectedTrackIDs().size() != 1)
+        return nullptr;
+    const MusicTracks &tracks = library.visibleTracks();
+    const auto found = std::ranges::find(tracks, *library.selectedTrackIDs().begin(), &MusicTrack::url);
+    return found != tracks.end() ? &*found : nullptr;
+}
+
+TrackIDs idsOf(const MusicTracks &tracks)
+{
+    const Paths urls = urlsOf(tracks);
+    return {urls.begin(), urls.end()};
+}
+
+void selectAllVisibleTracks(LibraryState &library)
+{
+    library.setSelectedTrackIDs(idsOf(library.visibleTracks()));
+}
+
+QString displayTitle(const MusicTrack &track)
+{
+    return track.title.isEmpty() ? fileStem(track.url) : track.title;
+}
+
+QString numberedTitle(const MusicFolder &folder)
+{
+    return formatted("%1 · %2", numberedFolderName(folder.number), folder.displayName());
+}
+
+} // namespace brumelo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "appmodel/AppModel.h"
+
+namespace brumelo {
+
+class AudioPlayerModel;
+class LibrarySheets;
+
+/// What the panels and menus of one library screen work with.
+struct LibraryContext
+{
+    AppModel &app;
+    LibraryModel &library;
+    AudioPlayerModel &player;
+    LibrarySheets &sheets;
+
+    /// Lets a command of the library run on its own; see `reportOutcome`.
+    void perform(Task<> command, const QString &status = {}) const;
+};
+
+/// Waits for a command and tells whether it succeeded. Success sets `status` unless that is empty, and a
+/// failure goes to the window's alert, also when the screen is gone by then.
+Task<bool> reportOutcome(AppModel &app, Task<> command, QString status = {});
+
+/// The numbered folder whose tracks are shown. While the archive is shown there is none.
+const MusicFolder *shownFolder(const LibraryState &library);
+
+/// Where new audio goes by default; folder 0 when neither a numbered folder nor the archive is shown.
+LibraryImportDestination shownDestination(const LibraryState &library);
+
+MusicTracks selectedTracks(const LibraryState &library);
+
+/// Null unless exactly one track is selected.
+const MusicTrack *singleSelectedTrack(const LibraryState &library);
+
+TrackIDs idsOf(const MusicTracks &tracks);
+void selectAllVisibleTracks(LibraryState &library);
+
+/// The title, or the file's name for a track without one.
+QString displayTitle(const MusicTrack &track);
+
+/// "05 · Gute Nacht".
+QString numberedTitle(const MusicFolder &folder);
+
+/// Calls `action` after each of the library's `changes`, for as long as `receiver` lives.
+template <typename Action, typename... Signals>
+void follow(const LibraryState &library, QObject *receiver, Action action, Signals... changes)
+{
+    (QObject::connect(&library, changes, receiver, action), ...);
+}
+
+} // namespace brumelo

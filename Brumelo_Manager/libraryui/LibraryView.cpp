@@ -1,0 +1,154 @@
+#include "libraryui/LibraryView.h"
+
+#include "editor/AudioEditorView.h"
+#include "libraryui/DriveList.h"
+#include "libraryui/LibrarySettings.h"
+#include "libraryui/LibrarySheets.h"
+#include "libraryui/LibraryTopBar.h"
+#include "libraryui/browser/FolderActionsPanel.h"
+#include "libraryui/browser/FolderHeader.h"
+#include "libraryui/browser/LibrarySidebar.h"
+#include "libraryui/browser/PersistentSplitViews.h"
+#include "libraryui/player/AudioPlayerModel.h"
+#include "libraryui/player/PlayerBar.h"
+#include "libraryui/tracks/TrackArea.h"
+#include "libraryui/tracks/TrackDurations.h"
+#include "widgets/Layout.h"
+#include "widgets/controls/Progress.h"
+#include "widgets/covers/CoverImageCache.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QStackedLayout>
+
+namespace brumelo {
+
+namespace {
+
+QWidget *folderBrowser(const LibraryContext &context, TrackDurations &durations)
+{
+    auto *tracksAndActions =
+        new PersistentTrailingSplitView(librarySettings::trackActionsWidth, new TrackArea(context, durations),
+                                        box(column({new FolderActionsPanel(context)}), Surface::window));
+    QWidget *detail =
+        box(column({new FolderHeader(context), divider(), expanding(tracksAndActions)}, {.spacing = 0}),
+            Surface::content);
+    return new PersistentFolderSplitView(librarySettings::folderSidebarWidth, new LibrarySidebar(context),
+                                         detail);
+}
+
+} // namespace
+
+LibraryView::LibraryView(AppModel &app, QWidget *parent)
+    : QWidget(parent),
+      m_app(app),
+      m_player(new AudioPlayerModel(this)),
+      m_sheets(new LibrarySheets(app, this)),
+      m_screens(new QStackedLayout(this)),
+      m_content(new QStackedLayout)
+{
+    const LibraryContext context{app, app.library(), *m_player, *m_sheets};
+    auto *durations = new TrackDurations(this);
+    connect(&app.library(), &LibraryModel::contentsChanged, durations, &TrackDurations::reset);
+
+    m_playerBar = new PlayerBar(context, *durations);
+    m_libraryScreen =
+        box(column({new LibraryTopBar(context), divider(), expanding(box(m_content)), divider(), m_playerBar},
+                   {.spacing = 0}));
+    m_screens->addWidget(m_libraryScreen);
+    m_content->addWidget(m_driveList = new DriveList(context));
+    m_content->addWidget(m_loadingView = loadingView());
+    m_content->addWidget(m_browser = folderBrowser(context, *durations));
+
+    connect(m_sheets, &LibrarySheets::audioEditorRequested, this, &LibraryView::openAudioEditor);
+    followLibrary();
+    installShortcuts();
+    showContent();
+}
+
+QWidget *LibraryView::loadingView()
+{
+    Label *progress = paragraph({}, TextStyle::callout)->centered();
+    const auto showProgress = [progress, &library = m_app.library()] {
+        progress->setText(library.scanProgress().isEmpty() ? "SD-Kartenstruktur wird geprüft…"
+                                                           : library.scanProgress());
+    };
+    connect(&m_app.library(), &LibraryModel::scanProgressChanged, progress, showProgress);
+    showProgress();
+    return box(column({stretch(), aligned(new Spinner(32), Qt::AlignHCenter),
+                       headline("Bibliothek wird eingelesen")->centered(), progress, stretch()},
+                      {.spacing = 12, .margins = all(20)}));
+}
+
+void LibraryView::followLibrary()
+{
+    LibraryModel &library = m_app.library();
+    m_rescanGrace.setSingleShot(true);
+    m_rescanGrace.setInterval(400);
+    m_rescanGrace.callOnTimeout(this, &LibraryView::showContent);
+    follow(
+        library, this, [this] { showContent(); }, &LibraryState::rootChanged,
+        &LibraryState::scanStateChanged);
+
+    connect(&library, &LibraryModel::contentsChanged, this, [] { CoverImageCache::shared().revalidate(); });
+    CoverImageCache::shared().revalidate();
+
+    connect(&library, &LibraryModel::aboutToMoveTracks, m_player, &AudioPlayerModel::release);
+    connect(&library, &LibraryModel::aboutToEject, m_player,
+            [this](const Path &root) { m_player->release({root}); });
+}
+
+void LibraryView::installShortcuts()
+{
+    // Text fields take both keys for themselves before these see them.
+    new QShortcut(QKeySequence::SelectAll, m_libraryScreen,
+                  [this] { selectAllVisibleTracks(m_app.library()); });
+    new QShortcut(Qt::Key_Space, m_libraryScreen, [this] {
+        auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (focused && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            focused->click();
+        else
+            m_playerBar->playOrPause();
+    });
+
+    // A click leaves no button focused, so the space bar presses only one that was reached with Tab.
+    // The screen takes the focus instead, which also ends the editing of a cell.
+    m_libraryScreen->setFocusPolicy(Qt::ClickFocus);
+    for (QAbstractButton *button : m_libraryScreen->findChildren<QAbstractButton *>())
+        button->setFocusPolicy(Qt::FocusPolicy(button->focusPolicy() & Qt::TabFocus));
+}
+
+void LibraryView::showContent()
+{
+    const LibraryModel &library = m_app.library();
+    const bool hasBegun = !std::exchange(m_wasLoading, library.isLoading()) && library.isLoading();
+    const bool hasContents = !library.folders().empty() || !library.systemFolders().empty();
+    const bool isTyping = qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                          && m_browser->isAncestorOf(QApplication::focusWidget());
+
+    // The rescan after each edit is over in a moment; swapping the screen for it would only flicker.
+    if (library.isLoading() && (hasBegun || isTyping))
+        m_rescanGrace.start();
+    if (!library.rootURL())
+        m_content->setCurrentWidget(m_driveList);
+    else if (library.isLoading() && !(hasContents && m_rescanGrace.isActive()))
+        m_content->setCurrentWidget(m_loadingView);
+    else
+        m_content->setCurrentWidget(m_browser);
+}
+
+void LibraryView::openAudioEditor(const MusicTracks &tracks)
+{
+    auto *editor = new AudioEditorView(m_app, tracks, shownDestination(m_app.library()), [this] {
+        QWidget *closed = m_screens->currentWidget();
+        if (closed == m_libraryScreen)
+            return;
+        m_screens->setCurrentWidget(m_libraryScreen);
+        closed->deleteLater();
+    });
+    m_screens->setCurrentIndex(m_screens->addWidget(editor));
+}
+
+} // namespace brumelo

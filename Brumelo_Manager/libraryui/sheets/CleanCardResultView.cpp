@@ -1,0 +1,129 @@
+#include "libraryui/sheets/CleanCardResultView.h"
+
+#include "base/Text.h"
+#include "library/cleaning/CleanRecords.h"
+#include "platform/host/HostWording.h"
+#include "widgets/Layout.h"
+#include "widgets/controls/Buttons.h"
+#include "widgets/controls/EmptyState.h"
+
+namespace brumelo {
+
+namespace {
+
+struct StatusLook
+{
+    const char *symbol;
+    Tone tone;
+    const char *text;
+};
+
+// In the order of `CleanItemStatus::Kind`.
+constexpr StatusLook statusLooks[] = {
+    {"lock.fill", Tone::warning, "Zugriff verweigert – Berechtigung prüfen"},
+    {"xmark.circle.fill", Tone::danger, "Löschen fehlgeschlagen"},
+    {"checkmark.circle.fill", Tone::success, "Gelöscht und geprüft"},
+    {"checkmark.circle.fill", Tone::success, "Mit Administratorrechten gelöscht und geprüft"},
+    {"exclamationmark.circle.fill", Tone::warning, "Weiterhin vorhanden"},
+};
+
+QString titleOf(const CleanCardResult &result)
+{
+    if (!result.ejectError.value_or("").isEmpty())
+        return "Bereinigung erfolgreich, Auswerfen fehlgeschlagen";
+    if (result.wasEjected)
+        return "Bereinigt und ausgeworfen";
+    return result.isComplete() ? "Bereinigung erfolgreich" : "Bereinigung mit Problemen";
+}
+
+QWidget *header(const CleanCardResult &result)
+{
+    const bool isSuccess = result.isComplete() && !result.ejectError;
+    return new SymbolLabel(isSuccess ? "checkmark.circle.fill" : "exclamationmark.triangle.fill",
+                           titleOf(result), TextStyle::title3, isSuccess ? Tone::success : Tone::warning);
+}
+
+QWidget *permissionBox(const CleanCardResult &result)
+{
+    if (std::ranges::none_of(result.items, [](const CleanItemResult &item) {
+            return item.status.kind == CleanItemStatus::permissionDenied;
+        }))
+        return nullptr;
+    auto *heading =
+        new SymbolLabel("lock.shield", "macOS hat den Zugriff auf mindestens einen Eintrag verweigert.",
+                        TextStyle::subheadline);
+    heading->label()->weight(QFont::DemiBold);
+    QPushButton *settings = hostHasSettingsPane(SettingsPane::fullDiskAccess)
+                                ? button("Festplattenvollzugriff öffnen", "arrow.up.right.square",
+                                         [] { openSettingsPane(SettingsPane::fullDiskAccess); })
+                                : nullptr;
+    return panel(
+               column(
+                   {heading,
+                    caption(
+                        "Prüfe unter Systemeinstellungen → Datenschutz & Sicherheit → Festplattenvollzugriff, ob Brumelo Manager freigegeben ist. Beende und starte die App nach einer Änderung neu und wiederhole danach die Bereinigung."),
+                    settings},
+                   {.margins = all(12)}))
+        ->tinted(Tone::warning, 0.1);
+}
+
+QLayout *itemRow(const CleanItemResult &item)
+{
+    const StatusLook &look = statusLooks[item.status.kind];
+    Label *path = label(toText(item.url), TextStyle::caption2, Tone::tertiary)->elided(Qt::ElideMiddle);
+    path->setToolTip(plainToolTip(toText(item.url)));
+    auto *texts = column({label(fileName(item.url))->weight(QFont::Medium)->elided(Qt::ElideMiddle), path,
+                          label(look.text, TextStyle::caption, look.tone),
+                          item.status.reason.isEmpty() ? nullptr : caption(item.status.reason)->selectable()},
+                         {.spacing = 3});
+    return row({aligned(new SymbolView(look.symbol, look.tone), Qt::AlignTop), expanding(texts)},
+               {.spacing = 9});
+}
+
+QWidget *entryList(const CleanCardResult &result)
+{
+    if (result.items.empty() && result.operationErrors.isEmpty())
+        return new EmptyState("Keine überzähligen Einträge", "checkmark.circle",
+                              "Die Karte enthält nur Einträge, die zum Brumelo-Schema gehören.");
+
+    QVBoxLayout *rows = column({}, {.spacing = 12, .margins = all(12)});
+    for (const CleanItemResult &item : result.items)
+        rows->addLayout(itemRow(item));
+    if (!result.operationErrors.isEmpty())
+        rows->addWidget(headline("Weitere Fehler"));
+    for (const QString &error : result.operationErrors) {
+        auto *line = new SymbolLabel("xmark.circle.fill", error, TextStyle::caption, Tone::danger);
+        line->label()->selectable();
+        rows->addWidget(line);
+    }
+    rows->addStretch(1);
+    return panel(column({scrolling(rows)}, {.margins = all(1)}));
+}
+
+} // namespace
+
+CleanCardResultView::CleanCardResultView(const CleanCardResult &result, QWidget *parent)
+    : Sheet(titleOf(result), parent)
+{
+    const QStringList &returning = result.systemFoldersMayReappear;
+    setContent(
+        column({header(result),
+                paragraph(formatted(
+                    "%1 von %2 Einträgen wurden gelöscht und direkt danach als nicht mehr vorhanden geprüft.",
+                    result.deletedCount(), result.items.size())),
+                permissionBox(result), expanding(entryList(result)),
+                returning.isEmpty()
+                    ? nullptr
+                    : caption(formatted("macOS kann %1 beim nächsten Einstecken erneut anlegen.",
+                                        returning.join(" und "))),
+                result.ejectError
+                    ? caption("Die Karte ist weiterhin angeschlossen: " + *result.ejectError, Tone::warning)
+                          ->selectable()
+                    : nullptr,
+                row({stretch(), defaultAction(button("Fertig", [this] { accept(); }))})},
+               {.spacing = 12}),
+        QSize(560, 480));
+    setMinimumSize(460, 340);
+}
+
+} // namespace brumelo

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "libraryui/tracks/TrackDelegate.h"
+
+#include <QTableView>
+
+namespace brumelo {
+
+class InlineTrackMetadataCell;
+class TrackDurations;
+
+/// The tracks that the library shows. Its selection is the library's track selection.
+class TrackTable : public QTableView
+{
+    Q_OBJECT
+
+public:
+    TrackTable(const LibraryContext &context, TrackDurations &durations);
+
+protected:
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+    void showOtherTracks();
+    void showSelection();
+    void fitColumns();
+
+    InlineTrackMetadataCell *openEditor() const;
+    void commitOpenEditor();
+    bool pressButton(const QMouseEvent &event);
+    void popUp(QMenu *menu, const MusicTrack &track, const QPoint &position);
+
+    LibraryContext m_context;
+    TrackDurations &m_durations;
+    TrackTableModel *m_model;
+    TrackDelegate *m_delegate;
+    /// Set while the library's selection is copied here, so that it is not copied back.
+    bool m_isFollowingLibrary = false;
+    QPersistentModelIndex m_pressedCell;
+};
+
+} // namespace brumelo

@@ -1,0 +1,130 @@
+#include "LibraryScreen.h"
+#include "libraryui/sheets/ArchiveFolderRestoreView.h"
+#include "libraryui/sheets/CleanCardResultView.h"
+
+namespace brumelo::test {
+namespace {
+
+using Cleaning = LibraryScreen;
+
+TEST_F(Cleaning, AsksRemovesAndEjects)
+{
+    const Path card = openCard(library, {{1, {"Eins"}}});
+    makeFile(card / ".fseventsd/log");
+    makeFile(card / "01/notiz.txt");
+
+    click(&view, "Karte bereinigen…");
+    EXPECT_EQ(
+        answerPrompt("Abbrechen").message,
+        "Es werden 2 nicht zum Brumelo-Schema passende Einträge entfernt. Erkannte Systemordner: .fseventsd. Ordnernummern bleiben erhalten; nötige Tracknummern werden angepasst. macOS kann diese Metadatenordner nach dem Entfernen erneut anlegen.");
+    idle();
+    EXPECT_TRUE(itemExists(card / "01/notiz.txt"));
+
+    click(&view, "Karte bereinigen…");
+    answerPrompt("Bereinigen und auswerfen…");
+    EXPECT_THAT(shownText(waitForSheet<CleanCardResultView>()),
+                HasText("Bereinigt und ausgeworfen\n2 von 2 Einträgen"));
+    EXPECT_EQ(app.status(), "SD-Karte bereinigt und ausgeworfen");
+    EXPECT_FALSE(itemExists(card / "01/notiz.txt"));
+    EXPECT_THAT(shownText(&view), HasText("Eingehängte Laufwerke"));
+}
+
+TEST_F(Cleaning, SaysSoWhenTheCardStaysConnected)
+{
+    openCard(library, {{1, {"Eins"}}});
+    volumes().beforeEject([] { throw VolumeError("Noch in Benutzung."); });
+    click(&view, "Karte bereinigen…");
+    answerPrompt("Bereinigen und auswerfen…");
+
+    const QString text = shownText(waitForSheet<CleanCardResultView>());
+    EXPECT_THAT(text, HasText("Keine überzähligen Einträge"));
+    EXPECT_THAT(text, HasText("Die Karte ist weiterhin angeschlossen: Noch in Benutzung."));
+    EXPECT_EQ(app.status(), "SD-Karte bereinigt, Auswerfen fehlgeschlagen");
+}
+
+TEST_F(Cleaning, NeverCleansALibraryOtherThanTheOneAskedAbout)
+{
+    openCard(library);
+    click(&view, "Karte bereinigen…");
+    waitForSheet<PromptSheet>();
+    const Path letter = makeFile(scratch("documents/brief.txt"));
+    library.openRoot(letter.parent_path());
+    answerPrompt("Bereinigen");
+    EXPECT_NE(takeError(), "(no error)");
+    EXPECT_TRUE(itemExists(letter));
+}
+
+TEST_F(Cleaning, ListsWhatCouldNotBeRemoved)
+{
+    auto *sheet =
+        new CleanCardResultView({.items = {{"/media/BRUMELO/.Spotlight-V100",
+                                            {CleanItemStatus::permissionDenied, "Keine Berechtigung."}},
+                                           {"/media/BRUMELO/01/notiz.txt", {CleanItemStatus::deleted}}},
+                                 .operationErrors = {"Ordner 01 konnte nicht nummeriert werden."},
+                                 .systemFoldersMayReappear = {".Spotlight-V100"}},
+                                &view);
+    sheet->present();
+    snapshot(sheet, "library-clean-result");
+    for (const char *part : {"Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert",
+                             "Keine Berechtigung.", "Weitere Fehler"})
+        EXPECT_THAT(shownText(sheet), HasText(part));
+}
+
+class Restoring : public LibraryScreen
+{
+protected:
+    ArchiveFolderRestoreView *restore(const QString &collectionName, const FolderTitles &folders)
+    {
+        openProfile(library, folders);
+        const Path collection = makeTracks(library.writableArchiveURL() / collectionName, {"Archiviert"});
+        rescan(library);
+        library.showArchive(collection);
+        click(&view, "Als eigenen Ordner wiederherstellen…");
+        return waitForSheet<ArchiveFolderRestoreView>();
+    }
+};
+
+TEST_F(Restoring, MovesTheOccupantAndReportsTheChoiceItStartedWith)
+{
+    const QPointer sheet = restore("01 — Lieder", {{1, {"Bewohner"}}, {3, {}}});
+    EXPECT_TRUE(findButton(sheet, "In nächste freie Nummer (02)")->isChecked());
+    click(sheet, "Belegten Ordner verschieben und hier einsetzen");
+    pick(find<QComboBox>(sheet), "03 · leerer Ordner (Ordner 03)");
+    snapshot(sheet, "library-restore");
+
+    SerialQueue::Turn busy = await(library.queue().enter());
+    click(sheet, "Wiederherstellen");
+    EXPECT_FALSE(findButton(sheet, "Wiederherstellen")->isEnabled());
+    pick(find<QComboBox>(sheet), "09 · neuer Ordner");
+    busy.reset();
+    idle();
+
+    EXPECT_EQ(app.status(),
+              "„Lieder“ in Ordner 01 wiederhergestellt; bisheriger Ordner liegt jetzt in Ordner 03");
+    EXPECT_THAT(titlesIn(*library.rootURL() / "01"), ElementsAre("Archiviert"));
+    EXPECT_THAT(titlesIn(*library.rootURL() / "03"), ElementsAre("Bewohner"));
+    EXPECT_FALSE(sheet);
+}
+
+TEST_F(Restoring, RefusesANumberThatIsNoLongerFree)
+{
+    const QPointer sheet = restore("Hörspiele", {{1, {"Bewohner"}}});
+    EXPECT_FALSE(findButton(sheet, "Belegten Ordner verschieben und hier einsetzen"));
+    click(sheet, "Andere freie Nummer wählen…");
+    pick(find<QComboBox>(sheet), "05 · neuer Ordner");
+
+    makeFolders(*library.rootURL(), {{5, {"Dazwischen"}}});
+    click(sheet, "Wiederherstellen");
+    EXPECT_EQ(takeError(), LibraryError(LibraryError::archiveRestoreDestinationUnavailable).message());
+    rescan(library);
+    EXPECT_FALSE(findButton(sheet, "Wiederherstellen")->isEnabled());
+
+    pick(find<QComboBox>(sheet), "06 · neuer Ordner");
+    click(sheet, "Wiederherstellen");
+    click(sheet, "Abbrechen");
+    idle();
+    EXPECT_EQ(app.status(), "„Hörspiele“ in Ordner 06 wiederhergestellt");
+}
+
+} // namespace
+} // namespace brumelo::test
