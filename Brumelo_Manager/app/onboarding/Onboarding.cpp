@@ -1,0 +1,119 @@
+#include "app/onboarding/Onboarding.h"
+
+#include "base/Assign.h"
+#include "base/Async.h"
+#include "base/Text.h"
+#include "library/volumes/BrumeloCardPreparation.h"
+#include "library/volumes/BrumeloDiskFormatterClient.h"
+
+namespace brumelo {
+
+namespace {
+
+constexpr char defaultProfileName[] = "Meine Brumelo-Box";
+
+Task<BrumeloCardPreparationResult> addSystemFiles(Path card)
+{
+    return inBackground([card] { return BrumeloCardPreparation::prepareVolume(card); });
+}
+
+} // namespace
+
+Onboarding::Onboarding(AppModel &app, QObject *parent) : QObject(parent), m_app(app), m_profileName(defaultProfileName) {}
+
+void Onboarding::setProfileName(const QString &name)
+{
+    if (assign(m_profileName, name))
+        emit changed();
+}
+
+void Onboarding::setStorageBaseURL(const std::optional<Path> &folder)
+{
+    if (assign(m_storageBaseURL, folder))
+        emit changed();
+}
+
+void Onboarding::setOperationText(const QString &text)
+{
+    if (assign(m_operationText, text))
+        emit changed();
+}
+
+void Onboarding::goTo(Step step)
+{
+    m_step = step;
+    emit changed();
+}
+
+void Onboarding::goBack()
+{
+    goTo(m_step == Step::profile ? Step::workspace : Step::welcome);
+}
+
+void Onboarding::startWithoutCard()
+{
+    m_sourceURL.reset();
+    m_profileName = defaultProfileName;
+    goTo(Step::profile);
+}
+
+void Onboarding::startFromCard(const Path &card, const QString &name)
+{
+    m_sourceURL = card;
+    m_profileName = name;
+    goTo(Step::profile);
+}
+
+void Onboarding::openExistingProfile(const QUuid &id)
+{
+    library().selectProfile(id);
+    goTo(Step::featureTour);
+}
+
+Task<> Onboarding::prepareCard(BrumeloMountedVolume volume)
+{
+    setOperationText(formatted("Ergänze fehlende Systemdateien auf %1…", volume.name));
+    const auto idle = onExit(this, [this] { setOperationText({}); });
+    try {
+        const auto result = co_await addSystemFiles(volume.url);
+        m_app.setStatus(formatted("%1 Systemdateien ergänzt; %2 vorhandene Dateien beibehalten.", result.addedFiles, result.existingFiles));
+        library().refreshVolumes();
+        startFromCard(volume.url, volume.name);
+    } catch (const std::exception &error) {
+        emit failed(messageOf(error));
+    }
+}
+
+Task<> Onboarding::formatCard(BrumeloMountedVolume volume)
+{
+    setOperationText(formatted("Prüfe und formatiere %1…", volume.name));
+    const auto idle = onExit(this, [this] { setOperationText({}); });
+    try {
+        if (!BrumeloCardPreparation::hasSystemFiles())
+            throw BrumeloCardPreparationError(BrumeloCardPreparationError::assetsMissing);
+        const FormattedBrumeloVolume erased = co_await BrumeloDiskFormatterClient::format(volume);
+        setOperationText("Kopiere die Brumelo-Systemdateien…");
+        const auto result = co_await addSystemFiles(erased.mountURL);
+        m_app.setStatus(formatted("Karte formatiert; %1 Systemdateien geschrieben.", result.addedFiles));
+        library().refreshVolumes();
+        startFromCard(erased.mountURL, volume.name);
+    } catch (const std::exception &error) {
+        emit failed(messageOf(error));
+    }
+}
+
+Task<> Onboarding::createProfile()
+{
+    setOperationText(m_sourceURL ? "Kopiere SD-Karteninhalt…" : "Erstelle leere Bibliothek…");
+    const auto idle = onExit(this, [this] { setOperationText({}); });
+    const QString name = m_profileName;
+    try {
+        co_await library().createProfile(name, m_sourceURL, m_storageBaseURL);
+        m_app.setStatus(formatted("Lokales Profil %1 erstellt", name));
+        goTo(Step::featureTour);
+    } catch (const std::exception &error) {
+        emit failed(messageOf(error));
+    }
+}
+
+} // namespace brumelo

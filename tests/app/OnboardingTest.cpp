@@ -1,0 +1,131 @@
+#include "app/onboarding/OnboardingView.h"
+#include "library/profiles/StorageLocations.h"
+#include "platform/files/Files.h"
+#include "support/app/RunningApp.h"
+#include "support/library/SystemFileArchive.h"
+#include "support/platform/SimulatedVolumes.h"
+
+namespace brumelo::test {
+namespace {
+
+using testing::ElementsAre;
+
+const QString eraseButton = "Löschen, formatieren und vorbereiten";
+
+OnboardingView *openWorkspaceStep()
+{
+    auto *assistant = waitForSheet<OnboardingView>();
+    click(assistant, "Einrichtung starten");
+    return assistant;
+}
+
+TEST(Onboarding, LeadsFromACardToAProfileThatARestartReopens)
+{
+    makeCard({{1, {"Der Mond", "Die Sonne"}}}, "KINDER");
+    volumes().mountCard("KAMERA", "2222-2222");
+    createDirectory(scratch("extern"));
+    {
+        RunningApp first;
+        snapshot(waitForSheet<OnboardingView>(), "onboarding-welcome");
+        auto *assistant = openWorkspaceStep();
+        click(assistant, "KINDER");
+        snapshot(assistant, "onboarding-workspace");
+        click(assistant, "Karte als lokales Profil kopieren");
+
+        auto *name = find<QLineEdit>(assistant, "profileName");
+        EXPECT_EQ(name->text(), "KINDER");
+        type(name, "  ");
+        EXPECT_FALSE(findButton(assistant, "Profil erstellen")->isEnabled());
+        type(name, "Kinderzimmer");
+        ScriptedFileChooser chooser;
+        chooser.answerWith({scratch("extern")});
+        click(assistant, "Anderen Ordner wählen…");
+        ASSERT_TRUE(waitForText(assistant, "Standardort\n"));
+        snapshot(assistant, "onboarding-profile");
+
+        click(assistant, "Profil erstellen");
+        assistant->reject();
+        ASSERT_TRUE(assistant->isVisible());
+        ASSERT_TRUE(waitForText(assistant, "Die wichtigsten Funktionen"));
+        snapshot(assistant, "onboarding-tour");
+        click(assistant, "Fertig");
+        EXPECT_EQ(first.app.status(), "Lokales Profil Kinderzimmer erstellt");
+    }
+
+    RunningApp second;
+    EXPECT_FALSE(second.app.isOnboardingPresented());
+    EXPECT_TRUE(waitForText(&second.window, "Lokale Kopie · Kinderzimmer"));
+    EXPECT_TRUE(isWithin(second.library.rootURL().value(), scratch("extern")));
+    EXPECT_THAT(titlesOf(second.library.visibleTracks()), ElementsAre("Der Mond", "Die Sonne"));
+}
+
+TEST(Onboarding, OpensByItselfOnlyOnceAndNeverOverAnUnreadableStore)
+{
+    const Path index = makeFile(profilesRootURL({}) / "profiles.json", "{kaputt");
+    EXPECT_FALSE(RunningApp().app.isOnboardingPresented());
+
+    removeItem(index);
+    Setting<bool>{"onboarding.completed.v1"}.remove();
+    {
+        const RunningApp first;
+        click(waitForSheet<OnboardingView>(), "Später");
+    }
+    EXPECT_FALSE(RunningApp().app.isOnboardingPresented());
+}
+
+TEST(Onboarding, PreparesABlankCard)
+{
+    installSystemFileArchive();
+    const Path card = volumes().mountCard();
+    RunningApp running;
+    auto *assistant = openWorkspaceStep();
+    click(assistant, "BRUMELO");
+    click(assistant, "SD-Karte vorbereiten");
+    ASSERT_TRUE(waitForText(assistant, "Lokale Profilkopie anlegen"));
+    EXPECT_EQ(running.app.status(), "3 Systemdateien ergänzt; 0 vorhandene Dateien beibehalten.");
+    EXPECT_TRUE(isRegularFile(card / "advert/0001.mp3"));
+}
+
+TEST(Onboarding, OffersErasingOnlyUpTo32Gigabytes)
+{
+    volumes().mountCard();
+    RunningApp running;
+    auto *assistant = openWorkspaceStep();
+    click(assistant, "BRUMELO");
+    click(assistant, "Löschen und formatieren");
+
+    const std::pair<std::optional<VolumeCapacity>, bool> cases[] = {
+        {VolumeCapacity{32'000'000'000, 1}, true}, {std::nullopt, false}, {VolumeCapacity{32'000'000'001, 1}, false}};
+    for (const auto &[capacity, isOffered] : cases) {
+        volumes().setCapacity(capacity);
+        click(assistant, "Aktualisieren");
+        waitUntilIdle(running.library);
+        EXPECT_EQ(findButton(assistant, eraseButton)->isEnabled(), isOffered);
+    }
+    snapshot(assistant, "onboarding-erase");
+}
+
+TEST(Onboarding, ErasesOnlyTheCardItAskedAboutAndOnlyWithSystemFilesAtHand)
+{
+    // Without a UUID this card is refused before any service is asked; its successor would not be.
+    volumes().mountCard("BRUMELO", std::nullopt);
+    RunningApp running;
+    auto *assistant = openWorkspaceStep();
+    click(assistant, "BRUMELO");
+    click(assistant, "Löschen und formatieren");
+
+    click(assistant, eraseButton);
+    answerPrompt("BRUMELO löschen und FAT32 formatieren");
+    EXPECT_THAT(answerPrompt("OK").message, HasText("Systemdateien fehlen"));
+
+    installSystemFileArchive();
+    click(assistant, eraseButton);
+    waitForSheet<PromptSheet>();
+    volumes().mountCard("BRUMELO", "5555-5555");
+    ASSERT_TRUE(waitUntil([&] { return running.library.mountedVolumes().at(0).volumeUUID.has_value(); }));
+    answerPrompt("BRUMELO löschen und FAT32 formatieren");
+    EXPECT_THAT(answerPrompt("OK").message, HasText("keine stabile Volume-Kennung"));
+}
+
+} // namespace
+} // namespace brumelo::test

@@ -1,0 +1,139 @@
+#include "app/window/MountedVolumesPopover.h"
+#include "app/window/VolumeStatus.h"
+#include "audiofiles/AudioQuality.h"
+#include "cards/CardRoute.h"
+#include "library/profiles/StorageLocations.h"
+#include "libraryui/profiles/StorageMigrationAssistantView.h"
+#include "platform/files/Files.h"
+#include "support/app/RunningApp.h"
+#include "support/platform/SimulatedVolumes.h"
+
+#include <QScrollArea>
+#include <QSemaphore>
+#include <QSlider>
+
+namespace brumelo::test {
+namespace {
+
+class Window : public testing::Test
+{
+protected:
+    Window() { Setting<bool>{"onboarding.completed.v1"}.set(true); }
+};
+
+TEST(VolumeStatus, SumsUpTheMountedVolumes)
+{
+    using brumelo::Tone;
+    using enum BrumeloVolumeMatch;
+    const auto volume = [](BrumeloVolumeMatch match, bool isRemovable = true) {
+        return BrumeloMountedVolume{.name = "KARTE", .match = match, .isRemovable = isRemovable};
+    };
+    auto measured = volume(likely, false);
+    measured.totalCapacity = 31'900'000'000;
+    measured.availableCapacity = 12'000'000'000;
+
+    const struct
+    {
+        std::vector<BrumeloMountedVolume> volumes;
+        QString title;
+        QString detail;
+        Tone tint;
+    } cases[] = {
+        {{volume(unreadable, false)}, "Keine Brumelo-SD erkannt", "", Tone::secondary},
+        {{volume(notRecognized)}, "Laufwerk vorhanden · Brumelo nicht erkannt", "Laufwerksdetails anzeigen", Tone::secondary},
+        {{volume(notRecognized), volume(unreadable)}, "Wechsellaufwerk nicht lesbar", "Laufwerksdetails anzeigen", Tone::warning},
+        {{measured, volume(unreadable)}, "Brumelo-SD erkannt", "KARTE · 31,9 GB gesamt · 19,9 GB belegt · 12 GB frei", Tone::success},
+        {{volume(possible)}, "Mögliche Brumelo-SD", "KARTE", Tone::warning},
+        {{volume(likely), volume(possible)}, "2 Brumelo-SD-Karten erkannt", "Laufwerksdetails anzeigen", Tone::warning},
+    };
+    for (const auto &expected : cases) {
+        const auto status = VolumeStatus::of(expected.volumes, false);
+        EXPECT_EQ(std::tie(status.title, status.detail, status.tint), std::tie(expected.title, expected.detail, expected.tint));
+    }
+}
+
+TEST_F(Window, FollowsCardsAndShowsEverySectionAtItsSmallestSize)
+{
+    RunningApp running;
+    EXPECT_TRUE(waitForText(&running.window, "Kein Arbeitsort ausgewählt"));
+    snapshot(&running.window, "window-empty");
+
+    openCard(running.library, {{1, {"Der Mond ist aufgegangen", "Alle Vögel sind schon da"}}, {2, {"Kapitel 1"}}});
+    EXPECT_TRUE(waitForText(&running.window, "Direkt auf Brumelo-SD · BRUMELO"));
+    click(&running.window, "volumeStatus");
+    auto *popover = waitForSheet<MountedVolumesPopover>();
+    EXPECT_THAT(shownText(popover), HasText("Brumelo-Kartenstruktur erkannt"));
+    snapshot(popover, "window-volumes");
+    popover->close();
+
+    for (const QString section : {"NFC-Karten", "Brumelo", "Einstellungen", "SD-Karte"}) {
+        click(&running.window, section);
+        settle();
+        snapshot(&running.window, "window-" + section);
+        EXPECT_LE(running.window.minimumSizeHint().width(), 980) << section.toStdString();
+        EXPECT_LE(running.window.minimumSizeHint().height(), 640) << section.toStdString();
+    }
+}
+
+TEST_F(Window, ShowsErrorsThatArriveTogetherOneAfterTheOther)
+{
+    RunningApp running;
+    for (const QString message : {"Erster", "Erster", "Zweiter"})
+        running.app.reportError(message);
+    EXPECT_EQ(answerPrompt("OK").message, "Erster");
+    EXPECT_EQ(answerPrompt("OK").message, "Zweiter");
+    EXPECT_FALSE(running.app.showError());
+}
+
+TEST_F(Window, ClosesOnlyWhenRunningWorkHasEnded)
+{
+    RunningApp running;
+    QSemaphore mayEnd;
+    auto work = inBackground([&] { mayEnd.acquire(); });
+    EXPECT_FALSE(running.window.close());
+    mayEnd.release();
+    EXPECT_TRUE(waitUntil([&] { return !running.window.isVisible(); }));
+}
+
+TEST_F(Window, SettingsOutliveARestart)
+{
+    {
+        RunningApp first;
+        click(&first.window, "Einstellungen");
+        pick(find<QComboBox>(&first.window, "defaultRoute"), "ACR122U");
+        pick(find<QComboBox>(&first.window, "audio.qualityPreset"), "Benutzerdefiniert");
+        find<QSlider>(&first.window, "audio.customBitrateKbps")->triggerAction(QSlider::SliderSingleStepAdd);
+    }
+    RunningApp second;
+    click(&second.window, "Einstellungen");
+    EXPECT_TRUE(waitForText(&second.window, "ACR122U"));
+    EXPECT_TRUE(waitForText(&second.window, "200 kb/s"));
+    EXPECT_EQ(defaultRoute(), CardRoute::acr122u);
+    EXPECT_EQ(currentEncoderSettings().bitrateKbps, 200);
+    EXPECT_THAT(shownText(&second.window), testing::Not(HasText("macOS")));
+    settle();
+    second.window.resize(980, 2100);
+    snapshot(&second.window, "settings");
+}
+
+TEST_F(Window, MovesAllProfilesFromTheSettings)
+{
+    RunningApp running;
+    const LibraryProfile profile = openProfile(running.library, {{1, {"Eins"}}});
+    createDirectory(scratch("extern"));
+    ScriptedFileChooser chooser;
+    chooser.answerWith({scratch("extern")});
+
+    click(&running.window, "Einstellungen");
+    click(&running.window, "Alle Profile gemeinsam umziehen…");
+    auto *assistant = waitForSheet<StorageMigrationAssistantView>();
+    click(assistant, "Ordner auswählen…");
+    click(assistant, "Umzug starten");
+    EXPECT_TRUE(waitForText(&running.window, "extern/Brumelo Manager Profiles"));
+    waitUntilIdle(running.library);
+    EXPECT_TRUE(isWithin(profileContentURL(profile), scratch("extern")));
+    EXPECT_THAT(titlesOf(running.library.visibleTracks()), testing::ElementsAre("Eins"));
+}
+
+} // namespace
+} // namespace brumelo::test
