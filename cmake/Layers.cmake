@@ -16,6 +16,11 @@ brumelo_precompiled_header(pch_widgets Widgets.h Qt6::Widgets)
 function(brumelo_sources result folder)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     set(${result} ${sources} PARENT_SCOPE)
+
+    # AUTOMOC looks for new files only when a CMake file has changed, so the list becomes one.
+    string(MD5 name ${folder})
+    file(CONFIGURE OUTPUT sources-${name}.cmake CONTENT "# ${sources}\n")
+    include(${CMAKE_CURRENT_BINARY_DIR}/sources-${name}.cmake)
 endfunction()
 
 # brumelo_layer(<name> [WIDGETS] [USES <layer>...] [LINKS <library>...])

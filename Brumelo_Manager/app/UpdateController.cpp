@@ -12,18 +12,21 @@ const Setting<bool> automaticChecks{"updates.automaticChecks", true};
 
 Prompt offerOf(const Update &update, const Updater &updater)
 {
-    return {.title = "Ein Update ist verfügbar",
-            .message = formatted("Brumelo Manager %1 ist erschienen; du verwendest Version %2. Das Paket wird geladen, geprüft und mit dem Installationsprogramm des Systems geöffnet.",
-                                 update.version.toString(), updater.currentVersion.toString()),
-            .choices = {{.title = "Laden und installieren"}},
-            .cancelTitle = "Später",
-            .symbol = "app.update"};
+    return {
+        .title = "Ein Update ist verfügbar",
+        .message = formatted(
+            "Brumelo Manager %1 ist erschienen; du verwendest Version %2. Das Paket wird geladen, geprüft und mit dem Installationsprogramm des Systems geöffnet.",
+            update.version.toString(), updater.currentVersion.toString()),
+        .choices = {{.title = "Laden und installieren"}},
+        .cancelTitle = "Später",
+        .symbol = "app.update"};
 }
 
 Prompt upToDateNote(const Updater &updater)
 {
     return {.title = "Die App ist auf dem neuesten Stand",
-            .message = formatted("Brumelo Manager %1 ist die aktuelle Version.", updater.currentVersion.toString()),
+            .message =
+                formatted("Brumelo Manager %1 ist die aktuelle Version.", updater.currentVersion.toString()),
             .cancelTitle = "OK",
             .symbol = "checkmark.circle"};
 }

@@ -13,7 +13,8 @@ namespace {
 
 int refuseSecondInstance()
 {
-    alert(nullptr, "Brumelo Manager läuft bereits", "Wechsle zu dem Fenster, das schon geöffnet ist.").detach();
+    alert(nullptr, "Brumelo Manager läuft bereits", "Wechsle zu dem Fenster, das schon geöffnet ist.")
+        .detach();
     QApplication::exec();
     return 1;
 }

@@ -95,7 +95,9 @@ TEST(Onboarding, OffersErasingOnlyUpTo32Gigabytes)
     click(assistant, "Löschen und formatieren");
 
     const std::pair<std::optional<VolumeCapacity>, bool> cases[] = {
-        {VolumeCapacity{32'000'000'000, 1}, true}, {std::nullopt, false}, {VolumeCapacity{32'000'000'001, 1}, false}};
+        {VolumeCapacity{32'000'000'000, 1}, true},
+        {std::nullopt, false},
+        {VolumeCapacity{32'000'000'001, 1}, false}};
     for (const auto &[capacity, isOffered] : cases) {
         volumes().setCapacity(capacity);
         click(assistant, "Aktualisieren");

@@ -30,12 +30,16 @@ public slots:
 class Updates : public testing::Test
 {
 protected:
-    static QByteArray openssl(const Arguments &arguments) { return runProcess("/usr/bin/openssl", arguments).output; }
+    static QByteArray openssl(const Arguments &arguments)
+    {
+        return runProcess("/usr/bin/openssl", arguments).output;
+    }
 
     Updates()
     {
         openssl({"genpkey", "-algorithm", "ed25519", "-out", scratch("key")});
-        const QByteArray publicKey = openssl({"pkey", "-in", scratch("key"), "-pubout", "-outform", "DER"}).right(32);
+        const QByteArray publicKey =
+            openssl({"pkey", "-in", scratch("key"), "-pubout", "-outform", "DER"}).right(32);
         updater = {server.url("/feed"), publicKey.toBase64(), QVersionNumber(1, 2, 0)};
         server.serve("/package", {.body = "Paket"});
     }
@@ -44,12 +48,17 @@ protected:
     {
         const QString url = server.url("/package").toString();
         const QString sha256 = Sha256::of("Paket").toHex();
-        const Path message = makeFile(scratch("message"), QString(version + '\n' + url + '\n' + sha256 + '\n').toUtf8());
-        const QString signature = openssl({"pkeyutl", "-sign", "-inkey", scratch("key"), "-rawin", "-in", message}).toBase64();
+        const Path message =
+            makeFile(scratch("message"), QString(version + '\n' + url + '\n' + sha256 + '\n').toUtf8());
+        const QString signature =
+            openssl({"pkeyutl", "-sign", "-inkey", scratch("key"), "-rawin", "-in", message}).toBase64();
         return {{"version", version}, {"url", url}, {"sha256", sha256}, {"signature", signature}};
     }
 
-    void publish(const QJsonObject &feed) { server.serve("/feed", {.body = writeJson(feed, JsonStyle::compact)}); }
+    void publish(const QJsonObject &feed)
+    {
+        server.serve("/feed", {.body = writeJson(feed, JsonStyle::compact)});
+    }
 
     LoopbackServer server;
     Updater updater;
@@ -73,7 +82,8 @@ TEST_F(Updates, OffersANewerReleaseAtStartAndOpensOnlyAnIntactPackage)
 
 TEST_F(Updates, RefusesAForgedFeedAndAnOlderRelease)
 {
-    for (const auto &[member, value] : {std::pair{"version", "9"}, {"url", "http://127.0.0.1/x"}, {"sha256", "00"}, {"signature", ""}}) {
+    for (const auto &[member, value] :
+         {std::pair{"version", "9"}, {"url", "http://127.0.0.1/x"}, {"sha256", "00"}, {"signature", ""}}) {
         QJsonObject forged = signedFeed("2.0");
         forged[member] = value;
         publish(forged);

@@ -40,15 +40,28 @@ TEST(VolumeStatus, SumsUpTheMountedVolumes)
         Tone tint;
     } cases[] = {
         {{volume(unreadable, false)}, "Keine Brumelo-SD erkannt", "", Tone::secondary},
-        {{volume(notRecognized)}, "Laufwerk vorhanden · Brumelo nicht erkannt", "Laufwerksdetails anzeigen", Tone::secondary},
-        {{volume(notRecognized), volume(unreadable)}, "Wechsellaufwerk nicht lesbar", "Laufwerksdetails anzeigen", Tone::warning},
-        {{measured, volume(unreadable)}, "Brumelo-SD erkannt", "KARTE · 31,9 GB gesamt · 19,9 GB belegt · 12 GB frei", Tone::success},
+        {{volume(notRecognized)},
+         "Laufwerk vorhanden · Brumelo nicht erkannt",
+         "Laufwerksdetails anzeigen",
+         Tone::secondary},
+        {{volume(notRecognized), volume(unreadable)},
+         "Wechsellaufwerk nicht lesbar",
+         "Laufwerksdetails anzeigen",
+         Tone::warning},
+        {{measured, volume(unreadable)},
+         "Brumelo-SD erkannt",
+         "KARTE · 31,9 GB gesamt · 19,9 GB belegt · 12 GB frei",
+         Tone::success},
         {{volume(possible)}, "Mögliche Brumelo-SD", "KARTE", Tone::warning},
-        {{volume(likely), volume(possible)}, "2 Brumelo-SD-Karten erkannt", "Laufwerksdetails anzeigen", Tone::warning},
+        {{volume(likely), volume(possible)},
+         "2 Brumelo-SD-Karten erkannt",
+         "Laufwerksdetails anzeigen",
+         Tone::warning},
     };
     for (const auto &expected : cases) {
         const auto status = VolumeStatus::of(expected.volumes, false);
-        EXPECT_EQ(std::tie(status.title, status.detail, status.tint), std::tie(expected.title, expected.detail, expected.tint));
+        EXPECT_EQ(std::tie(status.title, status.detail, status.tint),
+                  std::tie(expected.title, expected.detail, expected.tint));
     }
 }
 
@@ -58,7 +71,8 @@ TEST_F(Window, FollowsCardsAndShowsEverySectionAtItsSmallestSize)
     EXPECT_TRUE(waitForText(&running.window, "Kein Arbeitsort ausgewählt"));
     snapshot(&running.window, "window-empty");
 
-    openCard(running.library, {{1, {"Der Mond ist aufgegangen", "Alle Vögel sind schon da"}}, {2, {"Kapitel 1"}}});
+    openCard(running.library,
+             {{1, {"Der Mond ist aufgegangen", "Alle Vögel sind schon da"}}, {2, {"Kapitel 1"}}});
     EXPECT_TRUE(waitForText(&running.window, "Direkt auf Brumelo-SD · BRUMELO"));
     click(&running.window, "volumeStatus");
     auto *popover = waitForSheet<MountedVolumesPopover>();

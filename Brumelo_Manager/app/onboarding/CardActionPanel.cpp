@@ -25,12 +25,20 @@ QString formatObstacle(const BrumeloMountedVolume &volume)
 } // namespace
 
 CardActionPanel::CardActionPanel(Onboarding &onboarding)
-    : m_onboarding(onboarding), m_cardAction(new SegmentedPicker("Kartenaktion", {"Sicher vorbereiten", "Löschen und formatieren"})),
-      m_explanation(caption()), m_warning(new SymbolLabel("exclamationmark.triangle", {}, TextStyle::caption, Tone::warning)),
-      m_prepare(prominent(button("SD-Karte vorbereiten", "arrow.down.doc", [this] { m_onboarding.prepareCard(m_volume).detach(); }))),
-      m_format(prominent(destructive(button("Löschen, formatieren und vorbereiten", "externaldrive.badge.exclamationmark", [this] { startFormat(m_volume).detach(); }))))
+    : m_onboarding(onboarding),
+      m_cardAction(new SegmentedPicker("Kartenaktion", {"Sicher vorbereiten", "Löschen und formatieren"})),
+      m_explanation(caption()),
+      m_warning(new SymbolLabel("exclamationmark.triangle", {}, TextStyle::caption, Tone::warning)),
+      m_prepare(prominent(button("SD-Karte vorbereiten", "arrow.down.doc",
+                                 [this] { m_onboarding.prepareCard(m_volume).detach(); }))),
+      m_format(prominent(
+          destructive(button("Löschen, formatieren und vorbereiten", "externaldrive.badge.exclamationmark",
+                             [this] { startFormat(m_volume).detach(); }))))
 {
-    setLayout(column({panel(column({row({m_cardAction, stretch(), m_prepare, m_format}), m_explanation, m_warning}, {.margins = all(12)}), 12)}));
+    setLayout(
+        column({panel(column({row({m_cardAction, stretch(), m_prepare, m_format}), m_explanation, m_warning},
+                             {.margins = all(12)}),
+                      12)}));
     connect(m_cardAction, &SegmentedPicker::picked, this, &CardActionPanel::refresh);
     refresh();
 }
@@ -45,8 +53,10 @@ void CardActionPanel::refresh()
 {
     const bool erases = m_cardAction->currentIndex() == format;
     const QString obstacle = formatObstacle(m_volume);
-    m_explanation->setText(erases ? "Löscht den gesamten Inhalt und erstellt eine MBR/FAT32-Karte. Empfohlen sind Karten bis 32 GB."
-                                  : "Ergänzt fehlende Brumelo-Systemdateien. Vorhandene Dateien werden nicht überschrieben.");
+    m_explanation->setText(
+        erases
+            ? "Löscht den gesamten Inhalt und erstellt eine MBR/FAT32-Karte. Empfohlen sind Karten bis 32 GB."
+            : "Ergänzt fehlende Brumelo-Systemdateien. Vorhandene Dateien werden nicht überschrieben.");
     m_warning->setText(obstacle);
     m_warning->setVisible(erases && !obstacle.isEmpty());
     m_prepare->setVisible(!erases);
@@ -58,8 +68,11 @@ void CardActionPanel::refresh()
 /// the formatting service refuses.
 Task<> CardActionPanel::startFormat(BrumeloMountedVolume volume)
 {
-    const QString message = formatted("Alle Daten auf „%1“ werden gelöscht. Formatiert wird ausschließlich dieses Wechsellaufwerk als MBR/FAT32. Prüfe Name und Größe vor dem Bestätigen.", volume.name);
-    const PromptChoice erase{.title = formatted("%1 löschen und FAT32 formatieren", volume.name), .isDestructive = true};
+    const QString message = formatted(
+        "Alle Daten auf „%1“ werden gelöscht. Formatiert wird ausschließlich dieses Wechsellaufwerk als MBR/FAT32. Prüfe Name und Größe vor dem Bestätigen.",
+        volume.name);
+    const PromptChoice erase{.title = formatted("%1 löschen und FAT32 formatieren", volume.name),
+                             .isDestructive = true};
     if (co_await confirm(this, "SD-Karte vollständig löschen?", message, erase))
         co_await m_onboarding.formatCard(volume);
 }

@@ -19,7 +19,10 @@ Task<BrumeloCardPreparationResult> addSystemFiles(Path card)
 
 } // namespace
 
-Onboarding::Onboarding(AppModel &app, QObject *parent) : QObject(parent), m_app(app), m_profileName(defaultProfileName) {}
+Onboarding::Onboarding(AppModel &app, QObject *parent)
+    : QObject(parent), m_app(app), m_profileName(defaultProfileName)
+{
+}
 
 void Onboarding::setProfileName(const QString &name)
 {
@@ -76,7 +79,8 @@ Task<> Onboarding::prepareCard(BrumeloMountedVolume volume)
     const auto idle = onExit(this, [this] { setOperationText({}); });
     try {
         const auto result = co_await addSystemFiles(volume.url);
-        m_app.setStatus(formatted("%1 Systemdateien ergänzt; %2 vorhandene Dateien beibehalten.", result.addedFiles, result.existingFiles));
+        m_app.setStatus(formatted("%1 Systemdateien ergänzt; %2 vorhandene Dateien beibehalten.",
+                                  result.addedFiles, result.existingFiles));
         library().refreshVolumes();
         startFromCard(volume.url, volume.name);
     } catch (const std::exception &error) {

@@ -8,23 +8,36 @@
 namespace brumelo {
 
 ProfileStep::ProfileStep(Onboarding &onboarding)
-    : m_onboarding(onboarding), m_title(label({}, TextStyle::title3)), m_name(named(textField("Profilname"), "profileName")),
-      m_storagePath(pathLabel()->wrapping(2)), m_chooseFolder(button({}, "folder", [this] { chooseStorageFolder().detach(); })),
-      m_standardPlace(button("Standardort", "arrow.uturn.backward", [this] { m_onboarding.setStorageBaseURL({}); }))
+    : m_onboarding(onboarding),
+      m_title(label({}, TextStyle::title3)),
+      m_name(named(textField("Profilname"), "profileName")),
+      m_storagePath(pathLabel()->wrapping(2)),
+      m_chooseFolder(button({}, "folder", [this] { chooseStorageFolder().detach(); })),
+      m_standardPlace(
+          button("Standardort", "arrow.uturn.backward", [this] { m_onboarding.setStorageBaseURL({}); }))
 {
     auto *storage = column({
         label("Speicherort"),
         m_storagePath,
         row({m_chooseFolder, m_standardPlace, stretch()}),
-        paragraph("Der Standardort liegt in deinem Benutzerordner. Ein eigener Ordner kann auch auf einem externen Laufwerk liegen.", TextStyle::caption2),
+        paragraph(
+            "Der Standardort liegt in deinem Benutzerordner. Ein eigener Ordner kann auch auf einem externen Laufwerk liegen.",
+            TextStyle::caption2),
     });
-    setLayout(column({
-        m_title,
-        paragraph("Die SD-Karte bleibt unverändert. Änderungen, Tags und Importe bearbeitest du zuerst in der lokalen Kopie; die echte Karte wird erst beim Synchronisieren beschrieben.", TextStyle::callout),
-        formSection({}, {formRow("Profilname", m_name), storage}),
-        new SymbolLabel("arrow.triangle.2.circlepath", "Der Assistent kopiert die vorhandenen Kartendateien nur einmal. Danach arbeitest du lokal und kannst die SD-Karte gezielt synchronisieren.", TextStyle::caption, Tone::secondary),
-        stretch(),
-    }, {.spacing = 14}));
+    setLayout(column(
+        {
+            m_title,
+            paragraph(
+                "Die SD-Karte bleibt unverändert. Änderungen, Tags und Importe bearbeitest du zuerst in der lokalen Kopie; die echte Karte wird erst beim Synchronisieren beschrieben.",
+                TextStyle::callout),
+            formSection({}, {formRow("Profilname", m_name), storage}),
+            new SymbolLabel(
+                "arrow.triangle.2.circlepath",
+                "Der Assistent kopiert die vorhandenen Kartendateien nur einmal. Danach arbeitest du lokal und kannst die SD-Karte gezielt synchronisieren.",
+                TextStyle::caption, Tone::secondary),
+            stretch(),
+        },
+        {.spacing = 14}));
 
     connect(m_name, &QLineEdit::textChanged, &onboarding, &Onboarding::setProfileName);
     connect(&onboarding, &Onboarding::changed, this, &ProfileStep::refresh);
@@ -45,7 +58,9 @@ void ProfileStep::refresh()
 
 Task<> ProfileStep::chooseStorageFolder()
 {
-    const FilePanel panel{.mode = FilePanel::openFolder, .title = "Speicherort für lokale Profile auswählen", .prompt = "Diesen Ordner verwenden"};
+    const FilePanel panel{.mode = FilePanel::openFolder,
+                          .title = "Speicherort für lokale Profile auswählen",
+                          .prompt = "Diesen Ordner verwenden"};
     if (const auto folder = co_await choosePath(this, panel))
         m_onboarding.setStorageBaseURL(folder);
 }

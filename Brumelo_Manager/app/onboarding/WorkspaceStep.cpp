@@ -38,13 +38,18 @@ ContentButton *driveRow(const BrumeloMountedVolume &volume, Action select)
 {
     const bool isLikely = volume.match == BrumeloVolumeMatch::likely;
     auto *check = new SymbolView("checkmark.circle.fill", Tone::accent, 18);
-    auto *face = row({
-        new SymbolView(isLikely ? "sdcard.fill" : "externaldrive", isLikely ? Tone::success : Tone::secondary, 24),
-        expanding(column({headline(volume.name)->elided(),
-                          label(toText(volume.url), TextStyle::caption2, Tone::secondary)->elided(Qt::ElideMiddle),
-                          caption(matchDescription(volume))->elided()}, {.spacing = 2})),
-        check,
-    }, {.spacing = 12, .margins = sides(12, 8)});
+    auto *face = row(
+        {
+            new SymbolView(isLikely ? "sdcard.fill" : "externaldrive",
+                           isLikely ? Tone::success : Tone::secondary, 24),
+            expanding(column(
+                {headline(volume.name)->elided(),
+                 label(toText(volume.url), TextStyle::caption2, Tone::secondary)->elided(Qt::ElideMiddle),
+                 caption(matchDescription(volume))->elided()},
+                {.spacing = 2})),
+            check,
+        },
+        {.spacing = 12, .margins = sides(12, 8)});
     auto *button = new ContentButton(volume.name, face, ContentButton::card, std::move(select));
     button->setCheckable(true);
     button->setAutoExclusive(true);
@@ -56,36 +61,51 @@ ContentButton *driveRow(const BrumeloMountedVolume &volume, Action select)
 } // namespace
 
 WorkspaceStep::WorkspaceStep(Onboarding &onboarding)
-    : m_onboarding(onboarding), m_spinner(new Spinner),
-      m_refresh(button("Aktualisieren", "arrow.clockwise", [this] { m_onboarding.library().refreshVolumes(); })),
+    : m_onboarding(onboarding),
+      m_spinner(new Spinner),
+      m_refresh(
+          button("Aktualisieren", "arrow.clockwise", [this] { m_onboarding.library().refreshVolumes(); })),
       m_driveRows(column({}, {.spacing = 7})),
-      m_noDrives(new EmptyState("Keine Wechsellaufwerke gefunden", "externaldrive", "Schließe eine SD-Karte an oder starte ohne Karte mit einem leeren lokalen Profil.")),
+      m_noDrives(new EmptyState(
+          "Keine Wechsellaufwerke gefunden", "externaldrive",
+          "Schließe eine SD-Karte an oder starte ohne Karte mit einem leeren lokalen Profil.")),
       m_cardActions(new CardActionPanel(onboarding))
 {
     m_copyCard = box(row({
-        expanding(new SymbolLabel("checkmark.circle", "Diese Karte enthält ein Brumelo-ähnliches Dateischema.", TextStyle::caption, Tone::secondary)),
-        prominent(button("Karte als lokales Profil kopieren", "doc.on.doc", [this] {
-            if (const auto card = selectedVolume())
-                m_onboarding.startFromCard(card->url, card->name);
-        })),
+        expanding(new SymbolLabel("checkmark.circle",
+                                  "Diese Karte enthält ein Brumelo-ähnliches Dateischema.",
+                                  TextStyle::caption, Tone::secondary)),
+        prominent(button("Karte als lokales Profil kopieren", "doc.on.doc",
+                         [this] {
+                             if (const auto card = selectedVolume())
+                                 m_onboarding.startFromCard(card->url, card->name);
+                         })),
     }));
-    m_existingProfiles = menuButton("Vorhandenes lokales Profil öffnen", "folder.badge.person.crop", dynamicMenu([this](QMenu *menu) {
-        for (const LibraryProfile &profile : m_onboarding.library().profiles())
-            addEntry(menu, profile.name, {}, [this, id = profile.id] { m_onboarding.openExistingProfile(id); });
-    }));
-    auto *withoutCard = button("Ohne Karte ein leeres lokales Profil erstellen", "plus.circle", [this] { m_onboarding.startWithoutCard(); });
+    m_existingProfiles = menuButton(
+        "Vorhandenes lokales Profil öffnen", "folder.badge.person.crop", dynamicMenu([this](QMenu *menu) {
+            for (const LibraryProfile &profile : m_onboarding.library().profiles())
+                addEntry(menu, profile.name, {},
+                         [this, id = profile.id] { m_onboarding.openExistingProfile(id); });
+        }));
+    auto *withoutCard = button("Ohne Karte ein leeres lokales Profil erstellen", "plus.circle",
+                               [this] { m_onboarding.startWithoutCard(); });
 
-    QScrollArea *drives = scrolling(column({m_driveRows, expanding(m_noDrives, 100), stretch()}, {.spacing = 0}));
+    QScrollArea *drives =
+        scrolling(column({m_driveRows, expanding(m_noDrives, 100), stretch()}, {.spacing = 0}));
     drives->setMinimumHeight(64);
-    setLayout(column({
-        label("SD-Karte oder lokales Profil", TextStyle::title3),
-        paragraph("Wähle eine Brumelo-Karte zum Kopieren oder eine leere SD-Karte zum Einrichten. Das Erkennen erfolgt anhand von Dateistruktur und Dateinamen.", TextStyle::callout),
-        row({headline("Eingehängte Laufwerke"), stretch(), m_spinner, m_refresh}),
-        expanding(drives),
-        m_copyCard,
-        m_cardActions,
-        row({withoutCard, m_existingProfiles, stretch()}),
-    }, {.spacing = 10}));
+    setLayout(column(
+        {
+            label("SD-Karte oder lokales Profil", TextStyle::title3),
+            paragraph(
+                "Wähle eine Brumelo-Karte zum Kopieren oder eine leere SD-Karte zum Einrichten. Das Erkennen erfolgt anhand von Dateistruktur und Dateinamen.",
+                TextStyle::callout),
+            row({headline("Eingehängte Laufwerke"), stretch(), m_spinner, m_refresh}),
+            expanding(drives),
+            m_copyCard,
+            m_cardActions,
+            row({withoutCard, m_existingProfiles, stretch()}),
+        },
+        {.spacing = 10}));
 
     connect(&onboarding, &Onboarding::changed, this, &WorkspaceStep::refresh);
     connect(&onboarding.library(), &LibraryModel::volumesChanged, this, &WorkspaceStep::refresh);

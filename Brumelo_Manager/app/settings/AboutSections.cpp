@@ -19,7 +19,8 @@ constexpr Credit credits[] = {
     {"FFmpeg · GPL-2.0 oder neuer · Lizenzhinweise", "https://ffmpeg.org/legal.html"},
     {"yt-dlp · Unlicense · Projekt und Lizenz", "https://github.com/yt-dlp/yt-dlp/blob/master/LICENSE"},
     {"Deno · MIT · Projekt und Lizenz", "https://github.com/denoland/deno/blob/main/LICENSE.md"},
-    {"Chromaprint / fpcalc · LGPL-2.1 · Projekt und Lizenz", "https://github.com/acoustid/chromaprint/blob/master/LICENSE.md"},
+    {"Chromaprint / fpcalc · LGPL-2.1 · Projekt und Lizenz",
+     "https://github.com/acoustid/chromaprint/blob/master/LICENSE.md"},
     {"Bootstrap Icons · MIT · Projekt und Lizenz", "https://github.com/twbs/icons/blob/main/LICENSE"},
 };
 
@@ -41,10 +42,14 @@ Label *creditHeading(const QString &text)
 
 QWidget *aboutSection()
 {
-    return formSection("Über die App", {
-        column({label("Brumelo Manager für macOS"), paragraph("Verwaltet Brumelo Musik-SD-Karten und programmiert RFID/NFC-Karten.")}, {.spacing = 4}),
-        firmwareLink("Brumelo-ZEV Firmware"),
-    });
+    return formSection(
+        "Über die App",
+        {
+            column({label("Brumelo Manager für macOS"),
+                    paragraph("Verwaltet Brumelo Musik-SD-Karten und programmiert RFID/NFC-Karten.")},
+                   {.spacing = 4}),
+            firmwareLink("Brumelo-ZEV Firmware"),
+        });
 }
 
 QWidget *creditsSection()
@@ -54,13 +59,21 @@ QWidget *creditsSection()
         append(tools, link(credit.title, QUrl(credit.address)));
     if (BrumeloCardPreparation::hasSystemFiles()) {
         append(tools, firmwareLink("Gebündelte Brumelo-ZEV SD-Systemdateien · Lizenz"));
-        append(tools, caption("Die App enthält das offizielle Brumelo-ZEV SD-Kartenpaket für die Systemordner mp3 und advert. Lizenztext und Herkunftshinweis sind im App-Bundle enthalten."));
+        append(
+            tools,
+            caption(
+                "Die App enthält das offizielle Brumelo-ZEV SD-Kartenpaket für die Systemordner mp3 und advert. Lizenztext und Herkunftshinweis sind im App-Bundle enthalten."));
     }
-    return formSection("Credits & Lizenzen", {
-        tools,
-        column({creditHeading("Apple-Systemframeworks"),
-                caption("Qt 6 (LGPL-3.0), GStreamer (LGPL-2.1), OpenSSL (Apache-2.0), QtKeychain (BSD-3-Clause), pcsc-lite (BSD-3-Clause), UDisks2 (GPL-2.0), polkit (LGPL-2.0) und die Schrift Inter (OFL-1.1).")}, {.spacing = 4}),
-    });
+    return formSection(
+        "Credits & Lizenzen",
+        {
+            tools,
+            column(
+                {creditHeading("Apple-Systemframeworks"),
+                 caption(
+                     "Qt 6 (LGPL-3.0), GStreamer (LGPL-2.1), OpenSSL (Apache-2.0), QtKeychain (BSD-3-Clause), pcsc-lite (BSD-3-Clause), UDisks2 (GPL-2.0), polkit (LGPL-2.0) und die Schrift Inter (OFL-1.1).")},
+                {.spacing = 4}),
+        });
 }
 
 } // namespace brumelo

@@ -19,7 +19,8 @@ Picker *settingPicker(const QString &title, const Setting<QString> &setting, con
         choices.push_back({rawValue(value), rawValue(value)});
     auto *picker = named(new Picker(title, choices), setting.key);
     picker->setValue(setting.get());
-    QObject::connect(picker, &Picker::picked, [&setting](const QVariant &value) { setting.remember(value.toString()); });
+    QObject::connect(picker, &Picker::picked,
+                     [&setting](const QVariant &value) { setting.remember(value.toString()); });
     return picker;
 }
 
@@ -40,7 +41,8 @@ QWidget *sliderRow(const QString &title, const Setting<int> &setting, const Slid
 
     Label *value = label(formatted(scale.valuePattern, setting.get()), TextStyle::body, Tone::secondary);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(formatted(scale.valuePattern, scale.maximum)) + 12);
+    value->setMinimumWidth(
+        value->fontMetrics().horizontalAdvance(formatted(scale.valuePattern, scale.maximum)) + 12);
     QObject::connect(slider, &QSlider::valueChanged, value, [&setting, scale, value](int position) {
         setting.remember(position * scale.step);
         value->setText(formatted(scale.valuePattern, position * scale.step));
@@ -56,15 +58,19 @@ QWidget *audioQualitySection()
     Picker *preset = settingPicker("Qualität", qualityPreset, allAudioQualityPresets);
     Picker *mode = settingPicker("Bitratenmodus", bitrateMode, allAudioBitrateModes);
     QWidget *modeRow = formRow("Bitratenmodus", mode);
-    QWidget *cbrRow = sliderRow("CBR-Bitrate", customBitrateKbps, {lowestBitrateKbps, highestBitrateKbps, 8, "%1 kb/s"});
+    QWidget *cbrRow =
+        sliderRow("CBR-Bitrate", customBitrateKbps, {lowestBitrateKbps, highestBitrateKbps, 8, "%1 kb/s"});
     QWidget *vbrRow = sliderRow("VBR-Qualität", vbrQuality, {0, lowestVBRQuality, 1, "%1 · höher = kleiner"});
-    QWidget *section = formSection("Audio-Konvertierung und Editor", {
-        formRow("Qualität", preset),
-        modeRow,
-        cbrRow,
-        vbrRow,
-        caption("Diese Einstellung gilt für Audioimporte, Reparaturen und Exporte aus dem Audioeditor. Standard ist MP3 CBR mit 192 kb/s."),
-    });
+    QWidget *section = formSection(
+        "Audio-Konvertierung und Editor",
+        {
+            formRow("Qualität", preset),
+            modeRow,
+            cbrRow,
+            vbrRow,
+            caption(
+                "Diese Einstellung gilt für Audioimporte, Reparaturen und Exporte aus dem Audioeditor. Standard ist MP3 CBR mit 192 kb/s."),
+        });
 
     const auto refresh = [=] {
         const bool isCustom = parseAudioQualityPreset(qualityPreset.get()) == AudioQualityPreset::custom;

@@ -13,8 +13,10 @@ class AcoustIDKeyEditor : public QWidget
 {
 public:
     AcoustIDKeyEditor()
-        : m_key(named(textField("AcoustID-Anwendungsschlüssel", {}, "Schlüssel hier eingeben"), "acoustIDClientKey")),
-          m_save(button("Schlüssel speichern", "key", [this] { saveAcoustIDKey().detach(); })), m_message(caption())
+        : m_key(named(textField("AcoustID-Anwendungsschlüssel", {}, "Schlüssel hier eingeben"),
+                      "acoustIDClientKey")),
+          m_save(button("Schlüssel speichern", "key", [this] { saveAcoustIDKey().detach(); })),
+          m_message(caption())
     {
         m_key->setEchoMode(QLineEdit::Password);
         m_key->setMaximumWidth(440);
@@ -55,7 +57,8 @@ private:
         try {
             co_await AcoustIDSettingsStore::saveClientKey(key);
             m_key->setText(key.trimmed());
-            m_message->setText(isBlank(key) ? "Schlüssel entfernt." : "Schlüssel im Schlüsselbund gespeichert.");
+            m_message->setText(isBlank(key) ? "Schlüssel entfernt."
+                                            : "Schlüssel im Schlüsselbund gespeichert.");
         } catch (const std::exception &error) {
             m_message->setText(messageOf(error));
         }
@@ -70,11 +73,16 @@ private:
 
 QWidget *recognitionSection()
 {
-    return formSection("Musikerkennung", {
-        new AcoustIDKeyEditor,
-        column({caption("Registriere die App bei AcoustID und trage deinen Anwendungsschlüssel ein. Er wird im Schlüsselbund deines Benutzerkontos gespeichert."),
-                link("AcoustID-Anwendung registrieren", QUrl("https://acoustid.org/application"))}, {.spacing = 4}),
-    });
+    return formSection(
+        "Musikerkennung",
+        {
+            new AcoustIDKeyEditor,
+            column(
+                {caption(
+                     "Registriere die App bei AcoustID und trage deinen Anwendungsschlüssel ein. Er wird im Schlüsselbund deines Benutzerkontos gespeichert."),
+                 link("AcoustID-Anwendung registrieren", QUrl("https://acoustid.org/application"))},
+                {.spacing = 4}),
+        });
 }
 
 } // namespace brumelo

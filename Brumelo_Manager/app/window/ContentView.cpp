@@ -20,22 +20,27 @@ namespace brumelo {
 using namespace std::chrono_literals;
 
 ContentView::ContentView(AppModel &app)
-    : m_app(app), m_updates(new UpdateController(this)), m_detail(column({new WorkspaceHeader(app.library())}, {.spacing = 0}))
+    : m_app(app),
+      m_updates(new UpdateController(this)),
+      m_detail(column({new WorkspaceHeader(app.library())}, {.spacing = 0}))
 {
     setWindowTitle("Brumelo Manager");
     setMinimumSize(980, 640);
     resize(1280, 800);
-    setCentralWidget(box(column({
-        expanding(row({new SectionSidebar(app), expanding(m_detail)}, {.spacing = 0})),
-        divider(),
-        makeStatusBar(),
-    }, {.spacing = 0})));
+    setCentralWidget(box(column(
+        {
+            expanding(row({new SectionSidebar(app), expanding(m_detail)}, {.spacing = 0})),
+            divider(),
+            makeStatusBar(),
+        },
+        {.spacing = 0})));
     addMenus();
     showSection();
 
     connect(&app, &AppModel::sectionChanged, this, &ContentView::showSection);
     connect(&app, &AppModel::onboardingPresentedChanged, this, &ContentView::showOnboardingIfAsked);
-    connect(&app, &AppModel::errorReported, this, [this](const QString &message) { showError(message).detach(); });
+    connect(&app, &AppModel::errorReported, this,
+            [this](const QString &message) { showError(message).detach(); });
     m_closeWhenIdle.callOnTimeout(this, [this] {
         if (!hasBackgroundWork())
             close();
@@ -51,8 +56,9 @@ ContentView::~ContentView()
 void ContentView::addMenus()
 {
     QMenu *file = menuBar()->addMenu("&Datei");
-    addEntry(file, "Einstellungen…", "gearshape", [this] { m_app.setSection(AppModel::Section::settings); })
-        ->setShortcut(Qt::CTRL | Qt::Key_Comma);
+    addEntry(file, "Einstellungen…", "gearshape", [this] {
+        m_app.setSection(AppModel::Section::settings);
+    })->setShortcut(Qt::CTRL | Qt::Key_Comma);
     file->addSeparator();
     addEntry(file, "Beenden", {}, [this] { close(); })->setShortcut(Qt::CTRL | Qt::Key_Q);
 
@@ -61,15 +67,18 @@ void ContentView::addMenus()
         m_app.setSection(AppModel::Section::library);
         m_app.setOnboardingPresented(true);
     });
-    QAction *update = addEntry(help, "Auf Updates prüfen…", "app.update", [this] { m_updates->checkForUpdates(); });
-    connect(help, &QMenu::aboutToShow, this, [this, update] { update->setEnabled(m_updates->canCheckForUpdates()); });
+    QAction *update =
+        addEntry(help, "Auf Updates prüfen…", "app.update", [this] { m_updates->checkForUpdates(); });
+    connect(help, &QMenu::aboutToShow, this,
+            [this, update] { update->setEnabled(m_updates->canCheckForUpdates()); });
 }
 
 QWidget *ContentView::makeStatusBar()
 {
     Label *status = named(caption(m_app.status())->elided(), "status");
     status->setMaximumWidth(520);
-    connect(&m_app, &AppModel::statusChanged, status, [&app = m_app, status] { status->setText(app.status()); });
+    connect(&m_app, &AppModel::statusChanged, status,
+            [&app = m_app, status] { status->setText(app.status()); });
     return box(row({stretch(), status}, {.margins = sides(14, 5)}), Surface::sidebar);
 }
 

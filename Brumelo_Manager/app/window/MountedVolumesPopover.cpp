@@ -34,11 +34,13 @@ QWidget *volumeRow(const BrumeloMountedVolume &volume)
 {
     const MatchLook look = lookOf(volume.match);
     const QString capacity = capacityText(volume);
-    auto *lines = column({label(volume.name, TextStyle::subheadline)->weight(QFont::Medium)->elided(),
-                          caption(look.text)->elided(), capacity.isEmpty() ? nullptr : caption(capacity)->elided(),
-                          label(toText(volume.url), TextStyle::caption2, Tone::tertiary)->elided(Qt::ElideMiddle)},
-                         {.spacing = 2});
-    return box(row({aligned(new SymbolView(look.symbol, look.tone), Qt::AlignTop), expanding(lines)}, {.spacing = 9, .margins = sides(0, 3)}));
+    auto *lines =
+        column({label(volume.name, TextStyle::subheadline)->weight(QFont::Medium)->elided(),
+                caption(look.text)->elided(), capacity.isEmpty() ? nullptr : caption(capacity)->elided(),
+                label(toText(volume.url), TextStyle::caption2, Tone::tertiary)->elided(Qt::ElideMiddle)},
+               {.spacing = 2});
+    return box(row({aligned(new SymbolView(look.symbol, look.tone), Qt::AlignTop), expanding(lines)},
+                   {.spacing = 9, .margins = sides(0, 3)}));
 }
 
 } // namespace
@@ -66,7 +68,9 @@ void MountedVolumesPopover::refresh()
     for (const BrumeloMountedVolume &volume : volumes)
         add(volumeRow(volume));
     if (volumes.empty())
-        add(caption(m_library.isDiscoveringVolumes() ? "Laufwerke werden geprüft…" : "Keine Wechsellaufwerke oder Brumelo-Karten gefunden."));
+        add(caption(m_library.isDiscoveringVolumes()
+                        ? "Laufwerke werden geprüft…"
+                        : "Keine Wechsellaufwerke oder Brumelo-Karten gefunden."));
     adjustSize();
 }
 

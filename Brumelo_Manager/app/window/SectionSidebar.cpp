@@ -25,12 +25,15 @@ constexpr Entry entries[] = {
 QWidget *entryButton(AppModel &app, const Entry &entry)
 {
     const AppModel::Section section = entry.section;
-    auto *face = row({new SymbolView(entry.symbol, Tone::accent), expanding(label(entry.title))}, {.spacing = 9, .margins = sides(10, 8)});
-    auto *button = new ContentButton(entry.title, face, ContentButton::plain, [&app, section] { app.setSection(section); });
+    auto *face = row({new SymbolView(entry.symbol, Tone::accent), expanding(label(entry.title))},
+                     {.spacing = 9, .margins = sides(10, 8)});
+    auto *button = new ContentButton(entry.title, face, ContentButton::plain,
+                                     [&app, section] { app.setSection(section); });
     button->setCheckable(true);
     button->setAutoExclusive(true);
     button->setChecked(app.section() == section);
-    QObject::connect(&app, &AppModel::sectionChanged, button, [&app, button, section] { button->setChecked(app.section() == section); });
+    QObject::connect(&app, &AppModel::sectionChanged, button,
+                     [&app, button, section] { button->setChecked(app.section() == section); });
     return button;
 }
 

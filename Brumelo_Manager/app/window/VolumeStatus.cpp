@@ -27,7 +27,8 @@ VolumeStatus settledStatus(const Volumes &listed)
     const QString moreDetails = "Laufwerksdetails anzeigen";
 
     if (recognized.size() > 1)
-        return {"sdcard.fill", formatted("%1 Brumelo-SD-Karten erkannt", recognized.size()), moreDetails, cardTint, true};
+        return {"sdcard.fill", formatted("%1 Brumelo-SD-Karten erkannt", recognized.size()), moreDetails,
+                cardTint, true};
     if (recognized.size() == 1) {
         const BrumeloMountedVolume &card = recognized.front();
         const bool hasCapacities = card.totalCapacity && card.availableCapacity;
@@ -37,7 +38,8 @@ VolumeStatus settledStatus(const Volumes &listed)
     if (anyIs(listed, Match::unreadable))
         return {"externaldrive", "Wechsellaufwerk nicht lesbar", moreDetails, Tone::warning, true};
     if (!listed.empty())
-        return {"externaldrive", "Laufwerk vorhanden · Brumelo nicht erkannt", moreDetails, Tone::secondary, true};
+        return {"externaldrive", "Laufwerk vorhanden · Brumelo nicht erkannt", moreDetails, Tone::secondary,
+                true};
     return {.symbol = "sdcard", .title = "Keine Brumelo-SD erkannt"};
 }
 
@@ -53,7 +55,8 @@ VolumeStatus VolumeStatus::of(const Volumes &mountedVolumes, bool isDiscovering)
 
 Volumes listedVolumes(Volumes mountedVolumes)
 {
-    std::erase_if(mountedVolumes, [](const auto &volume) { return !volume.isRemovable && !volume.looksLikeCard(); });
+    std::erase_if(mountedVolumes,
+                  [](const auto &volume) { return !volume.isRemovable && !volume.looksLikeCard(); });
     return mountedVolumes;
 }
 
@@ -64,7 +67,8 @@ QString capacityText(const BrumeloMountedVolume &volume)
     if (!volume.availableCapacity)
         return "Gesamtgröße: " + sizeText(*volume.totalCapacity);
     return formatted("%1 gesamt · %2 belegt · %3 frei", sizeText(*volume.totalCapacity),
-                     sizeText(*volume.totalCapacity - *volume.availableCapacity), sizeText(*volume.availableCapacity));
+                     sizeText(*volume.totalCapacity - *volume.availableCapacity),
+                     sizeText(*volume.availableCapacity));
 }
 
 } // namespace brumelo

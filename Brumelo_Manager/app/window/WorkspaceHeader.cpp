@@ -36,8 +36,10 @@ QString directLocationTitle(const Path &root, const std::vector<BrumeloMountedVo
 Summary summaryOf(const LibraryModel &library)
 {
     if (const auto profile = library.activeProfile())
-        return {"internaldrive", "Lokale Kopie · " + profile->name, "Änderungen bleiben lokal, bis du synchronisierst.",
-                "Du arbeitest an der lokalen Profilkopie. Die SD-Karte wird erst beim Synchronisieren geändert."};
+        return {
+            "internaldrive", "Lokale Kopie · " + profile->name,
+            "Änderungen bleiben lokal, bis du synchronisierst.",
+            "Du arbeitest an der lokalen Profilkopie. Die SD-Karte wird erst beim Synchronisieren geändert."};
     if (const auto &root = library.rootURL())
         return {"sdcard", directLocationTitle(*root, library.mountedVolumes()),
                 "Änderungen werden direkt am geöffneten Speicherort ausgeführt.", toText(*root)};
@@ -47,22 +49,32 @@ Summary summaryOf(const LibraryModel &library)
 } // namespace
 
 WorkspaceHeader::WorkspaceHeader(const LibraryModel &library)
-    : m_library(library), m_workspaceSymbol(new SymbolView("folder", Tone::secondary, 18)),
+    : m_library(library),
+      m_workspaceSymbol(new SymbolView("folder", Tone::secondary, 18)),
       m_workspaceTitle(label({}, TextStyle::subheadline)->weight(QFont::DemiBold)->elided()),
-      m_workspaceDetail(caption()->elided()), m_spinner(new Spinner(18)),
+      m_workspaceDetail(caption()->elided()),
+      m_spinner(new Spinner(18)),
       m_statusSymbol(new SymbolView("sdcard", Tone::secondary, 18)),
-      m_statusTitle(label({}, TextStyle::subheadline)->weight(QFont::Medium)), m_statusDetail(caption()->elided(Qt::ElideLeft)),
+      m_statusTitle(label({}, TextStyle::subheadline)->weight(QFont::Medium)),
+      m_statusDetail(caption()->elided(Qt::ElideLeft)),
       m_chevron(new SymbolView("chevron.down", Tone::tertiary, 10))
 {
-    const auto twoLines = [](Label *first, Label *second) { return column({stretch(), first, second, stretch()}, {.spacing = 1}); };
-    m_summary = box(row({m_workspaceSymbol, expanding(twoLines(m_workspaceTitle, m_workspaceDetail))}, {.spacing = 10}));
-    m_statusButton = new ContentButton(
-        {}, row({m_spinner, m_statusSymbol, twoLines(m_statusTitle, m_statusDetail), m_chevron}, {.margins = sides(8, 0)}),
-        ContentButton::plain, [this] { showMountedVolumes(); });
+    const auto twoLines = [](Label *first, Label *second) {
+        return column({stretch(), first, second, stretch()}, {.spacing = 1});
+    };
+    m_summary = box(
+        row({m_workspaceSymbol, expanding(twoLines(m_workspaceTitle, m_workspaceDetail))}, {.spacing = 10}));
+    m_statusButton =
+        new ContentButton({},
+                          row({m_spinner, m_statusSymbol, twoLines(m_statusTitle, m_statusDetail), m_chevron},
+                              {.margins = sides(8, 0)}),
+                          ContentButton::plain, [this] { showMountedVolumes(); });
     m_statusButton->setObjectName("volumeStatus");
     m_statusButton->setFixedHeight(m_statusTitle->sizeHint().height() * 2 + 8);
     m_statusButton->setMaximumWidth(440);
-    setLayout(column({row({expanding(m_summary), m_statusButton}, {.spacing = 16, .margins = {20, 4, 12, 4}}), divider()}, {.spacing = 0}));
+    setLayout(column(
+        {row({expanding(m_summary), m_statusButton}, {.spacing = 16, .margins = {20, 4, 12, 4}}), divider()},
+        {.spacing = 0}));
 
     connect(&library, &LibraryModel::rootChanged, this, &WorkspaceHeader::refreshSummary);
     connect(&library, &LibraryModel::profilesChanged, this, &WorkspaceHeader::refreshSummary);
@@ -103,7 +115,8 @@ void WorkspaceHeader::refreshVolumeStatus()
 void WorkspaceHeader::showMountedVolumes()
 {
     auto *popover = new MountedVolumesPopover(m_library, this);
-    popover->move(m_statusButton->mapToGlobal(m_statusButton->rect().bottomRight()) + QPoint(-popover->width(), 4));
+    popover->move(m_statusButton->mapToGlobal(m_statusButton->rect().bottomRight())
+                  + QPoint(-popover->width(), 4));
     popover->show();
 }
 
