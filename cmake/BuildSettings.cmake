@@ -7,3 +7,4 @@ set(BRUMELO_SD_CARD_ARCHIVE "" CACHE FILEPATH "Zip archive with the box's system
 set(BRUMELO_POLKIT_ACTION "app.vorlix.brumelo.diskformatter.manage-card" CACHE STRING
     "The polkit action that a caller of the disk formatter must be authorised for")
 set(BRUMELO_INSTALL_DIR /usr/lib/brumelo-manager CACHE PATH "Where the programs and their resources are installed")
+set(BRUMELO_MAINTAINER "Brumelo Manager developers <brumelo@localhost>" CACHE STRING "Maintainer of the Debian package")
