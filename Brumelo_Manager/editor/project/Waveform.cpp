@@ -1,6 +1,7 @@
 #include "editor/project/Waveform.h"
 
 #include "audiofiles/MediaTool.h"
+#include "base/Parallel.h"
 #include "library/LibraryError.h"
 #include "platform/files/TemporaryItem.h"
 
@@ -43,6 +44,16 @@ DescribedLength describedLength(const Path &ffmpeg, const Path &url)
             description.contains(estimate)};
 }
 
+void decodeSamples(const Path &ffmpeg, const Path &url, const Path &target)
+{
+    File samples = File::create(target);
+    MediaTool::runIntoFile(ffmpeg,
+                           {"-nostdin", "-hide_banner", "-v", "error", "-i", url, "-map", "0:a:0", "-ac", "1",
+                            "-ar", QString::number(sampleRate), "-f", "f32le", "-"},
+                           samples);
+    samples.close();
+}
+
 Peaks reduceToPeaks(const File &samples, qint64 count)
 {
     const qint64 bucketSize = std::max<qint64>(count / wantedPeakCount, 1);
@@ -67,17 +78,17 @@ Peaks reduceToPeaks(const File &samples, qint64 count)
 EditorSource readWaveform(const Path &url, const QUuid &id)
 {
     const Path ffmpeg = MediaTool::require("ffmpeg");
-    const DescribedLength described = describedLength(ffmpeg, url);
 
     // The size of a bucket follows from the number of samples, so they wait in a file until it is known.
     const auto folder = TemporaryItem::privateFolder("brumelo-waveform-");
     const Path spoolPath = folder.path() / "samples";
-    File spool = File::create(spoolPath);
-    MediaTool::runIntoFile(ffmpeg,
-                           {"-nostdin", "-hide_banner", "-v", "error", "-i", url, "-map", "0:a:0", "-ac", "1",
-                            "-ar", QString::number(sampleRate), "-f", "f32le", "-"},
-                           spool);
-    spool.close();
+    DescribedLength described;
+    forEachInParallel(2, [&](std::size_t run) {
+        if (run == 0)
+            described = describedLength(ffmpeg, url);
+        else
+            decodeSamples(ffmpeg, url, spoolPath);
+    });
 
     const File samples = File::openForReading(spoolPath);
     const qint64 count = samples.size() / sampleSize;
