@@ -39,8 +39,10 @@ void ConnectionPane::addBoxButton(QWidget *button)
 
 DeviceRow *ConnectionPane::serialPortPane()
 {
-    auto *pane = m_place == Place::cardScreen ? new DeviceRow("Port", "Aktualisieren")
-                                              : new DeviceRow("Serieller Port", "Suchen");
+    using enum DeviceRow::StatePlace;
+    const auto statePlace = m_place == Place::boxSettings ? insteadOfPicker : belowPicker;
+    auto *pane = m_place == Place::cardScreen ? new DeviceRow("Port", "Aktualisieren", statePlace)
+                                              : new DeviceRow("Serieller Port", "Suchen", statePlace);
     connect(pane, &DeviceRow::devicePicked, &m_cards, &CardModel::setSelectedSerialPort);
     connect(pane, &DeviceRow::refreshRequested, &m_cards, &CardModel::refreshSerialPorts);
     connect(pane, &DeviceRow::connectRequested, this, [this] { watch(m_cards.connectSerial()).detach(); });
@@ -92,7 +94,6 @@ void ConnectionPane::refresh()
 void ConnectionPane::refreshSerialPortPane()
 {
     m_boxRow->setDevices(m_cards.serialPorts(), m_cards.selectedSerialPort());
-    m_boxRow->setChoiceVisible(m_place != Place::boxSettings || !m_cards.serialConnected());
     if (m_cards.serialConnected()) {
         const auto &version = m_cards.firmwareVersion();
         m_boxRow->setLink({

@@ -13,12 +13,13 @@ class DeviceRow : public QWidget
     Q_OBJECT
 
 public:
-    DeviceRow(const QString &title, const QString &refreshTitle);
+    /// Where the state of a connection stands. Beside the picker there is no room for it.
+    enum class StatePlace { belowPicker, insteadOfPicker };
+
+    DeviceRow(const QString &title, const QString &refreshTitle,
+              StatePlace statePlace = StatePlace::belowPicker);
 
     void setDevices(const QStringList &names, const QString &selected);
-
-    /// Hides the picker and its refresh button.
-    void setChoiceVisible(bool isVisible) { m_choice->setVisible(isVisible); }
 
     /// Puts a widget at the right, before the button that connects or disconnects.
     void addTrailing(QWidget *widget);
@@ -42,6 +43,7 @@ signals:
     void disconnectRequested();
 
 private:
+    const StatePlace m_statePlace;
     Picker *m_picker;
     QWidget *m_choice;
     Label *m_connectedLabel;
