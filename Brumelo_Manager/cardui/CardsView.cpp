@@ -237,6 +237,7 @@ void CardsView::endSerialAssistant()
 
 Task<> CardsView::pollPCSCCard(std::stop_token stop)
 {
+    QString previousUID;
     for (;; co_await delay(pollInterval, stop)) {
         if (m_busyRoute)
             continue;
@@ -245,8 +246,10 @@ Task<> CardsView::pollPCSCCard(std::stop_token stop)
             continue;
 
         // What else is known about a card holds only while that very card lies on the reader.
-        LastRead next =
-            !found.uid.isEmpty() && found.uid == m_lastRead.uid ? m_lastRead : LastRead{.uid = found.uid};
+        // Writing and erasing name no UID; they acted on the card that was seen before them.
+        const QString knownUID = m_lastRead.uid.isEmpty() ? previousUID : m_lastRead.uid;
+        LastRead next = !found.uid.isEmpty() && found.uid == knownUID ? m_lastRead : LastRead();
+        next.uid = previousUID = found.uid;
         next.card = found.card;
         setLastRead(next);
     }

@@ -25,6 +25,14 @@ TEST(CardDraft, KeepsATrackRangeInOrderAndWithinTheFolder)
     EXPECT_EQ(draft.makeCard(), (BrumeloCard{2, albumRange, 2, 2}));
 }
 
+TEST(CardDraft, OffersNoTrackBeyondWhatAByteHolds)
+{
+    LibraryModel library;
+    openCard(library, {{1, QStringList(256, "Lied")}});
+    ASSERT_EQ(library.folder(1)->tracks.size(), 256);
+    EXPECT_EQ(CardDraft(library).trackCount(), 255);
+}
+
 TEST(CardDraft, ACardWithoutFolderLeavesTheFolderAlone)
 {
     for (const BrumeloCard &card :

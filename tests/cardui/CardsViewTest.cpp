@@ -98,9 +98,11 @@ TEST_F(CardScreen, ErasesOverPCSCAndSaysWhenThatFailed)
     EXPECT_EQ(app.status(), "Bereit");
 
     const auto card = smartCards->place(Type::ntag, blockOf("05 02"));
+    ASSERT_TRUE(waitForText(&screen, "UID 04A1B2C3"));
     click(&screen, "Karte löschen");
     ASSERT_TRUE(waitForStatus("Brumelo-Datenbereich gelöscht und verifiziert"));
     EXPECT_EQ(card->block(), QByteArray(16, '\0'));
+    EXPECT_TRUE(waitForText(&screen, "Leere Karte"));
 
     // The poll finds another card, which is not known to be empty.
     smartCards->place(Type::classic, "fremde Daten", "\xAB\xCD");

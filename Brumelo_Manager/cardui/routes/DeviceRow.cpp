@@ -10,8 +10,9 @@ DeviceRow::DeviceRow(const QString &title, const QString &refreshTitle, StatePla
     : m_statePlace(statePlace),
       m_picker(named(new Picker(title), title)),
       m_connectedLabel(label({}, TextStyle::body, Tone::success)->elided()),
-      m_connected(box(
-          row({new SymbolView("checkmark.circle.fill", Tone::success), m_connectedLabel, stretch()}, {.spacing = 6}))),
+      m_connected(
+          box(row({new SymbolView("checkmark.circle.fill", Tone::success), m_connectedLabel, stretch()},
+                  {.spacing = 6}))),
       m_spinner(new Spinner),
       m_trailing(row({})),
       m_linkButton(
