@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace brumelo {
 
@@ -56,9 +57,14 @@ QString failureText(QNetworkReply::NetworkError error)
 
 } // namespace
 
+bool isWebAddress(const QUrl &address)
+{
+    return address.scheme() == "http" || address.scheme() == "https";
+}
+
 Task<HttpResponse> fetch(HttpRequest request)
 {
-    if (request.url.scheme() != "http" && request.url.scheme() != "https")
+    if (!isWebAddress(request.url))
         throw HttpError("Die Adresse wird nicht unterstützt.");
 
     const std::unique_ptr<QNetworkReply> reply(send(request));
@@ -68,6 +74,8 @@ Task<HttpResponse> fetch(HttpRequest request)
         if (std::max(received, total) > request.largestAnswer && !std::exchange(isTooLarge, true))
             reply->abort();
     });
+    if (request.totalTimeout)
+        QTimer::singleShot(*request.totalTimeout, reply.get(), &QNetworkReply::abort);
     if (!reply->isFinished())
         co_await signalled(reply.get(), &QNetworkReply::finished);
 

@@ -26,6 +26,8 @@ struct HttpRequest
     std::optional<QByteArray> body;
     /// The longest pause between two pieces of the answer.
     std::chrono::milliseconds timeout = std::chrono::seconds(60);
+    /// The longest that the whole exchange may take.
+    std::optional<std::chrono::milliseconds> totalTimeout;
     qint64 largestAnswer = 64'000'000;
 };
 
@@ -37,6 +39,9 @@ struct HttpResponse
 
     bool isSuccess() const { return status >= 200 && status < 300; }
 };
+
+/// Whether the scheme is http or https.
+bool isWebAddress(const QUrl &address);
 
 /// Gives the answer whatever its status. Only http and https are fetched, also after a redirect, and
 /// never http after https. No cookies are kept and nothing is cached.
