@@ -10,7 +10,8 @@ template <typename T, typename Less, typename Key = std::identity>
 void stableSort(std::vector<T> &values, Less less, Key key = {})
 {
     for (auto next = values.begin(); next != values.end(); ++next)
-        std::rotate(std::ranges::upper_bound(values.begin(), next, std::invoke(key, *next), less, key), next, next + 1);
+        std::rotate(std::ranges::upper_bound(values.begin(), next, std::invoke(key, *next), less, key), next,
+                    next + 1);
 }
 
 } // namespace brumelo

@@ -1,0 +1,72 @@
+#include "identify/covers/CoverStoring.h"
+
+#include "base/Text.h"
+#include "platform/files/Files.h"
+
+namespace brumelo {
+
+namespace {
+
+/// Gives the names of the tracks that were left out. Throws when that would be all of them.
+Task<QStringList> setCoverOfUnchanged(LibraryModel &library, ID3Tag::Picture picture, MusicTracks tracks)
+{
+    QStringList skipped;
+    const auto dropChanged = [&] {
+        return std::erase_if(tracks, [&](const MusicTrack &track) {
+            if (library.isUnchanged(track))
+                return false;
+            skipped << fileName(track.url);
+            return true;
+        });
+    };
+
+    dropChanged();
+    while (!tracks.empty() || skipped.isEmpty()) {
+        try {
+            co_await library.setCover(picture.bytes, picture.mimeType, tracks);
+            co_return skipped;
+        } catch (const LibraryError &error) {
+            // A renumbering can take its turn between the check and the write.
+            if (error.errorCase() != LibraryError::trackChanged || dropChanged() == 0)
+                throw;
+        }
+    }
+    throw LibraryError(LibraryError::trackChanged, skipped.join(", "));
+}
+
+} // namespace
+
+QString mimeTypeByExtension(const Path &image)
+{
+    return lowerExtension(image) == "png" ? "image/png" : "image/jpeg";
+}
+
+Task<ID3Tag::Picture> readLocalImage(Path file)
+{
+    return inBackground([file] { return ID3Tag::Picture{readFile(file), mimeTypeByExtension(file)}; });
+}
+
+Task<std::optional<QString>> saveCover(LibraryModel &library, Task<ID3Tag::Picture> arriving,
+                                       MusicTracks tracks, std::function<void()> onComplete)
+{
+    ID3Tag::Picture picture;
+    try {
+        picture = co_await arriving;
+    } catch (const std::exception &error) {
+        co_return messageOf(error);
+    }
+
+    QStringList skipped;
+    try {
+        skipped = co_await setCoverOfUnchanged(library, picture, tracks);
+    } catch (const std::exception &error) {
+        co_return "Cover konnte nicht gespeichert werden: " + messageOf(error);
+    }
+    onComplete();
+    if (skipped.isEmpty())
+        co_return std::nullopt;
+    co_return formatted("Cover für %1 von %2 Tracks gespeichert. Fehler bei: %3.",
+                        std::ssize(tracks) - skipped.size(), tracks.size(), skipped.join(", "));
+}
+
+} // namespace brumelo
