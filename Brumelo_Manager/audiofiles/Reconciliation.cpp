@@ -13,6 +13,15 @@ namespace {
 // The catalog is written whole, so it is saved once for this many tracks.
 constexpr std::size_t batchSize = 256;
 
+void stripIfPossible(const Path &url)
+{
+    try {
+        MP3MetadataSanitizer::stripInPlace(url);
+    } catch (const MP3MetadataSanitizerError &) {
+        // The file is as it was, and one odd tag must not keep the whole library from opening.
+    }
+}
+
 } // namespace
 
 Reconciliation::Reconciliation(CatalogFolders profile, std::stop_token stop)
@@ -47,7 +56,7 @@ void Reconciliation::settleBatch(std::span<Entry> batch)
             entry.track.coverURL = LocalMetadataStore::coverFileURL(*entry.newCoverHash, m_profile);
             m_isChanged = true;
         }
-        if (entry.hasPicture)
+        if (entry.hasPicture && (entry.hasStoredCover || entry.newCoverHash))
             toStrip.push_back(entry.track.url);
     };
 
@@ -66,7 +75,7 @@ void Reconciliation::settleBatch(std::span<Entry> batch)
         saveCatalog(m_catalog, m_profile);
     for (const Path &url : toStrip) {
         throwIfStopped(m_stop);
-        MP3MetadataSanitizer::stripInPlace(url);
+        stripIfPossible(url);
     }
     if (failure)
         std::rethrow_exception(failure);
@@ -77,8 +86,13 @@ void Reconciliation::storePicture(Entry &entry)
     throwIfStopped(m_stop);
     const auto picture = ID3Tag::readEmbeddedPicture(entry.track.url);
     entry.hasPicture = picture.has_value();
-    if (picture && !entry.hasStoredCover)
+    if (!picture || entry.hasStoredCover)
+        return;
+    try {
         entry.newCoverHash = storeOnce(picture->bytes);
+    } catch (const LocalMetadataStoreError &) {
+        // A picture that we cannot decode stays in its file, and the track has no cover.
+    }
 }
 
 QString Reconciliation::storeOnce(const QByteArray &picture)

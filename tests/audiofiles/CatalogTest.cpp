@@ -89,14 +89,26 @@ TEST_F(Catalog, WritesHeldTagsIntoTheFileOnce)
 TEST_F(Catalog, NoFileLosesItsPictureWithoutARecord)
 {
     const QByteArray original = taggedMP3({}, coverImage());
-    const Paths files = {makeFile(track("001.mp3"), original),
-                         makeTaggedMP3(track("002.mp3"), {}, "no image"),
-                         makeFile(track("003.mp3"), original)};
+    const Path file = makeFile(track("001.mp3"), original);
+    makeFile(catalogFolderURL(profile()) / "Covers");
 
-    EXPECT_THAT(errorOf([&] { reconcile(files); }), HasText("optimiertes JPEG"));
-    EXPECT_THAT(records(), testing::ElementsAre(HasText("001.mp3=")));
-    EXPECT_EQ(readFile(files[0]), taggedMP3({}));
-    EXPECT_EQ(readFile(files[2]), original);
+    EXPECT_THROW(reconcile({file}), FileError);
+    EXPECT_EQ(readFile(file), original);
+}
+
+TEST_F(Catalog, AnOddPictureStaysInItsFileAndTheRunGoesOn)
+{
+    const QByteArray undecodable = taggedMP3({}, "no image");
+    const QByteArray unsynchronised =
+        id3Tag(id3Frame("APIC", picturePayload(coverImage(Qt::red, {8, 8}, "PNG"))), 3, 0x80) + silentAudio();
+    const Paths files = {makeFile(track("001.mp3"), undecodable), makeFile(track("002.mp3"), unsynchronised),
+                         makeTaggedMP3(track("003.mp3"), {}, coverImage())};
+
+    EXPECT_EQ(reconcile(files)[0].coverURL, std::nullopt);
+    EXPECT_THAT(records(), testing::ElementsAre(HasText("002.mp3="), HasText("003.mp3=")));
+    EXPECT_EQ(readFile(files[0]), undecodable);
+    EXPECT_EQ(readFile(files[1]), unsynchronised);
+    EXPECT_EQ(readFile(files[2]), taggedMP3({}));
 }
 
 TEST_F(Catalog, ADamagedCatalogStopsEverythingAndIsKept)

@@ -185,6 +185,18 @@ TEST_F(Tags, InAProfileFilesAreStrippedAndTheFirstFailureEndsTheRun)
     EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("1", "C"));
     EXPECT_THAT(covered(), IsEmpty());
     EXPECT_FALSE(ID3Tag::readEmbeddedPicture(chosen[0].url));
+    rescan(library);
+    EXPECT_THAT(covered(), ElementsAre("1"));
+}
+
+TEST_F(Tags, AnUndecodablePictureOutlastsScansAndTagWrites)
+{
+    openProfile(library, {{1, {"A"}}});
+    const Path file = makeTaggedMP3(root() / "01/002.mp3", {.title = "B"}, "no image");
+    rescan(library);
+    run(library.writeTrackField(tracks(1).at(1), &TrackMetadata::title, "Neu"));
+    EXPECT_THAT(titlesOf(tracks(1)), ElementsAre("A", "Neu"));
+    EXPECT_EQ(ID3Tag::readEmbeddedPicture(file).value().bytes, "no image");
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "audiofiles/ID3Tag.h"
-#include "audiofiles/MP3MetadataSanitizer.h"
 #include "library/LibraryModel.h"
 #include "library/model/RewriteLog.h"
 #include "library/profiles/ProfileCatalog.h"
@@ -8,12 +7,13 @@ namespace brumelo {
 
 namespace {
 
-void writeTags(const TrackMetadata &metadata, const Path &url, bool keepsPictures)
+void writeTags(const TrackMetadata &metadata, const Path &url, const std::optional<CatalogFolders> &catalog)
 {
+    // Merely stripping would lose a picture that no scan has stored yet, or that none can store.
+    if (catalog && ID3Tag::readEmbeddedPicture(url))
+        LocalMetadataStore::reconcileTracks({{.url = url}}, *catalog);
     ID3Tag::writeMetadata(metadata, url);
     ID3Tag::verifyMetadata(metadata, url);
-    if (!keepsPictures)
-        MP3MetadataSanitizer::stripInPlace(url);
 }
 
 void rewrite(RewriteLog &rewrites, const MusicTracks &tracks, const std::function<void()> &work)
@@ -39,10 +39,10 @@ std::optional<CatalogFolders> catalogHolding(const MusicTrack &track, const Libr
 
 Task<> LibraryModel::writeMetadata(MetadataChanges changes, bool reloadAfterwards)
 {
-    const bool keepsPictures = changes.empty() || !catalogHolding(changes.front().first, *this);
+    const auto catalog = changes.empty() ? std::nullopt : catalogHolding(changes.front().first, *this);
     co_await change({}, [=, rewrites = m_rewrites] {
         for (const auto &[track, metadata] : changes)
-            rewrite(*rewrites, {track}, [&] { writeTags(metadata, track.url, keepsPictures); });
+            rewrite(*rewrites, {track}, [&] { writeTags(metadata, track.url, catalog); });
     });
     if (reloadAfterwards)
         reload();
@@ -60,11 +60,11 @@ Task<> LibraryModel::rewriteTrack(MusicTrack track, std::function<void()> work)
 
 Task<> LibraryModel::writeTrackField(MusicTrack track, TrackMetadata::Field field, QString value)
 {
-    const bool keepsPictures = !catalogHolding(track, *this);
+    const auto catalog = catalogHolding(track, *this);
     co_await rewriteTrack(track, [=] {
         TrackMetadata metadata = ID3Tag::readMetadata(track.url);
         metadata.*field = value;
-        writeTags(metadata, track.url, keepsPictures);
+        writeTags(metadata, track.url, catalog);
     });
     reload();
 }
