@@ -76,6 +76,19 @@ TEST_F(Cleaning, RefusesWhatIsNoCard)
     }
 }
 
+TEST_F(Cleaning, RefusesADriveThatHoldsProfilesOrArchives)
+{
+    const Paths drives{volumes().mountCard("ALLE"), volumes().mountCard("EINES"), volumes().mountCard("ARCHIV")};
+    setProfileStorageBaseURL(drives[0]);
+    setUnassignedStorageBaseURL(drives[2]);
+    run(library.createProfile("Mia", {}, drives[1] / "Kinder"));
+    library.writableArchiveURL();
+    for (const Path &drive : drives) {
+        library.openRoot(drive);
+        EXPECT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::noCard)) << drive;
+    }
+}
+
 using Ejecting = LibraryTest;
 
 TEST_F(Ejecting, ClosesTheLibraryOnlyWhenTheCardIsOut)

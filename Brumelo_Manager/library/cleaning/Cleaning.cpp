@@ -8,6 +8,7 @@
 #include "library/files/FolderFiles.h"
 #include "library/files/FolderNames.h"
 #include "library/files/Numbering.h"
+#include "library/profiles/StorageLocations.h"
 #include "library/volumes/BrumeloDiskFormatterClient.h"
 #include "library/volumes/VolumeDiscovery.h"
 #include "platform/files/Files.h"
@@ -27,6 +28,18 @@ constexpr std::array metadataFolderNames{spotlightFolderName, ".fseventsd"};
 bool contains(const auto &list, const auto &value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+/// The drive on which the user keeps profiles or archives is as removable as a card.
+bool holdsProtectedPlace(const Path &root, const LibraryProfiles &profiles)
+{
+    Paths places{homeFolder(), profilesRootURL(profileStorageBaseURL())};
+    std::ranges::transform(profiles, std::back_inserter(places), profileFolderURL);
+    if (const auto base = unassignedStorageBaseURL())
+        places.push_back(archivesRootURL(*base));
+    return std::ranges::any_of(places, [&](const Path &place) {
+        return itemExists(place) && isWithin(resolved(place), resolved(root));
+    });
 }
 
 bool belongsAtRoot(const QString &name)
@@ -91,14 +104,14 @@ Task<CleanItemStatus> removeAsAdministrator(Path url, BrumeloMountedVolume card,
 
 } // namespace
 
-void requireCleanableRoot(const Path &root, bool isOpenedDirectly)
+void requireCleanableRoot(const Path &root, bool isOpenedDirectly, const LibraryProfiles &profiles)
 {
     const auto isCard = [&] {
         const auto volume = volumeService().volumeAt(root);
         return (volume && volume->isRemovable)
                || BrumeloMountedVolume{.match = classifyVolume(root)}.looksLikeCard();
     };
-    if (isWithin(resolved(homeFolder()), resolved(root)) || (isOpenedDirectly && !isCard()))
+    if (holdsProtectedPlace(root, profiles) || (isOpenedDirectly && !isCard()))
         throw LibraryError(LibraryError::noCard);
 }
 

@@ -7,9 +7,10 @@
 
 namespace brumelo {
 
-/// Cleaning deletes for good, so this throws `noCard` for the home folder and all above it, and for a
-/// directly opened folder that is neither a removable volume nor laid out like a card. Blocks.
-void requireCleanableRoot(const Path &root, bool isOpenedDirectly);
+/// Cleaning deletes for good, so this throws `noCard` for the home folder and all above it, for a
+/// folder that holds profiles or archives, and for a directly opened folder that is neither a removable
+/// volume nor laid out like a card. Blocks.
+void requireCleanableRoot(const Path &root, bool isOpenedDirectly, const LibraryProfiles &profiles);
 
 /// What does not belong into `root` and its numbered `folders`. Blocks.
 CleanPreview listForeignEntries(const Path &root, const Paths &folders);

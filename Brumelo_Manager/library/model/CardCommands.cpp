@@ -29,8 +29,8 @@ Task<CleanPreview> LibraryModel::publishCleanPreview(Path root)
     if (rootURL() != root)
         throw LibraryError(LibraryError::noCard);
     CleanPreview preview =
-        co_await inBackground([root, isOpenedDirectly = !activeProfileID(), numbered = urlsOf(folders())] {
-            requireCleanableRoot(root, isOpenedDirectly);
+        co_await inBackground([root, isOpenedDirectly = !activeProfileID(), numbered = urlsOf(folders()), known = profiles()] {
+            requireCleanableRoot(root, isOpenedDirectly, known);
             return listForeignEntries(root, numbered);
         });
     if (rootURL() != root)
