@@ -12,7 +12,9 @@ ArchiveNames::ArchiveNames(Path archive) : m_archive(std::move(archive))
 
 Path ArchiveNames::uniqueArchiveFileName(const Path &file)
 {
-    return take(fileStem(file), ".mp3");
+    // With a dot in front, the file would be hidden and no scan would list it.
+    const QString stem = fileStem(file);
+    return take(stem.startsWith('.') ? "_" + stem : stem, ".mp3");
 }
 
 Path ArchiveNames::archiveCollectionURL(const MusicFolder &folder)
