@@ -1,6 +1,7 @@
 #include "library/volumes/BrumeloCardPreparation.h"
 
 #include "base/Text.h"
+#include "library/CardLayout.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/Locations.h"
@@ -20,7 +21,6 @@ using Failure = BrumeloCardPreparationError;
 
 constexpr char unzip[] = "/usr/bin/unzip";
 constexpr char topFolder[] = "sd-card";
-const QStringList systemFolders = {"mp3", "advert"};
 
 QString textOf(Failure::Case errorCase, const QString &detail)
 {
@@ -61,7 +61,7 @@ bool isExpectedEntry(const QString &entry)
 {
     const QStringList parts = entry.split('/', Qt::SkipEmptyParts);
     return !entry.startsWith('/') && !entry.contains('\\') && parts.size() >= 2 && parts[0] == topFolder
-           && systemFolders.contains(parts[1]) && !parts.contains(".") && !parts.contains("..");
+           && std::ranges::count(systemFolderNames, parts[1]) > 0 && !parts.contains(".") && !parts.contains("..");
 }
 
 void extractZip(const Path &archive, const Path &destination)
@@ -144,7 +144,7 @@ BrumeloCardPreparationResult BrumeloCardPreparation::prepareVolume(const Path &v
     extractZip(archivePath(), workingFolder.path());
 
     BrumeloCardPreparationResult result;
-    for (const QString &name : systemFolders) {
+    for (const char *name : systemFolderNames) {
         const Path source = workingFolder.path() / topFolder / name;
         if (const auto info = fileInfo(source); !info || info->kind != FileKind::directory)
             throw Failure(Failure::invalidArchive);

@@ -1,9 +1,8 @@
 #include "library/volumes/VolumeDiscovery.h"
 
 #include "base/Text.h"
+#include "library/CardLayout.h"
 #include "platform/files/FileInfo.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -27,10 +26,8 @@ bool folderContainsMP3(const Path &folder)
 
 bool isNumberedFolderWithTrack(const DirectoryEntry &folder)
 {
-    static const QRegularExpression folderName(R"(^(0[1-9]|[1-9][0-9])\z)");
-    static const QRegularExpression trackName(R"(^\d{3}\.mp3\z)", QRegularExpression::CaseInsensitiveOption);
-    const auto isTrack = [](const DirectoryEntry &entry) { return entry.name.contains(trackName); };
-    return folder.name.contains(folderName) && std::ranges::any_of(visibleEntries(folder.path), isTrack);
+    return folderNumberOf(folder.name)
+           && std::ranges::any_of(listDirectory(folder.path), isTrackFileName, &DirectoryEntry::name);
 }
 
 BrumeloVolumeMatch classifyFolders(const std::vector<DirectoryEntry> &folders)
