@@ -78,7 +78,8 @@ TEST_F(Cleaning, RefusesWhatIsNoCard)
 
 TEST_F(Cleaning, RefusesADriveThatHoldsProfilesOrArchives)
 {
-    const Paths drives{volumes().mountCard("ALLE"), volumes().mountCard("EINES"), volumes().mountCard("ARCHIV")};
+    const Paths drives{volumes().mountCard("ALLE"), volumes().mountCard("EINES"),
+                       volumes().mountCard("ARCHIV")};
     setProfileStorageBaseURL(drives[0]);
     setUnassignedStorageBaseURL(drives[2]);
     run(library.createProfile("Mia", {}, drives[1] / "Kinder"));

@@ -42,7 +42,8 @@ TEST_F(Import, IntoTheArchiveKeepsNamesAndMakesThemUnique)
 {
     openProfile(library);
     run(library.importFiles({tone("Song.wav"), mp3("song"), mp3("...und Schluss")}, archive));
-    EXPECT_THAT(treeOf(library.writableArchiveURL()), testing::UnorderedElementsAre("Song.mp3", "song (2).mp3", "_...und Schluss.mp3"));
+    EXPECT_THAT(treeOf(library.writableArchiveURL()),
+                testing::UnorderedElementsAre("Song.mp3", "song (2).mp3", "_...und Schluss.mp3"));
     EXPECT_EQ(library.unassignedTracks().size(), 3u);
 }
 

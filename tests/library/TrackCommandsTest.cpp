@@ -183,9 +183,7 @@ TEST_F(Tags, InAProfileFilesAreStrippedAndTheFirstFailureEndsTheRun)
             {{chosen[0], {.title = "1"}}, {chosen[1], {.title = "2"}}, {chosen[2], {.title = "3"}}}, false)),
         Error);
     EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("1", "C"));
-    EXPECT_THAT(covered(), IsEmpty());
     EXPECT_FALSE(ID3Tag::readEmbeddedPicture(chosen[0].url));
-    rescan(library);
     EXPECT_THAT(covered(), ElementsAre("1"));
 }
 

@@ -28,8 +28,8 @@ Task<CleanPreview> LibraryModel::publishCleanPreview(Path root)
     // What the user asked to have cleaned may have been closed while this waited for its turn.
     if (rootURL() != root)
         throw LibraryError(LibraryError::noCard);
-    CleanPreview preview =
-        co_await inBackground([root, isOpenedDirectly = !activeProfileID(), numbered = urlsOf(folders()), known = profiles()] {
+    CleanPreview preview = co_await inBackground(
+        [root, isOpenedDirectly = !activeProfileID(), numbered = urlsOf(folders()), known = profiles()] {
             requireCleanableRoot(root, isOpenedDirectly, known);
             return listForeignEntries(root, numbered);
         });

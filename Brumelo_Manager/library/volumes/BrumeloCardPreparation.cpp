@@ -61,7 +61,8 @@ bool isExpectedEntry(const QString &entry)
 {
     const QStringList parts = entry.split('/', Qt::SkipEmptyParts);
     return !entry.startsWith('/') && !entry.contains('\\') && parts.size() >= 2 && parts[0] == topFolder
-           && std::ranges::count(systemFolderNames, parts[1]) > 0 && !parts.contains(".") && !parts.contains("..");
+           && std::ranges::count(systemFolderNames, parts[1]) > 0 && !parts.contains(".")
+           && !parts.contains("..");
 }
 
 void extractZip(const Path &archive, const Path &destination)
