@@ -106,7 +106,9 @@ Arguments ytDlpJavaScriptRuntimeArguments()
 QByteArray run(const Path &executable, const Arguments &arguments, const RunOptions &options)
 {
     const Capture capture(".out");
-    const Outcome outcome = execute(executable, arguments, capture.stream(), options.stop);
+    Outcome outcome = execute(executable, arguments, capture.stream(), options.stop);
+    if (options.harmlessError && outcome.errorText.endsWith(*options.harmlessError))
+        outcome.exitStatus = 0;
     if (!options.allowFailure)
         requireSuccess(executable, outcome);
 

@@ -41,6 +41,8 @@ struct RunOptions
     /// Appends a line feed and the trimmed error output.
     bool includeErrorOutput = false;
     std::stop_token stop;
+    /// A failure whose error output ends in this text counts as success.
+    std::optional<QString> harmlessError;
 };
 
 /// Gives the tool's standard output.

@@ -33,17 +33,10 @@ try {
 
 FingerprintOutput runFingerprint(const Path &file)
 {
-    const Path fpcalc = MediaTool::require("fpcalc");
-    QByteArray output;
-    try {
-        MediaTool::runStreaming(fpcalc, {"-json", "-length", "120", file},
-                                [&](QByteArrayView chunk) { output.append(chunk); });
-    } catch (const MediaToolError &error) {
-        // fpcalc 1.5.1 takes the end of a track that is shorter than the analysis for a failure, but
-        // still prints the whole fingerprint.
-        if (!error.message().endsWith("(End of file)") || !readFingerprint(output))
-            throw;
-    }
+    // fpcalc 1.5.1 takes the end of a track that is shorter than the analysis for a failure, but still
+    // prints the whole fingerprint.
+    const QByteArray output = MediaTool::run(MediaTool::require("fpcalc"), {"-json", "-length", "120", file},
+                                             {.harmlessError = "Error decoding audio frame (End of file)"});
     if (const auto result = readFingerprint(output))
         return *result;
     throw AcoustIDError(AcoustIDError::invalidFingerprint, fileName(file));
