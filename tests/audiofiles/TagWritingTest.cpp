@@ -4,6 +4,9 @@
 #include "support/base/Expectations.h"
 #include "support/platform/Sandbox.h"
 
+#include <QImageReader>
+#include <QScopeGuard>
+
 namespace brumelo::test {
 namespace {
 
@@ -121,6 +124,18 @@ TEST(CoverEmbedding, KeepsAPngOnlyUnderItsOwnType)
     ID3Tag::embedCover(png, "image/jpeg", file);
     EXPECT_EQ(ID3Tag::readEmbeddedPicture(file)->mimeType, "image/jpeg");
     EXPECT_EQ(ID3Tag::readCoverImage(file).pixelColor(0, 0), Qt::white);
+}
+
+TEST(CoverEmbedding, TakesAPhotoTooLargeToDecodeWhole)
+{
+    const Path file = makeFile(scratch("track.mp3"), "four");
+    const QByteArray photo = coverImage(Qt::red, {2000, 2000});
+    const auto restore = qScopeGuard([limit = QImageReader::allocationLimit()] { QImageReader::setAllocationLimit(limit); });
+    QImageReader::setAllocationLimit(4);
+
+    ID3Tag::embedCover(photo, "", file);
+    EXPECT_EQ(ID3Tag::readEmbeddedPicture(file)->bytes, photo);
+    EXPECT_THROW(ID3Tag::embedCover(photo.first(20), "", file), CoverMetadataError);
 }
 
 TEST(CoverEmbedding, RefusesWhatItWouldDamage)

@@ -13,16 +13,19 @@ namespace {
 
 constexpr qint64 smallestAudioFile = 4;
 constexpr int jpegQuality = 90;
+constexpr int probeEdge = 256;
 
 Picture pictureFor(const QByteArray &bytes, const QString &typeHint)
 {
-    const QImage image = decodeImage(bytes);
-    if (image.isNull())
-        throw CoverMetadataError(invalidImage);
-    if (typeHint.contains("png", Qt::CaseInsensitive) && bytes.startsWith("\x89PNG"))
-        return {bytes, "image/png"};
+    const bool staysPNG = typeHint.contains("png", Qt::CaseInsensitive) && bytes.startsWith("\x89PNG");
+    if (staysPNG || bytes.startsWith("\xFF\xD8\xFF")) {
+        // In full size a photo takes hundreds of megabytes, which is more than Qt will decode.
+        if (decodeImage(bytes, probeEdge).isNull())
+            throw CoverMetadataError(invalidImage);
+        return {bytes, staysPNG ? "image/png" : "image/jpeg"};
+    }
 
-    const QByteArray jpeg = bytes.startsWith("\xFF\xD8\xFF") ? bytes : encodeJPEG(image, jpegQuality);
+    const QByteArray jpeg = encodeJPEG(decodeImage(bytes), jpegQuality);
     if (jpeg.isEmpty())
         throw CoverMetadataError(invalidImage);
     return {jpeg, "image/jpeg"};
