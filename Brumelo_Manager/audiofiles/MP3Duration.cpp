@@ -1,6 +1,6 @@
 #include "audiofiles/MP3Duration.h"
 
-#include "platform/files/File.h"
+#include "audiofiles/id3/TagReader.h"
 
 #include <QtEndian>
 
@@ -50,12 +50,8 @@ std::optional<Frame> frameAt(const QByteArray &bytes, qsizetype offset)
 qint64 audioOffset(const File &file)
 {
     qint64 offset = 0;
-    for (QByteArray tag; (tag = file.read(offset, 10)).size() == 10 && tag.startsWith("ID3");) {
-        qint64 size = 0;
-        for (const char byte : tag.last(4))
-            size = size << 7 | (byte & 0x7f);
-        offset += 10 + size;
-    }
+    for (QByteArray tag; (tag = file.read(offset, id3::tagHeaderSize)).size() == id3::tagHeaderSize && tag.startsWith("ID3");)
+        offset += id3::TagHeader{tag}.frameEnd();
     return offset;
 }
 

@@ -47,11 +47,11 @@ try {
     throw;
 }
 
-auto creatingOutput(const Path &destination, const auto &create)
+AtomicFile replacementFor(const Path &url)
 try {
-    return create();
+    return AtomicFile(url, Access::shared, ".brumelo-coverless-");
 } catch (const FileError &) {
-    throw MP3MetadataSanitizerError(cannotCreateOutput, fileName(destination));
+    throw MP3MetadataSanitizerError(cannotCreateOutput, fileName(url));
 }
 
 void requireSound(bool isSound, const Path &url)
@@ -172,20 +172,6 @@ Layout layout(const Path &url)
     return Source(url).layout;
 }
 
-void stripPictures(const Path &source, const Path &destination, Flush flush, const std::stop_token &stop)
-{
-    const Source opened(source);
-    File output = creatingOutput(destination, [&] {
-        if (isRegularFile(destination))
-            removeItem(destination);
-        return File::create(destination);
-    });
-    writeStripped(opened, output, stop);
-    if (flush == Flush::now)
-        output.flush();
-    output.close();
-}
-
 void stripPictures(const Path &source, File &output, const std::stop_token &stop)
 {
     const Source opened(source);
@@ -221,8 +207,7 @@ void stripInPlace(const Path &url)
     const Source opened(url);
     if (!opened.layout.hasPictures())
         return;
-    AtomicFile replacement =
-        creatingOutput(url, [&] { return AtomicFile(url, Access::shared, ".brumelo-coverless-"); });
+    AtomicFile replacement = replacementFor(url);
     writeStripped(opened, replacement.content(), {});
     replacement.commit();
 }

@@ -48,12 +48,8 @@ struct Layout
 
 Layout layout(const Path &url);
 
-/// Writes the source without its pictures to `destination`, replacing a file there. After a failure
-/// the caller removes the destination.
-void stripPictures(const Path &source, const Path &destination, Flush flush = Flush::now,
-                   const std::stop_token &stop = {});
-
-/// The same into a file that the caller has created and will close. It gets the source's time.
+/// Writes the source without its pictures into a file that the caller has created, and will close or,
+/// after a failure, remove. It gets the source's time.
 void stripPictures(const Path &source, File &output, const std::stop_token &stop = {});
 
 /// Whether `copy` is exactly what `stripPictures` makes of `source`.

@@ -55,6 +55,19 @@ TEST_F(Catalog, MovesPicturesIntoOneSmallCoverAndStripsTheFiles)
     EXPECT_EQ(reconcile(files)[1].coverURL, cover);
 }
 
+TEST_F(Catalog, SettlesMoreTracksThanFitIntoOneBatch)
+{
+    const QByteArray original = taggedMP3({}, coverImage());
+    Paths files;
+    for (int number = 0; number < 260; ++number)
+        files.push_back(makeFile(profile().archive / (std::to_string(number) + ".mp3"), original));
+
+    EXPECT_TRUE(reconcile(files).back().coverURL);
+    EXPECT_EQ(records().size(), 260);
+    for (const Path &file : files)
+        ASSERT_EQ(readFile(file), taggedMP3({})) << file;
+}
+
 TEST_F(Catalog, WritesNothingWhenThereIsNothingToKeep)
 {
     reconcile({makeTaggedMP3(track("001.mp3"))});

@@ -1,4 +1,5 @@
 #include "audiofiles/MP3MetadataSanitizer.h"
+#include "platform/files/TemporaryItem.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Expectations.h"
 #include "support/platform/Sandbox.h"
@@ -26,18 +27,19 @@ TEST(Sanitizer, RemovesThePicturesAndNothingElse)
         {id3Tag(title, 3, 0x80), id3Tag(title, 3, 0x80)},
     };
     const QByteArray audio = silentAudio().repeated(300);
-    const Path copy = scratch("copy.mp3");
     for (const auto &[before, after] : cases) {
         const Path source = makeFile(scratch("source.mp3"), before + audio);
-        stripPictures(source, copy);
-        EXPECT_EQ(readFile(copy), after + audio);
+        const TemporaryItem copy(scratch("copy.mp3"));
+        File output = File::create(copy.path());
+        stripPictures(source, output);
+        EXPECT_EQ(readFile(copy.path()), after + audio);
         EXPECT_EQ(layout(source).strippedSize(), after.size() + audio.size());
-        EXPECT_TRUE(verifyStrippedCopy(source, copy));
+        EXPECT_TRUE(verifyStrippedCopy(source, copy.path()));
 
         stripInPlace(source);
         EXPECT_EQ(readFile(source), after + audio);
     }
-    EXPECT_EQ(treeOf(scratch()), (QStringList{"copy.mp3", "source.mp3"}));
+    EXPECT_EQ(treeOf(scratch()), QStringList{"source.mp3"});
 }
 
 TEST(Sanitizer, NoticesAnyDifferenceInACopy)
@@ -69,15 +71,13 @@ TEST(Sanitizer, RefusesTagsThatItCannotFollow)
     }
 }
 
-TEST(Sanitizer, ReportsAnImpossibleOutputAndAStop)
+TEST(Sanitizer, CanBeStopped)
 {
     const Path source = makeTaggedMP3(scratch("a.mp3"));
-    EXPECT_THAT(errorOf([&] { stripPictures(source, scratch("missing/b.mp3")); }),
-                HasText("„b.mp3“ konnte nicht angelegt"));
-
+    File output = File::create(scratch("b.mp3"));
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(stripPictures(source, scratch("b.mp3"), Flush::now, stop.get_token()), Cancelled);
+    EXPECT_THROW(stripPictures(source, output, stop.get_token()), Cancelled);
 }
 
 } // namespace
