@@ -50,7 +50,8 @@ std::optional<Frame> frameAt(const QByteArray &bytes, qsizetype offset)
 qint64 audioOffset(const File &file)
 {
     qint64 offset = 0;
-    for (QByteArray tag; (tag = file.read(offset, id3::tagHeaderSize)).size() == id3::tagHeaderSize && tag.startsWith("ID3");)
+    for (QByteArray tag;
+         (tag = file.read(offset, id3::tagHeaderSize)).size() == id3::tagHeaderSize && tag.startsWith("ID3");)
         offset += id3::TagHeader{tag}.frameEnd();
     return offset;
 }

@@ -40,6 +40,17 @@ QString repairSummary(const RepairOutcome &outcome)
         outcome.repairedCount);
 }
 
+/// Bound to the application, so that failures are still told when the sheet has been closed.
+Task<QString> repairAndReport(AppModel &app, QPointer<QWidget> sheet, MusicTracks tracks, Path backupFolder,
+                              std::function<void(QString)> progress)
+{
+    const RepairOutcome outcome = co_await repairTracks(app.library(), tracks, backupFolder, progress);
+    const QString summary = repairSummary(outcome);
+    if (!sheet && !outcome.errorLines.isEmpty())
+        app.reportError(summary);
+    co_return summary;
+}
+
 } // namespace
 
 AudioCompatibilityView::AudioCompatibilityView(AppModel &app, MusicTracks tracks, QWidget *parent)
@@ -96,8 +107,8 @@ Task<> AudioCompatibilityView::repairSelectedTapped()
 
     setBusy(true);
     const auto progress = onMainThread(this, [this](const QString &text) { m_progress->setText(text); });
-    const RepairOutcome outcome = co_await repairTracks(m_app.library(), ticked, *backupFolder, progress);
-    co_await checkSelected(repairSummary(outcome));
+    const QString summary = co_await repairAndReport(m_app, this, ticked, *backupFolder, progress);
+    co_await checkSelected(summary);
 }
 
 Task<std::optional<Path>> AudioCompatibilityView::chooseBackupFolder()

@@ -130,7 +130,8 @@ TEST(CoverEmbedding, TakesAPhotoTooLargeToDecodeWhole)
 {
     const Path file = makeFile(scratch("track.mp3"), "four");
     const QByteArray photo = coverImage(Qt::red, {2000, 2000});
-    const auto restore = qScopeGuard([limit = QImageReader::allocationLimit()] { QImageReader::setAllocationLimit(limit); });
+    const auto restore =
+        qScopeGuard([limit = QImageReader::allocationLimit()] { QImageReader::setAllocationLimit(limit); });
     QImageReader::setAllocationLimit(4);
 
     ID3Tag::embedCover(photo, "", file);

@@ -78,15 +78,18 @@ TEST_F(Compatibility, AsksForABackupFolderOnACardAndGoesOnAfterClosing)
     EXPECT_THAT(shownText(sheet), HasText("haben Auffälligkeiten"));
 
     chooser.answerWith({scratch("Sicherung/neu")});
-    scriptConversions(gate() + R"(exec "$real" "$@")");
+    scriptConversions(gate() + R"(case "$*" in *002.mp3*) exit 1;; esac; exec "$real" "$@")");
     click(sheet, repairButton);
     ASSERT_TRUE(waitAtGate());
     EXPECT_TRUE(waitForText(sheet, "Encodiere 1 von 3: 001.mp3"));
+    const QPointer closing(sheet);
     click(sheet, "Schließen");
+    ASSERT_TRUE(waitUntil([&] { return !closing; }));
     openGate();
     settle();
     EXPECT_EQ(readFile(scratch("Sicherung/neu/003 Original.mp3")), originals[2]);
     EXPECT_NE(readFile(folder() / "003.mp3"), originals[2]);
+    EXPECT_THAT(app.errorMessage().value_or(""), HasText("2 Datei(en) repariert. Fehler: 002.mp3: "));
 }
 
 TEST_F(Compatibility, KeepsATrackWhoseConversionIsNoGood)

@@ -50,6 +50,25 @@ TEST_F(Review, ImportsFlaggedFilesUnchangedAlsoAfterClosing)
     EXPECT_NEAR(decodedSeconds(folder() / "003.mp3"), 1, 0.1);
 }
 
+TEST_F(Review, AFailureAfterClosingIsStillReported)
+{
+    QString reported;
+    setUnhandledErrorHandler([&](const QString &message) { reported = message; });
+    const auto forget = qScopeGuard([] { setUnhandledErrorHandler({}); });
+    scriptConversions(gate() + "exit 1");
+    auto *sheet = present<AudioImportReviewView>(Paths{makeFile(scratch("Lied.wav"))}, firstFolder);
+    click(sheet, "Importieren");
+    ASSERT_TRUE(waitAtGate());
+    const QPointer closing(sheet);
+    click(sheet, "Abbrechen");
+    ASSERT_TRUE(waitUntil([&] { return !closing; }));
+    openGate();
+    settle();
+
+    EXPECT_THAT(reported, HasText("ffmpeg ist fehlgeschlagen"));
+    EXPECT_EQ(app.status(), "Bereit");
+}
+
 TEST_F(Review, StaysOpenWhenTheFolderIsFull)
 {
     makeTracks(folder(), QStringList(255, "Titel"));

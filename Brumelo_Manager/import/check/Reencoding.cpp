@@ -26,9 +26,25 @@ struct Replacement
 
 using SharedReplacement = std::shared_ptr<const Replacement>;
 
-SharedReplacement prepareReplacement(const Path &track, const Path &backupFolder)
+/// Converts with the current quality settings, and accepts only a result that decodes.
+void reencode(const Path &input, const Path &output)
 {
-    createDirectories(backupFolder);
+    convertToMP3(input, output, currentEncoderSettings());
+    if (AudioCheckResult::checkFile(output).health == AudioHealth::damaged)
+        throw AudioImportError(AudioImportError::conversionFailed);
+}
+
+/// The first free name of "003 Original.mp3", "003 Original (2).mp3" and so on.
+Path backupURL(const Path &track, const Path &folder)
+{
+    Path candidate = folder / fittedFileName(fileStem(track), " Original.mp3");
+    for (int number = 2; fileInfo(candidate); ++number)
+        candidate = folder / fittedFileName(fileStem(track), formatted(" Original (%1).mp3", number));
+    return candidate;
+}
+
+SharedReplacement prepareReplacement(const Path &track)
+{
     Replacement replacement{TemporaryItem(workingPath(temporaryFolder(), "brumelo-repair-", ".mp3")),
                             targetInfo(track)};
     // ffmpeg would create it for everybody to read.
@@ -42,6 +58,8 @@ void repairFile(const Path &track, const Replacement &replacement, const Path &b
     if (targetInfo(track) != replacement.original)
         throw LibraryError(LibraryError::trackChanged, fileName(track));
 
+    // Not earlier: a profile that was deleted or moved meanwhile must not get its old folder back.
+    createDirectories(backupFolder);
     const Path backup = backupURL(track, backupFolder);
     copyFile(track, backup);
     try {
@@ -75,21 +93,6 @@ Paths reencodeInto(const Path &folder, const std::vector<ReviewedFile> &files)
 
 } // namespace
 
-void reencode(const Path &input, const Path &output)
-{
-    convertToMP3(input, output, currentEncoderSettings());
-    if (AudioCheckResult::checkFile(output).health == AudioHealth::damaged)
-        throw AudioImportError(AudioImportError::conversionFailed);
-}
-
-Path backupURL(const Path &track, const Path &folder)
-{
-    Path candidate = folder / fittedFileName(fileStem(track), " Original.mp3");
-    for (int number = 2; fileInfo(candidate); ++number)
-        candidate = folder / fittedFileName(fileStem(track), formatted(" Original (%1).mp3", number));
-    return candidate;
-}
-
 Task<RepairOutcome> repairTracks(LibraryModel &library, MusicTracks tracks, Path backupFolder,
                                  std::function<void(QString)> progress)
 {
@@ -101,7 +104,7 @@ Task<RepairOutcome> repairTracks(LibraryModel &library, MusicTracks tracks, Path
     for (std::size_t position = 0; position < tracks.size(); ++position) {
         while (startedCount < tracks.size() && std::ssize(conversions) < QThread::idealThreadCount())
             conversions.push_back(
-                inBackground(std::bind_front(prepareReplacement, tracks[startedCount++].url, backupFolder)));
+                inBackground(std::bind_front(prepareReplacement, tracks[startedCount++].url)));
 
         const Path url = tracks[position].url;
         progress(formatted("Encodiere %1 von %2: %3", position + 1, tracks.size(), fileName(url)));

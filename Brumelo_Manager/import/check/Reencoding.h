@@ -9,13 +9,6 @@ namespace brumelo {
 
 class LibraryModel;
 
-/// Converts with the current quality settings, and throws `conversionFailed` when the result does not
-/// decode. Blocks.
-void reencode(const Path &input, const Path &output);
-
-/// The first free name of "003 Original.mp3", "003 Original (2).mp3" and so on.
-Path backupURL(const Path &track, const Path &folder);
-
 struct RepairOutcome
 {
     int repairedCount = 0;
