@@ -34,6 +34,19 @@ TEST_F(EditorJourney, TrashesTheVerySourcesThoughTheImportRenumberedThem)
     EXPECT_TRUE(loadStoredEditorProjects().at(0).project.sources.empty());
 }
 
+TEST_F(EditorJourney, ASourceIsFollowedWhenTheImportRenumbersAndThenFails)
+{
+    startProject({makeTones(folder() / "002.mp3", {300, 500})});
+    press("Schneiden");
+    drag(0, 0.5, 0.5);
+    // The library has not seen these, so only the import finds the folder too full.
+    for (std::size_t index = 2; index < maximumTrackCount; ++index)
+        makeTaggedMP3(folder() / trackFileName(index));
+    press("Exportieren…");
+    EXPECT_EQ(answerPrompt("OK").message, "Pro Ordner sind maximal 255 Tracks möglich.");
+    EXPECT_THAT(shownText(card(0)), HasText("001.mp3"));
+}
+
 TEST_F(EditorJourney, AnExportFailsWhenAnotherProfileIsOpenedMeanwhile)
 {
     startProject({makeTones(scratch("a.wav"), {300})});

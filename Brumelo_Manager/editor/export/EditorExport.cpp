@@ -107,6 +107,7 @@ Task<> EditorExport::prepareExport(std::shared_ptr<ProjectDocument> document)
 
     const auto self = shared_from_this();
     m_document = document;
+    m_exportedSources.clear();
     m_isExporting = true;
     m_exportCompletionMessage.clear();
     updateExportProgress(0, "Bereite Export vor …");
@@ -115,6 +116,8 @@ Task<> EditorExport::prepareExport(std::shared_ptr<ProjectDocument> document)
     } catch (const std::exception &error) {
         report(messageOf(error));
     }
+    // An import that fails may have renumbered the folder too.
+    co_await followSources();
     m_isExporting = false;
     updateExportProgress(std::nullopt, {});
     if (!m_exportCompletionMessage.isEmpty() && !m_keepOriginals)
@@ -145,7 +148,6 @@ Task<> EditorExport::startExport(LibraryModel &library, Path ffmpeg, QString cap
     updateExportProgress(std::nullopt,
                          formatted("Importiere %1 MP3-Datei(en) nach %2 …", files.size(), caption));
     co_await library.importFiles(files, m_destination);
-    co_await followSources();
 
     m_exportCompletionMessage = formatted("%1 MP3-Datei(en) exportiert nach %2", files.size(), caption);
     m_app.setStatus(m_exportCompletionMessage);
