@@ -163,6 +163,17 @@ TEST_F(EditorJourney, EveryRegionOfALongListCanBeReachedByKeyboard)
     }
     EXPECT_EQ(titles, "0 1 2 3 4 5 6 7 8 9 10 11 ");
     snapshot(editor.get(), "editor-long");
+
+    // The pressed button keeps the focus until it is disabled at the top, and its card stays in view.
+    RegionCard *moved = regionCards().last();
+    QAbstractButton *up = findButton(moved, "Nach oben");
+    up->setFocus();
+    for (int step = 0; step < 11; ++step) {
+        QTest::keyClick(up, Qt::Key_Space);
+        EXPECT_FALSE(up->visibleRegion().isEmpty()) << step;
+    }
+    for (int index = 0; const RegionCard *shown : regionCards())
+        EXPECT_EQ(find<QLineEdit>(shown, "regionTitle")->text(), QString::number((index++ + 11) % 12));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor/views/RegionCard.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace brumelo {
@@ -36,7 +37,8 @@ void RegionList::resizeEvent(QResizeEvent *event)
 void RegionList::scrollContentsBy(int dx, int dy)
 {
     QScrollArea::scrollContentsBy(dx, dy);
-    placeCards();
+    if (!m_isPlacing)
+        placeCards();
 }
 
 void RegionList::refresh()
@@ -44,10 +46,28 @@ void RegionList::refresh()
     widget()->resize(viewport()->width(), gap + int(m_editor.regions().size()) * (m_cardHeight + gap));
     if (assign(m_shownProjectID, m_editor.document()->projectID()))
         verticalScrollBar()->setValue(0);
+
+    // A card that is moved with its arrows stays in view.
+    QWidget *focused = QApplication::focusWidget();
+    const auto focusedCard =
+        std::ranges::find_if(m_cards, [&](const RegionCard *card) { return card->isAncestorOf(focused); });
+    const RegionCard *followed = focusedCard == m_cards.end() ? nullptr : *focusedCard;
+    const int formerTop = followed ? followed->y() : 0;
     placeCards();
+    if (followed && followed->y() != formerTop)
+        ensureVisible(0, followed->geometry().center().y(), 0, m_cardHeight / 2 + gap);
 }
 
 void RegionList::placeCards()
+{
+    // Disabling the focused button passes the focus on, which scrolls while the cards are half placed.
+    for (std::optional<int> placedFor; assign(placedFor, std::optional(verticalScrollBar()->value()));) {
+        const QScopedValueRollback placing(m_isPlacing, true);
+        placeCardsNearViewport();
+    }
+}
+
+void RegionList::placeCardsNearViewport()
 {
     const EditorRegions &regions = m_editor.regions();
     const int pitch = m_cardHeight + gap;

@@ -24,6 +24,7 @@ protected:
 private:
     void refresh();
     void placeCards();
+    void placeCardsNearViewport();
     void chainFocus(const std::vector<RegionCard *> &cards);
 
     RegionEditor &m_editor;
@@ -31,6 +32,7 @@ private:
     QUuid m_shownProjectID;
     /// In the order of their regions.
     std::vector<RegionCard *> m_cards;
+    bool m_isPlacing = false;
 };
 
 } // namespace brumelo
