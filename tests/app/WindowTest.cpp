@@ -2,10 +2,13 @@
 #include "app/window/VolumeStatus.h"
 #include "audiofiles/AudioQuality.h"
 #include "cards/CardRoute.h"
+#include "editor/views/ProjectNamePrompt.h"
+#include "editor/views/RegionCard.h"
 #include "library/profiles/StorageLocations.h"
 #include "libraryui/profiles/StorageMigrationAssistantView.h"
 #include "platform/files/Files.h"
 #include "support/app/RunningApp.h"
+#include "support/editor/Tones.h"
 #include "support/platform/SimulatedVolumes.h"
 
 #include <QScrollArea>
@@ -87,6 +90,28 @@ TEST_F(Window, FollowsCardsAndShowsEverySectionAtItsSmallestSize)
         EXPECT_LE(running.window.minimumSizeHint().width(), 980) << section.toStdString();
         EXPECT_LE(running.window.minimumSizeHint().height(), 640) << section.toStdString();
     }
+}
+
+TEST_F(Window, HasRoomForAWholeRegionOfTheEditorAtItsSmallestSize)
+{
+    RunningApp running;
+    openProfile(running.library, {{1, {"Eins"}}});
+    ScriptedFileChooser chooser;
+    chooser.answerWith(
+        {makeTones(scratch("Der Mond.wav"), {300, 500}), makeTones(scratch("Sonne.wav"), {700})});
+    click(&running.window, "Audioeditor");
+    snapshot(&running.window, "window-editor-start");
+    click(&running.window, "Audiodateien hinzufügen…");
+    click(waitForSheet<ProjectNamePrompt>(), "Speichern");
+    click(&running.window, "Schneiden");
+    click(&running.window, "Exportieren…");
+    EXPECT_TRUE(waitForText(&running.window, "2 MP3-Datei(en) exportiert"));
+    settle();
+    snapshot(&running.window, "window-editor");
+
+    EXPECT_EQ(running.window.size(), QSize(980, 640));
+    const RegionCard *first = running.window.findChild<RegionCard *>();
+    EXPECT_EQ(first->visibleRegion().boundingRect(), first->rect());
 }
 
 TEST_F(Window, ShowsErrorsThatArriveTogetherOneAfterTheOther)

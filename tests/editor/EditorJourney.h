@@ -31,7 +31,7 @@ protected:
         editor = std::make_unique<AudioEditorView>(app, tracks, LibraryImportDestination::folder(1),
                                                    [this] { editor.release()->deleteLater(); });
         // What the main window leaves for it at its smallest.
-        show(*editor, {770, 540});
+        show(*editor, {820, 545});
     }
 
     void press(const QString &title) const { click(editor.get(), title); }

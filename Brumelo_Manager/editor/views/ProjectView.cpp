@@ -63,9 +63,12 @@ QLayout *ProjectView::header(const Exits &exits)
 
 QLayout *ProjectView::toolbar(EditorExport &exporter)
 {
-    m_cutSwitch =
-        button("Schneiden", "scissors", [this] { m_editor.setCutToolEnabled(m_cutSwitch->isChecked()); });
+    m_cutSwitch = button("Schneiden aktiv", "scissors",
+                         [this] { m_editor.setCutToolEnabled(m_cutSwitch->isChecked()); });
     m_cutSwitch->setCheckable(true);
+    // As wide as its longer title, so that switching it moves no other tool into the next line.
+    setRole(m_cutSwitch, ButtonRole::prominentDestructive);
+    m_cutSwitch->setMinimumWidth(m_cutSwitch->sizeHint().width());
     m_splitButton =
         button("Abschnitt teilen", "scissors", [this] { m_editor.splitSelectedRegionAtPlayhead(); });
     m_removeButton =
