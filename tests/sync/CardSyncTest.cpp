@@ -127,6 +127,23 @@ TEST_F(CardSync, ASwappedOrPulledCardIsLeftAlone)
     EXPECT_EQ(profile().boundVolumeUUID, std::nullopt);
 }
 
+TEST_F(CardSync, AVolumeThatStoresTheArchiveOrAnotherProfileIsNoTarget)
+{
+    const auto planned = preview();
+    const auto expectRefusal = [&] {
+        const QString refusal = textOf(LibraryError::invalidSyncTarget);
+        EXPECT_EQ(failureOf(previewSync(library, planned.profileID, volume())), refusal);
+        EXPECT_EQ(failureOf(applySync(library, planned)), refusal);
+    };
+
+    setUnassignedStorageBaseURL(card);
+    expectRefusal();
+
+    setUnassignedStorageBaseURL(std::nullopt);
+    await(library.createProfile("Ben", {}, card));
+    expectRefusal();
+}
+
 TEST_F(CardSync, ACardPulledMidwayIsNoSuccess)
 {
     const auto planned = preview();

@@ -287,6 +287,18 @@ TEST_F(StorageMigration, NothingMovesWhileDataIsBusyOrOutOfReach)
         expectRefusal(kind, target, textOf(LibraryError::profileStorageUnavailable));
 }
 
+TEST_F(StorageMigration, AnArchiveUnpluggedWhileTheMoveWaitsIsNotLeftBehind)
+{
+    move(Kind::unassigned(), target);
+    auto turn = await(library.queue().enter());
+    auto waiting = migrateStorage(library, Kind::unassigned(), drive);
+    moveItem(target, scratch("unplugged"));
+    turn.reset();
+
+    EXPECT_EQ(failureOf(std::move(waiting)), textOf(LibraryError::unassignedStorageUnavailable));
+    EXPECT_EQ(unassignedStorageBaseURL(), target);
+}
+
 TEST_F(StorageMigration, AFolderThatHoldsAnotherStoreStays)
 {
     const QString refusal = textOf(LibraryError::invalidProfileStorageDestination);

@@ -199,7 +199,12 @@ TEST_F(SyncTrees, AMissingProfileFolderNeverEmptiesTheCard)
 
     EXPECT_THAT(changes(), ElementsAre("-01/", "-01/001.mp3"));
     EXPECT_EQ(errorOf([&] { sync(); }), textOf(LibraryError::invalidSyncTarget));
-    EXPECT_EQ(performRecovery(preview(), local, record), 1);
+
+    const auto whileMissing = preview();
+    EXPECT_EQ(performRecovery(whileMissing, local, record), 1);
+    EXPECT_THAT(errorOf([&] { performSync(whileMissing, local, record); }),
+                HasText("Profil hat sich seit der Vorschau geändert"));
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));
 }
 
 TEST_F(SyncTrees, NothingOutsideTheRootsIsReached)

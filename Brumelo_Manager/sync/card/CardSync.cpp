@@ -5,22 +5,34 @@
 #include "sync/card/SyncComparison.h"
 #include "sync/card/SyncTransfer.h"
 
+#include <algorithm>
+
 namespace brumelo {
 
 namespace {
 
+/// Where profiles and archives are stored. A sync would delete them from a card for good.
+Paths storesOf(const LibraryModel &library)
+{
+    Paths stores{profilesRootURL(profileStorageBaseURL())};
+    std::ranges::transform(library.profiles(), std::back_inserter(stores), profileContentURL);
+    if (const auto base = unassignedStorageBaseURL())
+        stores.push_back(archivesRootURL(*base));
+    return stores;
+}
+
 /// A mount point can outlive its card as an empty folder, so it is not enough that the folder exists.
-Volume mountedCard(const Path &url, const Path &contentURL)
+Volume mountedCard(const Path &url, const Paths &stores)
 {
     const auto volume = volumeService().volumeAt(url);
-    if (!volume || isSameOrInside(contentURL, url))
+    if (!volume || std::ranges::any_of(stores, [&](const Path &store) { return isSameOrInside(store, url); }))
         throw LibraryError(LibraryError::invalidSyncTarget);
     return *volume;
 }
 
-void requirePreviewedCard(const LibrarySyncPreview &preview, const Path &contentURL)
+void requirePreviewedCard(const LibrarySyncPreview &preview, const Paths &stores)
 {
-    if (mountedCard(preview.targetURL, contentURL).uuid != preview.targetUUID)
+    if (mountedCard(preview.targetURL, stores).uuid != preview.targetUUID)
         throw LibraryError(LibraryError::syncTargetChanged);
 }
 
@@ -48,8 +60,9 @@ Task<LibrarySyncPreview> previewSync(LibraryModel &library, QUuid profileID, Bru
 {
     const auto access = co_await beginExclusiveAccess(library, "Vergleiche lokale Bibliothek und SD-Karte…");
     const LibraryProfile profile = library.requiredProfile(profileID);
+    const Paths stores = storesOf(library);
     co_return co_await withProgress(library, [=](const ProgressSink &progress) {
-        mountedCard(volume.url, profileContentURL(profile));
+        mountedCard(volume.url, stores);
         return computeSyncPreview(profile, volume, progress, stop);
     });
 }
@@ -58,14 +71,15 @@ Task<> applySync(LibraryModel &library, LibrarySyncPreview preview, std::stop_to
 {
     const auto access = co_await beginExclusiveAccess(library, "Synchronisiere…");
     const Path contentURL = profileContentURL(library.requiredProfile(preview.profileID));
-    co_await inBackground([=] { requirePreviewedCard(preview, contentURL); });
+    const Paths stores = storesOf(library);
+    co_await inBackground([=] { requirePreviewedCard(preview, stores); });
     bindToCard(library, preview);
 
     co_await withProgress(library, [=](const ProgressSink &progress) {
         // Saving the binding took time, and so does the sync: the card has to be there throughout.
-        requirePreviewedCard(preview, contentURL);
+        requirePreviewedCard(preview, stores);
         performSync(preview, contentURL, progress, stop);
-        requirePreviewedCard(preview, contentURL);
+        requirePreviewedCard(preview, stores);
     });
     reloadIfOpen(library, preview.profileID);
 }
@@ -75,8 +89,9 @@ Task<int> recoverMissingLocalFiles(LibraryModel &library, LibrarySyncPreview pre
     library.requireNotSyncing();
     const auto access = co_await beginExclusiveAccess(library, "Ergänze fehlende lokale Dateien…");
     const Path contentURL = profileContentURL(library.requiredProfile(preview.profileID));
+    const Paths stores = storesOf(library);
     const int addedCount = co_await withProgress(library, [=](const ProgressSink &progress) {
-        requirePreviewedCard(preview, contentURL);
+        requirePreviewedCard(preview, stores);
         return performRecovery(preview, contentURL, progress, stop);
     });
     reloadIfOpen(library, preview.profileID);

@@ -7,7 +7,7 @@
 #include "library/LibraryError.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/FileInfo.h"
-#include "sync/card/AmbiguousNameError.h"
+#include "sync/card/SyncError.h"
 
 namespace brumelo {
 
@@ -68,7 +68,7 @@ SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &pro
     const auto merge = [&](std::size_t i) {
         for (const auto &[key, entry] : std::exchange(subtrees[i], {})) {
             if (const auto [known, isNew] = index.try_emplace(key, entry); !isNew)
-                throw AmbiguousNameError(known->second.path, entry.path);
+                throw SyncError::ambiguousNames(known->second.path, entry.path);
             if (!entry.isDirectory && (++fileCount == 1 || fileCount % 128 == 0))
                 progress(formatted("%1: Prüfe Dateiinformationen (%2 Dateien)", label, fileCount));
         }

@@ -6,8 +6,10 @@
 #include "base/Text.h"
 #include "library/LibraryError.h"
 #include "library/profiles/StorageLocations.h"
+#include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
+#include "sync/card/SyncError.h"
 #include "sync/card/SyncIndex.h"
 #include "sync/card/SyncTree.h"
 
@@ -49,6 +51,17 @@ void requireSeparate(const Path &contentURL, const Path &cardURL)
 {
     if (isSameOrInside(contentURL, cardURL))
         throw LibraryError(LibraryError::invalidSyncTarget);
+}
+
+/// A preview outlives a recovery that failed halfway, and the return of the profile's drive. Its
+/// removals would then take from the card what the profile has.
+void requireCardOnly(const QStringList &removals, SyncTree &local)
+{
+    for (const QString &path : removals) {
+        const Path item = local.syncRelativeURL(path);
+        if (fileInfo(item) && !isSystemMetadata(fileName(item)))
+            throw SyncError::profileChanged();
+    }
 }
 
 void replaceByFolder(const Path &target)
@@ -147,6 +160,8 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
     requireSeparate(contentURL, preview.targetURL);
     SyncTree local(contentURL);
     SyncTree card(preview.targetURL);
+    const QStringList removals = pathsWhere(preview, isRemoval);
+    requireCardOnly(removals, local);
 
     int step = 0;
     const auto forEach = [&](const QStringList &paths, const QString &text, const auto &action) {
@@ -159,7 +174,7 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
     const auto folders = pathsWhere(preview, [](const Change &c) { return !isRemoval(c) && c.isDirectory; });
     const auto files = pathsWhere(preview, [](const Change &c) { return !isRemoval(c) && !c.isDirectory; });
 
-    forEach(sortedByLength(pathsWhere(preview, isRemoval), std::greater()), "Entferne %1 (%2 von %3)…",
+    forEach(sortedByLength(removals, std::greater()), "Entferne %1 (%2 von %3)…",
             [&](const QString &path) {
                 if (const Path item = card.syncRelativeURL(path); fileInfo(item))
                     removeItem(item);

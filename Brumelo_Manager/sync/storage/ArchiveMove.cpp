@@ -145,6 +145,8 @@ Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<P
     planArchiveMove(library, base);
 
     const auto access = co_await beginExclusiveAccess(library, "Bereite Archivumzug vor…");
+    // The wait can be long, and an archive whose drive has left meanwhile would count as empty.
+    planArchiveMove(library, base);
     const LibraryProfiles profiles = library.profiles();
     const StagedArchives staged = co_await withProgress(library, [=](const ProgressSink &progress) {
         return base ? stageBelowBase(*base, currentBase, profiles, progress, stop)

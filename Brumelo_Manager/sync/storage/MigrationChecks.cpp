@@ -26,7 +26,7 @@ bool isNested(const Path &first, const Path &second)
 /// Also when a link inside `folder` is the way to `store`.
 bool holds(const Path &folder, const std::optional<Path> &store)
 {
-    return store && (isWithin(*store, folder) || isWithin(resolved(*store), resolved(folder)));
+    return store && (isWithin(*store, folder) || liesIn(*store, folder));
 }
 
 void requireNoProfilesIn(const Path &folder, const LibraryProfiles &profiles)
@@ -52,6 +52,11 @@ void validateArchiveMoveDestination(const Path &destination, const Paths &source
 }
 
 } // namespace
+
+bool liesIn(const Path &path, const Path &folder)
+{
+    return isWithin(resolved(path), resolved(folder));
+}
 
 Path profileDirectoryURL(const QUuid &id, const std::optional<Path> &base)
 {
@@ -106,7 +111,7 @@ void validateProfileStorageMove(const Path &newRoot, const Path &currentRoot, co
     refuseIf(isNested(newRoot, currentRoot) || holds(currentRoot, unassignedStorageBaseURL()));
     for (const LibraryProfile &profile : profiles) {
         const Path folder = profileFolderURL(profile);
-        refuseIf(isWithin(resolved(newRoot), resolved(folder)) && !isSameStorageLocation(newRoot, folder));
+        refuseIf(liesIn(newRoot, folder) && !isSameStorageLocation(newRoot, folder));
         refuseIf(holds(folder, unassignedStorageBaseURL()));
     }
     if (isSameStorageLocation(newRoot, currentRoot) || !itemExists(newRoot))

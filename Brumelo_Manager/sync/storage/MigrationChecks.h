@@ -6,6 +6,9 @@
 /// Where the data lies and where it may go: what a move and its preview both ask.
 namespace brumelo {
 
+/// `isWithin`, with the links of both resolved.
+bool liesIn(const Path &path, const Path &folder);
+
 /// The folder that a profile gets below `base`, or in the common store. Its own base plays no part.
 Path profileDirectoryURL(const QUuid &id, const std::optional<Path> &base);
 

@@ -53,7 +53,7 @@ void stageProfiles(const Path &staging, const Path &currentRoot, const LibraryPr
         requireProfileFolders({profile});
         const Path folder = profileFolderURL(profile);
         const Path target = staging / uuidText(profile.id);
-        if (isWithin(resolved(folder), resolved(currentRoot)))
+        if (liesIn(folder, currentRoot))
             continue;
         // What the root holds under this id is left over from before the profile moved out.
         if (fileInfo(target))

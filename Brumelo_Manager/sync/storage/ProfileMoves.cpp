@@ -24,11 +24,6 @@ LibraryProfile storedBelow(LibraryProfile profile, const std::optional<Path> &ba
     return profile;
 }
 
-bool liesIn(const Path &folder, const Path &root)
-{
-    return isWithin(resolved(folder), resolved(root));
-}
-
 } // namespace
 
 MovePlan planProfileMove(const LibraryModel &library, const QUuid &id, const std::optional<Path> &base)
@@ -91,7 +86,7 @@ MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<Pa
 Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::optional<Path> base,
                                               std::stop_token stop)
 {
-    const Paths sources = planAllProfilesMove(library, base).sources;
+    Paths sources = planAllProfilesMove(library, base).sources;
     const Path currentRoot = currentProfilesRoot();
     const Path newRoot = standardized(profilesRootURL(base));
     const auto isGathered = [&](const Path &source) { return liesIn(source, currentRoot); };
@@ -100,6 +95,8 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     createDirectories(newRoot.parent_path());
 
     const auto access = co_await beginExclusiveAccess(library, "Bereite Profilumzug vor…");
+    // Profiles may have come or gone during the wait.
+    sources = planAllProfilesMove(library, base).sources;
     const LibraryProfiles profiles = library.profiles();
     LibraryProfiles newRecords;
     for (const LibraryProfile &profile : profiles)
