@@ -45,7 +45,7 @@ Block awaitPartition(const QString &objectPath, Predicate isReady)
          QThread::msleep(100)) {
         for (const Disk &disk : udisks::disks()) {
             for (const Block &partition : disk.partitions) {
-                if (partition.objectPath == objectPath && isReady(partition))
+                if (partition.objectPath == objectPath && isReady(disk, partition))
                     return partition;
             }
         }
@@ -78,15 +78,15 @@ bool mountFor(const Caller &caller, const Block &partition)
 
 Block mounted(const QString &partitionPath, const QString &uuid, const Caller &caller)
 {
-    const auto isNewVolume = [&](const Block &block) { return block.uuid == uuid; };
-    const auto isMounted = [&](const Block &block) {
-        return isNewVolume(block) && !block.mountPoints.isEmpty();
+    const auto isNewVolume = [&](const Disk &, const Block &block) { return block.uuid == uuid; };
+    const auto isMounted = [&](const Disk &disk, const Block &block) {
+        return isNewVolume(disk, block) && !block.mountPoints.isEmpty();
     };
 
     // A desktop may mount the new volume by itself, also while we try.
     const Block partition = awaitPartition(partitionPath, isNewVolume);
-    if (!isMounted(partition) && !mountFor(caller, partition)
-        && !isMounted(awaitPartition(partitionPath, isNewVolume)))
+    if (partition.mountPoints.isEmpty() && !mountFor(caller, partition)
+        && awaitPartition(partitionPath, isNewVolume).mountPoints.isEmpty())
         throw FormatError{FormatError::mountFailed};
     return awaitPartition(partitionPath, isMounted);
 }
@@ -103,7 +103,7 @@ ErasedCard formatVolume(const QString &volumePath, const QString &expectedUUID, 
     requireUnused(target.disk.whole);
 
     const QString partitionPath = udisks::repartition(target.disk.whole);
-    const Block partition = awaitPartition(partitionPath, [](const Block &block) { return block.size > 0; });
+    const Block partition = awaitPartition(partitionPath, [&](const Disk &disk, const Block &) { return isFreshlyPartitioned(disk, target); });
     const QString uuid = createFileSystem(partition);
     udisks::rescan(partition);
     return {mounted(partitionPath, uuid, caller).mountPoints.first(), uuid};

@@ -103,4 +103,10 @@ void confirmForErasing(const std::vector<Disk> &disks, const Target &target)
     requireErasable(current->disk);
 }
 
+bool isFreshlyPartitioned(const Disk &disk, const Target &target)
+{
+    return isCard(disk) && disk.whole.size == target.disk.whole.size && disk.partitions.size() == 1
+           && disk.partitions.front().size > 0 && disk.partitions.front().uuid.isEmpty();
+}
+
 } // namespace brumelo::formatter

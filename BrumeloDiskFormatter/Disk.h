@@ -48,4 +48,8 @@ Target targetForCleanup(const std::vector<Disk> &disks, const QString &path, con
 /// The same checks for a target that has been unmounted since.
 void confirmForErasing(const std::vector<Disk> &disks, const Target &target);
 
+/// Whether `disk` can be the target's with nothing on it but one new, blank partition. Device names
+/// are reused, so the name alone could lead to a drive that was plugged in after the card was pulled.
+bool isFreshlyPartitioned(const Disk &disk, const Target &target);
+
 } // namespace brumelo::formatter

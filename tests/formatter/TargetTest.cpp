@@ -85,5 +85,24 @@ TEST(Target, ACardSwappedWhileUnmountingIsNotErased)
     EXPECT_EQ(outcomeOf(confirm), targetChanged);
 }
 
+TEST(Target, OnlyTheCardsBlankPartitionGetsTheFileSystem)
+{
+    Request request;
+    const Target target = targetForErasing(request.disks, request.path, request.uuid);
+    request.card().partitions = {{.objectPath = "sdb1", .size = 1}};
+    EXPECT_TRUE(isFreshlyPartitioned(request.card(), target));
+
+    for (const auto intoAnotherDrive : std::initializer_list<void (*)(Disk &)>{
+             [](Disk &disk) { --disk.whole.size; },
+             [](Disk &disk) { disk.partitions[0].uuid = "0000-0001"; },
+             [](Disk &disk) { disk.partitions.push_back({}); },
+             [](Disk &disk) { disk.isBuiltIn = true; },
+         }) {
+        Disk disk = request.card();
+        intoAnotherDrive(disk);
+        EXPECT_FALSE(isFreshlyPartitioned(disk, target));
+    }
+}
+
 } // namespace
 } // namespace brumelo::formatter
