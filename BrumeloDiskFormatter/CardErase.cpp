@@ -103,7 +103,8 @@ ErasedCard formatVolume(const QString &volumePath, const QString &expectedUUID, 
     requireUnused(target.disk.whole);
 
     const QString partitionPath = udisks::repartition(target.disk.whole);
-    const Block partition = awaitPartition(partitionPath, [&](const Disk &disk, const Block &) { return isFreshlyPartitioned(disk, target); });
+    const Block partition = awaitPartition(
+        partitionPath, [&](const Disk &disk, const Block &) { return isFreshlyPartitioned(disk, target); });
     const QString uuid = createFileSystem(partition);
     udisks::rescan(partition);
     return {mounted(partitionPath, uuid, caller).mountPoints.first(), uuid};

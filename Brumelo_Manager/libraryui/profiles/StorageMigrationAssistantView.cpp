@@ -44,7 +44,7 @@ Wording wordingOf(Scope scope)
 
 Label *valueLabel()
 {
-    return label()->wrapping(2)->selectable();
+    return label()->wrapping(3)->selectable();
 }
 
 } // namespace

@@ -174,11 +174,10 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
     const auto folders = pathsWhere(preview, [](const Change &c) { return !isRemoval(c) && c.isDirectory; });
     const auto files = pathsWhere(preview, [](const Change &c) { return !isRemoval(c) && !c.isDirectory; });
 
-    forEach(sortedByLength(removals, std::greater()), "Entferne %1 (%2 von %3)…",
-            [&](const QString &path) {
-                if (const Path item = card.syncRelativeURL(path); fileInfo(item))
-                    removeItem(item);
-            });
+    forEach(sortedByLength(removals, std::greater()), "Entferne %1 (%2 von %3)…", [&](const QString &path) {
+        if (const Path item = card.syncRelativeURL(path); fileInfo(item))
+            removeItem(item);
+    });
     forEach(sortedByLength(folders, std::less()), "Erstelle Ordner %1 (%2 von %3)…",
             [&](const QString &path) { replaceByFolder(card.syncRelativeURL(path)); });
 
