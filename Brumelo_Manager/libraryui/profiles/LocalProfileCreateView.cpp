@@ -1,10 +1,9 @@
 #include "libraryui/profiles/LocalProfileCreateView.h"
 
-#include "appmodel/AppModel.h"
 #include "base/Async.h"
 #include "base/Text.h"
 #include "library/LibraryError.h"
-#include "library/LibraryModel.h"
+#include "libraryui/LibraryContext.h"
 #include "libraryui/profiles/CardChoices.h"
 #include "platform/volumes/VolumeService.h"
 #include "widgets/Form.h"
@@ -16,25 +15,18 @@ namespace brumelo {
 
 namespace {
 
-/// Tells whether it succeeded. Bound to the application, so that it outlives the sheet.
-Task<bool> createAndReport(AppModel &app, QString name, QString sourceID, std::optional<Path> storageBase)
+/// Bound to the library, so that it outlives the sheet.
+Task<> createFrom(LibraryModel &library, QString name, QString sourceID, std::optional<Path> storageBase)
 {
-    try {
-        std::optional<Path> source;
-        if (!sourceID.isEmpty()) {
-            // A pulled card may leave its mount point behind, which would make an empty profile.
-            const auto card = chosenCard(app.library(), sourceID);
-            if (!card || !co_await inBackground([url = card->url] { return volumeService().volumeAt(url); }))
-                throw LibraryError(LibraryError::invalidSyncTarget);
-            source = card->url;
-        }
-        co_await app.library().createProfile(name, source, storageBase);
-        app.setStatus(formatted("Lokales Profil %1 erstellt", name));
-        co_return true;
-    } catch (const std::exception &error) {
-        app.reportError(error);
-        co_return false;
+    std::optional<Path> source;
+    if (!sourceID.isEmpty()) {
+        // A pulled card may leave its mount point behind, which would make an empty profile.
+        const auto card = chosenCard(library, sourceID);
+        if (!card || !co_await inBackground([url = card->url] { return volumeService().volumeAt(url); }))
+            throw LibraryError(LibraryError::invalidSyncTarget);
+        source = card->url;
     }
+    co_await library.createProfile(name, source, storageBase);
 }
 
 } // namespace
@@ -118,7 +110,8 @@ Task<> LocalProfileCreateView::submit()
 {
     m_isCreating = true;
     refresh();
-    if (co_await createAndReport(m_app, m_name->text(), m_sourceID, m_storageBaseURL))
+    const QString name = m_name->text();
+    if (co_await reportOutcome(m_app, createFrom(m_app.library(), name, m_sourceID, m_storageBaseURL), formatted("Lokales Profil %1 erstellt", name)))
         accept();
     m_isCreating = false;
     refresh();

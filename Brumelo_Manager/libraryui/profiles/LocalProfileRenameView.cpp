@@ -1,8 +1,7 @@
 #include "libraryui/profiles/LocalProfileRenameView.h"
 
-#include "appmodel/AppModel.h"
 #include "base/Text.h"
-#include "library/LibraryModel.h"
+#include "libraryui/LibraryContext.h"
 #include "widgets/Form.h"
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/Label.h"
@@ -33,12 +32,8 @@ LocalProfileRenameView::LocalProfileRenameView(AppModel &app, const LibraryProfi
 
 Task<> LocalProfileRenameView::save()
 {
-    try {
-        co_await m_app.library().renameProfile(m_profileID, m_name->text());
+    if (co_await reportOutcome(m_app, m_app.library().renameProfile(m_profileID, m_name->text())))
         accept();
-    } catch (const std::exception &error) {
-        m_app.reportError(error);
-    }
 }
 
 } // namespace brumelo

@@ -1,8 +1,7 @@
 #include "libraryui/profiles/ProfileManagementView.h"
 
-#include "appmodel/AppModel.h"
 #include "base/Text.h"
-#include "library/LibraryModel.h"
+#include "libraryui/LibraryContext.h"
 #include "libraryui/profiles/LocalProfileCreateView.h"
 #include "libraryui/profiles/LocalProfileRenameView.h"
 #include "libraryui/profiles/ProfileSyncView.h"
@@ -36,16 +35,6 @@ QWidget *openBadge()
 {
     return panel(row({label("Geöffnet", TextStyle::caption2)}, {.margins = sides(7, 2)}), 9)
         ->tinted(Tone::primary);
-}
-
-Task<> deleteAndReport(AppModel &app, LibraryProfile profile)
-{
-    try {
-        co_await app.library().deleteProfile(profile.id);
-        app.setStatus(formatted("Profil %1 gelöscht", profile.name));
-    } catch (const std::exception &error) {
-        app.reportError(error);
-    }
 }
 
 } // namespace
@@ -147,7 +136,7 @@ Task<> ProfileManagementView::confirmDeletion(LibraryProfile profile)
             this, "Lokales Profil löschen?",
             "Das Profil wird aus der Übersicht entfernt. Seine lokalen Dateien werden in den macOS-Papierkorb verschoben.",
             {.title = "Profil und lokale Dateien in den Papierkorb verschieben", .isDestructive = true}))
-        co_await deleteAndReport(m_app, profile);
+        co_await reportOutcome(m_app, m_app.library().deleteProfile(profile.id), formatted("Profil %1 gelöscht", profile.name));
 }
 
 } // namespace brumelo

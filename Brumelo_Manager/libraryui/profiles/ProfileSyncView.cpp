@@ -1,9 +1,8 @@
 #include "libraryui/profiles/ProfileSyncView.h"
 
-#include "appmodel/AppModel.h"
 #include "base/Assign.h"
 #include "base/Text.h"
-#include "library/LibraryModel.h"
+#include "libraryui/LibraryContext.h"
 #include "libraryui/profiles/CardChoices.h"
 #include "libraryui/profiles/SyncPreviewPanel.h"
 #include "sync/card/CardSync.h"
@@ -17,7 +16,7 @@ namespace brumelo {
 
 namespace {
 
-// These three are bound to the application, so that they end and report after the sheet has closed.
+// These two are bound to the application, so that they end and report after the sheet has closed.
 
 Task<std::optional<LibrarySyncPreview>> previewOrReport(AppModel &app, QUuid profileID,
                                                         BrumeloMountedVolume volume)
@@ -30,29 +29,11 @@ Task<std::optional<LibrarySyncPreview>> previewOrReport(AppModel &app, QUuid pro
     }
 }
 
-Task<bool> recoverAndReport(AppModel &app, LibrarySyncPreview preview, QString profileName)
+Task<> recoverFiles(AppModel &app, LibrarySyncPreview preview, QString profileName)
 {
-    try {
-        const int count = co_await recoverMissingLocalFiles(app.library(), preview);
-        app.setStatus(count == 0 ? "Keine fehlenden lokalen Dateien mehr vorhanden"
-                                 : formatted("%1 Dateien in Profil %2 ergänzt", count, profileName));
-        co_return true;
-    } catch (const std::exception &error) {
-        app.reportError(error);
-        co_return false;
-    }
-}
-
-Task<bool> applyAndReport(AppModel &app, LibrarySyncPreview preview, QString profileName)
-{
-    try {
-        co_await applySync(app.library(), preview);
-        app.setStatus(formatted("Profil %1 mit %2 synchronisiert", profileName, preview.targetName));
-        co_return true;
-    } catch (const std::exception &error) {
-        app.reportError(error);
-        co_return false;
-    }
+    const int count = co_await recoverMissingLocalFiles(app.library(), preview);
+    app.setStatus(count == 0 ? "Keine fehlenden lokalen Dateien mehr vorhanden"
+                             : formatted("%1 Dateien in Profil %2 ergänzt", count, profileName));
 }
 
 QWidget *introduction()
@@ -200,7 +181,7 @@ Task<> ProfileSyncView::compare()
 Task<> ProfileSyncView::recover()
 {
     setWorking(true);
-    if (co_await recoverAndReport(m_app, m_preview.value(), m_profileName))
+    if (co_await reportOutcome(m_app, recoverFiles(m_app, m_preview.value(), m_profileName)))
         setPreview({});
     setWorking(false);
 }
@@ -211,7 +192,7 @@ Task<> ProfileSyncView::confirmAndApply()
     if (!co_await confirmSync(this, preview))
         co_return;
     setWorking(true);
-    if (co_await applyAndReport(m_app, preview, m_profileName))
+    if (co_await reportOutcome(m_app, applySync(m_app.library(), preview), formatted("Profil %1 mit %2 synchronisiert", m_profileName, preview.targetName)))
         accept();
     setWorking(false);
 }
