@@ -45,7 +45,9 @@ std::vector<int> LibraryModel::freeFolderNumbers() const
 {
     std::vector<int> numbers;
     for (int number = 1; rootURL() && number <= maximumFolderNumber; ++number) {
-        if (isFolderSlotFree(number, *rootURL()))
+        // Listing the folders that are known to be filled would stall the window.
+        const MusicFolder *scanned = folder(number);
+        if ((!scanned || scanned->tracks.empty()) && isFolderSlotFree(number, *rootURL()))
             numbers.push_back(number);
     }
     return numbers;
