@@ -75,12 +75,17 @@ Task<> LibrarySheets::archiveFolder(MusicFolder folder)
     const QString message = formatted(
         "Der gesamte Ordner mit allen %1 Titeln und seinem Namen wird als Sammlung im Archiv abgelegt. Der nummerierte Platz bleibt leer. Von der SD-Karte werden die Titel erst beim bestätigten Synchronisieren entfernt.",
         folder.tracks.size());
-    if (co_await confirm(m_screen, "Ordner samt Namen verschieben?", message,
-                         {.title = "Ordner ins Archiv verschieben", .symbol = "tray.and.arrow.down"})) {
+    const std::optional<Path> root = m_app.library().rootURL();
+    if (!co_await confirm(m_screen, "Ordner samt Namen verschieben?", message,
+                          {.title = "Ordner ins Archiv verschieben", .symbol = "tray.and.arrow.down"}))
+        co_return;
+    // A profile that finished copying meanwhile has a folder of that number too.
+    if (m_app.library().rootURL() != root)
+        m_app.reportError(LibraryError(LibraryError::noFolder));
+    else
         co_await reportOutcome(
             m_app, m_app.library().archiveFolder(folder.number),
             formatted("Inhalt von Ordner %1 lokal behalten", numberedFolderName(folder.number)));
-    }
 }
 
 void LibrarySheets::restoreCollection(const UnassignedMusicFolder &collection)

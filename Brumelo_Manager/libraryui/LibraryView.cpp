@@ -27,6 +27,20 @@ namespace brumelo {
 
 namespace {
 
+/// The selection holds paths. One that is gone would make commands succeed on nothing, and one that is
+/// renumbered would pass the selection on to another track.
+void keepSelectionTrue(LibraryModel &library, QObject *screen)
+{
+    QObject::connect(&library, &LibraryModel::contentsChanged, screen,
+                     [&library] { library.setSelectedTrackIDs(idsOf(selectedTracks(library))); });
+    QObject::connect(&library, &LibraryModel::aboutToMoveTracks, screen, [&library](const Paths &urls) {
+        TrackIDs staying = library.selectedTrackIDs();
+        for (const Path &url : urls)
+            staying.erase(url);
+        library.setSelectedTrackIDs(std::move(staying));
+    });
+}
+
 QWidget *folderBrowser(const LibraryContext &context, TrackDurations &durations)
 {
     auto *tracksAndActions =
@@ -91,6 +105,7 @@ void LibraryView::followLibrary()
     follow(
         library, this, [this] { showContent(); }, &LibraryState::rootChanged,
         &LibraryState::scanStateChanged);
+    keepSelectionTrue(library, this);
 
     connect(&library, &LibraryModel::contentsChanged, this, [] { CoverImageCache::shared().revalidate(); });
     CoverImageCache::shared().revalidate();
@@ -105,13 +120,14 @@ void LibraryView::installShortcuts()
     // Text fields take both keys for themselves before these see them.
     new QShortcut(QKeySequence::SelectAll, m_libraryScreen,
                   [this] { selectAllVisibleTracks(m_app.library()); });
-    new QShortcut(Qt::Key_Space, m_libraryScreen, [this] {
+    auto *space = new QShortcut(Qt::Key_Space, m_libraryScreen, [this] {
         auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
         if (focused && window()->testAttribute(Qt::WA_KeyboardFocusChange))
             focused->click();
         else
             m_playerBar->playOrPause();
     });
+    space->setAutoRepeat(false);
 
     // A click leaves no button focused, so the space bar presses only one that was reached with Tab.
     // The screen takes the focus instead, which also ends the editing of a cell.

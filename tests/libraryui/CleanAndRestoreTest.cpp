@@ -54,6 +54,23 @@ TEST_F(Cleaning, NeverCleansALibraryOtherThanTheOneAskedAbout)
     EXPECT_TRUE(itemExists(letter));
 }
 
+TEST_F(Cleaning, NeverEjectsACardOpenedDuringTheRun)
+{
+    openCard(library);
+    const Path other = makeCard({}, "ANDERE", "0000-0002");
+    idle();
+    click(&view, "Karte bereinigen…");
+    waitForSheet<PromptSheet>();
+    QObject::connect(&library, &LibraryModel::cleanPreviewChanged, &view, [this, other] {
+        if (!library.cleanPreview())
+            library.openRoot(other);
+    });
+    answerPrompt("Bereinigen und auswerfen…");
+    waitForSheet<CleanCardResultView>();
+    EXPECT_EQ(app.status(), "SD-Karte bereinigt, Auswerfen fehlgeschlagen");
+    EXPECT_EQ(library.rootURL(), other);
+}
+
 TEST_F(Cleaning, ListsWhatCouldNotBeRemoved)
 {
     auto *sheet =

@@ -114,6 +114,22 @@ TEST_F(Tracks, TheSelectionBelongsToOneFolder)
     EXPECT_FALSE(findButton(&view, "Löschen"));
 }
 
+TEST_F(Tracks, TheSelectionNamesNeitherAnotherTrackNorOneThatIsGone)
+{
+    const Path folder = openCard(library, {{1, {"Eins", "Zwei", "Drei"}}}) / "01";
+    library.setSelectedTrackIDs(idsOf(library, {"Zwei", "Drei"}));
+    choose(trackMenu(1), "Nach oben");
+    EXPECT_EQ(library.selectedTrackIDs(), idsOf(library, {"Drei"}));
+
+    QAbstractButton *held = findButton(&view, "Metadaten bearbeiten…");
+    QTest::mousePress(held, Qt::LeftButton);
+    moveItem(folder / "003.mp3", scratch("away.mp3"));
+    rescan(library);
+    EXPECT_FALSE(findButton(&view, "Löschen"));
+    QTest::mouseRelease(held, Qt::LeftButton);
+    EXPECT_FALSE(view.findChild<MetadataEditor *>());
+}
+
 TEST_F(Tracks, MenusOfferWhatFitsTheTrack)
 {
     const Path folder = openCard(library, {{1, {"Eins", "Zwei", "Drei"}}}) / "01";
@@ -134,7 +150,10 @@ TEST_F(Tracks, MenusOfferWhatFitsTheTrack)
     finish(library, library.moveTrack(0, 1));
     EXPECT_TRUE(!stale || !stale->isVisible()) << "its entries would act on another file";
 
-    clickSidebar("mp3 · 1 Tracks");
+    const QPointer leftBehind = trackMenu(0);
+    library.showSystemFolder("mp3");
+    EXPECT_TRUE(!leftBehind || !leftBehind->isVisible());
+    settle();
     EXPECT_THAT(entriesOf(trackMenu(0)).mid(3), ElementsAre("Audioeditor öffnen…", "Track löschen"));
     EXPECT_THAT(shownText(&view), HasText("Systemordner können nur angezeigt und abgespielt werden."));
 }

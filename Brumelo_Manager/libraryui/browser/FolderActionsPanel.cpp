@@ -192,8 +192,10 @@ void FolderActionsPanel::refresh()
                                ? "Systemordner können nur angezeigt und abgespielt werden."
                                : "Wähle einen Ordner oder die lokale Sammlung aus, um Aktionen anzuzeigen.");
     for (const auto &[button, row] : m_rows) {
-        button->setVisible(!row.isShown || row.isShown());
-        button->setEnabled(!row.isEnabled || row.isEnabled());
+        // A button that is merely hidden while it is held down would still act, on what is gone.
+        const bool isShown = hasActions && (!row.isShown || row.isShown());
+        button->setVisible(isShown);
+        button->setEnabled(isShown && (!row.isEnabled || row.isEnabled()));
         if (row.toolTip)
             button->setToolTip(row.toolTip());
     }

@@ -41,6 +41,7 @@ QString cleanConfirmationMessage(const CleanPreview &preview)
 Task<> startCleanRun(AppModel &app, QWidget &window, bool ejectAfterwards)
 {
     LibraryModel &library = app.library();
+    const std::optional<Path> root = library.rootURL();
     CleanCardResult result;
     try {
         result = co_await library.cleanCard();
@@ -52,6 +53,9 @@ Task<> startCleanRun(AppModel &app, QWidget &window, bool ejectAfterwards)
 
     if (result.isComplete() && ejectAfterwards) {
         try {
+            // Another card may have been opened during the run.
+            if (library.rootURL() != root)
+                throw LibraryError(LibraryError::volumeNotEjectable);
             co_await library.ejectCard();
             result.wasEjected = true;
         } catch (const std::exception &error) {

@@ -168,7 +168,7 @@ bool TrackTable::pressButton(const QMouseEvent &event)
     const auto button = m_delegate->buttonAt(visualRect(index), event.pos());
     const MusicTrack track = m_model->at(index);
     if (button == TrackDelegate::RowButton::menu)
-        popUp(trackRowMenu(m_context, m_model->rows(), index.row()), track,
+        popUp(trackRowMenu(m_context, m_model->rows(), index.row()), index.row(),
               TrackDelegate::buttonRect(visualRect(index), *button).bottomLeft());
     else if (button == TrackDelegate::RowButton::editor)
         m_context.sheets.openAudioEditor({track});
@@ -179,15 +179,18 @@ bool TrackTable::pressButton(const QMouseEvent &event)
     return button.has_value();
 }
 
-void TrackTable::popUp(QMenu *menu, const MusicTrack &track, const QPoint &position)
+void TrackTable::popUp(QMenu *menu, int row, const QPoint &position)
 {
     menu->setParent(this, menu->windowFlags());
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // Its entries name the track by path and position, which renumbering gives to another file.
-    connect(&m_context.library, &LibraryModel::contentsChanged, menu, [this, menu, track] {
-        if (!m_context.library.isUnchanged(track))
+    // Its entries name the track by path and position, which renumbering or another view gives to
+    // another file.
+    const auto closeWhenStale = [&library = m_context.library, menu, row, track = m_model->rows()[row]] {
+        const MusicTracks &shown = library.visibleTracks();
+        if (row >= std::ssize(shown) || shown[row].url != track.url || !library.isUnchanged(track))
             menu->close();
-    });
+    };
+    follow(m_context.library, menu, closeWhenStale, &LibraryState::contentsChanged, &LibraryState::viewChanged);
     menu->popup(viewport()->mapToGlobal(position));
 }
 
@@ -240,7 +243,7 @@ void TrackTable::contextMenuEvent(QContextMenuEvent *event)
         for (const QItemSelectionRange &range : selectionModel()->selection())
             row = std::min(row, range.top());
     }
-    popUp(trackContextMenu(m_context, m_model->rows(), row), m_model->rows()[row],
+    popUp(trackContextMenu(m_context, m_model->rows(), row), row,
           isByMouse ? event->pos() : visualRect(index).center());
 }
 

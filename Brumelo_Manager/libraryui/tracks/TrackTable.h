@@ -36,7 +36,7 @@ private:
     InlineTrackMetadataCell *openEditor() const;
     void commitOpenEditor();
     bool pressButton(const QMouseEvent &event);
-    void popUp(QMenu *menu, const MusicTrack &track, const QPoint &position);
+    void popUp(QMenu *menu, int row, const QPoint &position);
 
     LibraryContext m_context;
     TrackDurations &m_durations;
