@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QSemaphore>
 #include <QSlider>
+#include <QTableView>
 
 namespace brumelo::test {
 namespace {
@@ -132,6 +133,18 @@ TEST_F(Window, ClosesOnlyWhenRunningWorkHasEnded)
     EXPECT_FALSE(running.window.close());
     mayEnd.release();
     EXPECT_TRUE(waitUntil([&] { return !running.window.isVisible(); }));
+}
+
+TEST_F(Window, SavesATagThatIsBeingTypedBeforeItCloses)
+{
+    RunningApp running;
+    const Path folder = openCard(running.library, {{1, {"Alt"}}}) / "01";
+    QTableView *table = find<QTableView>(&running.window);
+    table->edit(table->model()->index(0, 1));
+    type(find<QLineEdit>(table), "Neu");
+    EXPECT_FALSE(running.window.close());
+    EXPECT_TRUE(waitUntil([&] { return !running.window.isVisible(); }));
+    EXPECT_THAT(titlesIn(folder), testing::ElementsAre("Neu"));
 }
 
 TEST_F(Window, SettingsOutliveARestart)

@@ -138,6 +138,10 @@ void ContentView::showEvent(QShowEvent *event)
 
 void ContentView::closeEvent(QCloseEvent *event)
 {
+    // A tag that is being typed is saved when its field loses the focus.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+
     // A window that vanished during a sync would invite pulling the card. Asking twice closes it anyway.
     const bool waits = hasBackgroundWork() && !m_closeWhenIdle.isActive();
     event->setAccepted(!waits);

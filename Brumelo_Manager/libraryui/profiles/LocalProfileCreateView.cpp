@@ -111,7 +111,8 @@ Task<> LocalProfileCreateView::submit()
     m_isCreating = true;
     refresh();
     const QString name = m_name->text();
-    if (co_await reportOutcome(m_app, createFrom(m_app.library(), name, m_sourceID, m_storageBaseURL), formatted("Lokales Profil %1 erstellt", name)))
+    if (co_await reportOutcome(m_app, createFrom(m_app.library(), name, m_sourceID, m_storageBaseURL),
+                               formatted("Lokales Profil %1 erstellt", name)))
         accept();
     m_isCreating = false;
     refresh();

@@ -136,7 +136,8 @@ Task<> ProfileManagementView::confirmDeletion(LibraryProfile profile)
             this, "Lokales Profil löschen?",
             "Das Profil wird aus der Übersicht entfernt. Seine lokalen Dateien werden in den macOS-Papierkorb verschoben.",
             {.title = "Profil und lokale Dateien in den Papierkorb verschieben", .isDestructive = true}))
-        co_await reportOutcome(m_app, m_app.library().deleteProfile(profile.id), formatted("Profil %1 gelöscht", profile.name));
+        co_await reportOutcome(m_app, m_app.library().deleteProfile(profile.id),
+                               formatted("Profil %1 gelöscht", profile.name));
 }
 
 } // namespace brumelo

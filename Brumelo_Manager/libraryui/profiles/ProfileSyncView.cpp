@@ -192,7 +192,9 @@ Task<> ProfileSyncView::confirmAndApply()
     if (!co_await confirmSync(this, preview))
         co_return;
     setWorking(true);
-    if (co_await reportOutcome(m_app, applySync(m_app.library(), preview), formatted("Profil %1 mit %2 synchronisiert", m_profileName, preview.targetName)))
+    if (co_await reportOutcome(
+            m_app, applySync(m_app.library(), preview),
+            formatted("Profil %1 mit %2 synchronisiert", m_profileName, preview.targetName)))
         accept();
     setWorking(false);
 }

@@ -190,7 +190,8 @@ void TrackTable::popUp(QMenu *menu, int row, const QPoint &position)
         if (row >= std::ssize(shown) || shown[row].url != track.url || !library.isUnchanged(track))
             menu->close();
     };
-    follow(m_context.library, menu, closeWhenStale, &LibraryState::contentsChanged, &LibraryState::viewChanged);
+    follow(m_context.library, menu, closeWhenStale, &LibraryState::contentsChanged,
+           &LibraryState::viewChanged);
     menu->popup(viewport()->mapToGlobal(position));
 }
 
