@@ -28,6 +28,20 @@ TEST(Http, GivesAnyStatusButNoBrokenSlowOrLocalAnswer)
                     await(fetch({.url = server.url("/slow"), .timeout = std::chrono::milliseconds(50)}));
                 }),
                 HasText("Zeitüberschreitung"));
+    EXPECT_THAT(errorOf([&] {
+                    await(fetch({.url = server.url("/slow"),
+                                 .timeout = std::chrono::hours(1),
+                                 .totalTimeout = std::chrono::milliseconds(50)}));
+                }),
+                HasText("Zeitüberschreitung"));
+}
+
+TEST(Http, SendsNothingToAServerWithAnUnknownCertificate)
+{
+    LoopbackServer server(LoopbackServer::untrustedTLS);
+    EXPECT_THAT(errorOf([&] { await(fetch({.url = server.url("/")})); }),
+                HasText("keine sichere Verbindung"));
+    EXPECT_TRUE(server.requests.empty());
 }
 
 } // namespace

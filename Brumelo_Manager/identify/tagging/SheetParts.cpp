@@ -1,7 +1,6 @@
 #include "identify/tagging/SheetParts.h"
 
 #include "widgets/controls/Buttons.h"
-#include "widgets/look/Icons.h"
 
 #include <QDialog>
 
@@ -13,9 +12,7 @@ QLayout *sheetHeader(QDialog *sheet, const LayoutItems &lines)
     for (const LayoutItem &line : lines)
         append(texts, line);
 
-    const QString symbol = "xmark.circle.fill";
-    QPushButton *close = symbolButton(symbol, "Schließen", [sheet] { sheet->reject(); });
-    close->setIcon(symbolIcon(symbol, Tone::secondary));
+    QPushButton *close = symbolButton("xmark.circle.fill", "Schließen", [sheet] { sheet->reject(); });
     return row({expanding(texts), aligned(close, Qt::AlignTop)});
 }
 

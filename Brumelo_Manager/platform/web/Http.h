@@ -35,7 +35,7 @@ struct HttpResponse
 {
     int status = 0;
     QByteArray body;
-    QString contentType;
+    QString contentType = {};
 
     bool isSuccess() const { return status >= 200 && status < 300; }
 };

@@ -1,6 +1,11 @@
 #include "support/platform/LoopbackServer.h"
 
+#include "base/Uuid.h"
+#include "platform/host/Process.h"
+
 #include <QNetworkProxy>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 
 namespace brumelo::test {
@@ -25,15 +30,37 @@ std::optional<WebRequest> parseRequest(const QByteArray &received)
     return request;
 }
 
+std::unique_ptr<QTcpServer> secureServer(bool isTrusted)
+{
+    const QByteArray pem =
+        runProcess("/usr/bin/openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                        "ec_paramgen_curve:P-256", "-nodes", "-keyout", "-", "-subj",
+                                        "/CN=" + newUuidText(), "-addext", "subjectAltName=IP:127.0.0.1"})
+            .output;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (isTrusted) {
+        configuration.addCaCertificate(QSslCertificate(pem));
+        QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+    configuration.setLocalCertificate(QSslCertificate(pem));
+    configuration.setPrivateKey(QSslKey(pem, QSsl::Ec));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    return server;
+}
+
 } // namespace
 
-LoopbackServer::LoopbackServer()
+LoopbackServer::LoopbackServer(Security security)
+    : m_scheme(security == plain ? "http" : "https"),
+      m_server(security == plain ? std::make_unique<QTcpServer>() : secureServer(security == trustedTLS))
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-    if (!m_server.listen(QHostAddress::LocalHost))
+    if (!m_server->listen(QHostAddress::LocalHost))
         throw std::runtime_error("Cannot listen on the loopback interface.");
-    QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-        QTcpSocket *socket = m_server.nextPendingConnection();
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, [this] {
+        QTcpSocket *socket = m_server->nextPendingConnection();
         QObject::connect(socket, &QTcpSocket::readyRead, socket,
                          [this, socket, received = QByteArray()]() mutable {
                              if (const auto request = parseRequest(received += socket->readAll()))
@@ -44,7 +71,7 @@ LoopbackServer::LoopbackServer()
 
 QUrl LoopbackServer::url(const QString &path) const
 {
-    return QUrl("http://127.0.0.1:" + QString::number(m_server.serverPort()) + path);
+    return QUrl(m_scheme + "://127.0.0.1:" + QString::number(m_server->serverPort()) + path);
 }
 
 void LoopbackServer::serve(const QByteArray &path, const WebAnswer &answer)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace brumelo::test {
 
@@ -33,7 +34,10 @@ struct WebAnswer
 class LoopbackServer
 {
 public:
-    LoopbackServer();
+    /// With TLS it shows a certificate of its own making, which this process trusts only when asked to.
+    enum Security { plain, trustedTLS, untrustedTLS };
+
+    explicit LoopbackServer(Security security = plain);
 
     QUrl url(const QString &path = {}) const;
 
@@ -47,7 +51,8 @@ private:
     void respond(QTcpSocket &socket, const WebRequest &request);
 
     std::map<QByteArray, std::function<WebAnswer(const WebRequest &)>> m_routes;
-    QTcpServer m_server;
+    QString m_scheme;
+    std::unique_ptr<QTcpServer> m_server;
 };
 
 } // namespace brumelo::test
