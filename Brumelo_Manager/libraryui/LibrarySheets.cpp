@@ -2,6 +2,10 @@
 
 #include "base/Text.h"
 #include "cardui/FolderCardWriterView.h"
+#include "identify/AcoustIDTaggingView.h"
+#include "identify/CoverArtPickerView.h"
+#include "identify/MusicBrainzTaggingView.h"
+#include "identify/ShazamTaggingView.h"
 #include "import/AudioCompatibilityView.h"
 #include "import/AudioImportReviewView.h"
 #include "import/YouTubeImportView.h"
@@ -53,6 +57,27 @@ void LibrarySheets::importYouTubeAudio(LibraryImportDestination destination)
 void LibrarySheets::editTrackMetadata(const MusicTrack &track)
 {
     present<MetadataEditor>(track);
+}
+
+void LibrarySheets::editCover(const CoverEditTarget &target)
+{
+    present<CoverArtPickerView>(target.tracks, target.title, target.artist, target.album, target.releaseID,
+                                [] { CoverImageCache::shared().revalidate(); });
+}
+
+void LibrarySheets::tagWithMusicBrainz(const MusicTracks &tracks)
+{
+    present<MusicBrainzTaggingView>(tracks, reloading());
+}
+
+void LibrarySheets::identifyWithAcoustID(const MusicTracks &tracks)
+{
+    present<AcoustIDTaggingView>(tracks, reloading());
+}
+
+void LibrarySheets::recognizeWithShazam(const MusicTracks &tracks)
+{
+    present<ShazamTaggingView>(tracks, reloading());
 }
 
 void LibrarySheets::checkCompatibility(const MusicTracks &tracks)

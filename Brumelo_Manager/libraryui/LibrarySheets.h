@@ -25,6 +25,10 @@ public:
 
     // Tracks.
     void editTrackMetadata(const MusicTrack &track);
+    void editCover(const CoverEditTarget &target);
+    void tagWithMusicBrainz(const MusicTracks &tracks);
+    void identifyWithAcoustID(const MusicTracks &tracks);
+    void recognizeWithShazam(const MusicTracks &tracks);
     void checkCompatibility(const MusicTracks &tracks);
     void openAudioEditor(const MusicTracks &tracks) { emit audioEditorRequested(tracks); }
 

@@ -30,7 +30,7 @@ QString subtitleOf(const LibraryState &library)
 
 LibraryTopBar::LibraryTopBar(const LibraryContext &context)
     : m_context(context),
-      m_subtitle(caption()->elided(Qt::ElideMiddle)),
+      m_subtitle(caption()),
       m_size(label({}, TextStyle::caption, Tone::secondary)),
       m_titleBlock(box(column({label("Musikbibliothek", TextStyle::largeTitle),
                                row({m_subtitle, m_size, stretch()}, {.spacing = 2})},
@@ -118,7 +118,7 @@ void LibraryTopBar::refresh()
     const LibraryModel &library = m_context.library;
     const auto profile = library.activeProfile();
     const auto &size = library.librarySizeBytes();
-    m_subtitle->setText(subtitleOf(library));
+    m_subtitle->elided(profile ? Qt::ElideRight : Qt::ElideMiddle)->setText(subtitleOf(library));
     m_size->setTextOrHide(size ? formatted("· %1 MB", formatMegabytes(*size)) : QString());
     m_profiles->setText(profile ? plainTitle(profile->name) : "Profile");
     m_sync->setVisible(profile.has_value());

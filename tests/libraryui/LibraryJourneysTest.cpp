@@ -2,6 +2,10 @@
 #include "audiofiles/ID3Tag.h"
 #include "cardui/FolderCardWriterView.h"
 #include "editor/AudioEditorView.h"
+#include "identify/AcoustIDTaggingView.h"
+#include "identify/CoverArtPickerView.h"
+#include "identify/MusicBrainzTaggingView.h"
+#include "identify/ShazamTaggingView.h"
 #include "import/AudioCompatibilityView.h"
 #include "import/AudioImportReviewView.h"
 #include "import/YouTubeImportView.h"
@@ -94,6 +98,14 @@ TEST_F(LibraryJourneys, EveryEntryOpensItsSheet)
 {
     openProfile(library, {{1, {"Eins"}}});
 
+    choose(trackMenu(0), "MusicBrainz taggen…");
+    expectSheet<MusicBrainzTaggingView>();
+    click(&view, "AcoustID identifizieren…");
+    expectSheet<AcoustIDTaggingView>();
+    click(&view, "Mit Shazam erkennen…");
+    expectSheet<ShazamTaggingView>();
+    choose(trackMenu(0), "Cover suchen oder speichern…");
+    expectSheet<CoverArtPickerView>();
     click(&view, "MP3-Dateien prüfen…");
     expectSheet<AudioCompatibilityView>();
     click(&view, "NFC-Karte schreiben…");

@@ -96,6 +96,29 @@ TEST_F(Player, AnswersItsButtonsAndTheDesktop)
     EXPECT_TRUE(plays("Lied 2"));
 }
 
+TEST_F(Player, HasTheSpaceBarUnlessAFieldOrATabbedButtonNeedsIt)
+{
+    openTones({300});
+    QLineEdit *editor = typeInto(0, title, "Lied");
+    QTest::keyClick(editor, Qt::Key_Space);
+    EXPECT_EQ(editor->text(), "Lied ");
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    QAbstractButton *create = findButton(&view, "Ordner anlegen");
+    QTest::mouseClick(create, Qt::LeftButton);
+    idle();
+    library.showFolder(1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(plays("Lied 1"));
+
+    for (int step = 0; step < 50 && !create->hasFocus(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    idle();
+    EXPECT_EQ(library.selectedFolder(), 3);
+    EXPECT_TRUE(player.isPlaying());
+}
+
 TEST_F(Player, ShowsAFailureAndTriesAgain)
 {
     const Path file = openTones({300}) / "01/001.mp3";

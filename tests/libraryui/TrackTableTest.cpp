@@ -133,10 +133,10 @@ TEST_F(Tracks, TheSelectionNamesNeitherAnotherTrackNorOneThatIsGone)
 TEST_F(Tracks, MenusOfferWhatFitsTheTrack)
 {
     const Path folder = openCard(library, {{1, {"Eins", "Zwei", "Drei"}}}) / "01";
-    EXPECT_THAT(entriesOf(trackMenu(0)).mid(3),
+    EXPECT_THAT(entriesOf(trackMenu(0)).mid(7),
                 ElementsAre("Audioeditor öffnen…", "Nach unten", "Track löschen"));
     clickRowButton(2, TrackDelegate::RowButton::menu);
-    EXPECT_THAT(entriesOf(find<QMenu>(table())).mid(2),
+    EXPECT_THAT(entriesOf(find<QMenu>(table())).mid(3),
                 ElementsAre("Audioeditor", "Nach oben", "Track löschen"));
     EXPECT_THAT(entriesOf(menuOf("Musik hinzufügen…")),
                 ElementsAre("Audiodateien in Ordner…", "YouTube-Audio in Ordner…"));
@@ -154,7 +154,7 @@ TEST_F(Tracks, MenusOfferWhatFitsTheTrack)
     library.showSystemFolder("mp3");
     EXPECT_TRUE(!leftBehind || !leftBehind->isVisible());
     settle();
-    EXPECT_THAT(entriesOf(trackMenu(0)).mid(3), ElementsAre("Audioeditor öffnen…", "Track löschen"));
+    EXPECT_THAT(entriesOf(trackMenu(0)).mid(7), ElementsAre("Audioeditor öffnen…", "Track löschen"));
     EXPECT_THAT(shownText(&view), HasText("Systemordner können nur angezeigt und abgespielt werden."));
 }
 
@@ -169,7 +169,7 @@ TEST_F(Tracks, AfterArchivingNoFolderCountsAsSelected)
     for (const char *hidden :
          {"Nach oben", "Datei archivieren", "Ordner archivieren", "NFC-Karte schreiben…", "Bearbeiten"})
         EXPECT_FALSE(findButton(&view, hidden)) << hidden;
-    EXPECT_THAT(entriesOf(trackMenu(0)).mid(4), ElementsAre("Ordner zuweisen", "Track löschen"));
+    EXPECT_THAT(entriesOf(trackMenu(0)).mid(8), ElementsAre("Ordner zuweisen", "Track löschen"));
     EXPECT_THAT(entriesOf(menuOf("Musik hinzufügen…")), ElementsAre("Audiodateien…", "YouTube-Video…"));
     EXPECT_FALSE(findEntry(menuOf("Ordner zuweisen…"), "Ordner 02 · Ordner 02")->isEnabled());
     choose(menuOf("Ordner zuweisen…"), "Ordner 01 · Ordner 01");

@@ -163,6 +163,12 @@ void FolderActionsPanel::addToolRows()
              .isEnabled = [&] { return !library.visibleTracks().empty() && !library.isLoading(); },
              .toolTip = [=, this] { return hasSelection() ? tipForSelection : tipForAll; }});
     };
+    addTool("MusicBrainz taggen…", "tag", &LibrarySheets::tagWithMusicBrainz,
+            "Alle Tracks dieses Ordners taggen", "Ausgewählte Tracks taggen");
+    addTool("AcoustID identifizieren…", "waveform", &LibrarySheets::identifyWithAcoustID,
+            "Alle Tracks dieses Ordners identifizieren", "Ausgewählte Tracks identifizieren");
+    addTool("Mit Shazam erkennen…", "waveform", &LibrarySheets::recognizeWithShazam,
+            "Alle Tracks dieses Ordners mit Shazam erkennen", "Ausgewählte Tracks mit Shazam erkennen");
     addTool("MP3-Dateien prüfen…", "waveform.path.ecg", &LibrarySheets::checkCompatibility);
 
     const auto isIdle = [&] { return !library.isLoading(); };

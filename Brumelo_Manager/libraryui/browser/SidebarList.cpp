@@ -77,7 +77,10 @@ void SidebarList::mousePressEvent(QMouseEvent *event)
 
 void SidebarList::editFolderCover(int number)
 {
-    if (const MusicFolder *folder = m_context.library.folder(number); !folder || folder->tracks.empty())
+    const MusicFolder *folder = m_context.library.folder(number);
+    if (folder && !folder->tracks.empty())
+        m_context.sheets.editCover(makeFolderCoverTarget(*folder));
+    else
         m_context.app.setStatus(
             "Leere Ordner enthalten keine Tracks, denen ein Cover zugeordnet werden kann.");
 }
@@ -95,6 +98,13 @@ void SidebarList::contextMenuEvent(QContextMenuEvent *event)
     const SidebarRow &row = m_model->at(index);
     if (const MusicFolder *folder = m_context.library.folder(row.number)) {
         fillFolderMenu(menu, *folder);
+    } else {
+        addEntry(menu, "Cover suchen oder speichern…", "photo", [this, url = row.url] {
+            for (const UnassignedMusicFolder &collection : m_context.library.unassignedFolders()) {
+                if (collection.url == url && !collection.tracks.empty())
+                    m_context.sheets.editCover(makeCollectionCoverTarget(collection));
+            }
+        });
     }
     menu->popup(viewport()->mapToGlobal(isByMouse ? event->pos() : visualRect(index).center()));
 }

@@ -35,8 +35,19 @@ struct TrackEntries
                      [*this] { context.sheets.editTrackMetadata(track); });
     }
 
+    void addIdentification() const
+    {
+        addSelecting("MusicBrainz taggen…", "tag", [*this] { context.sheets.tagWithMusicBrainz({track}); });
+        addSelecting("AcoustID identifizieren…", "waveform",
+                     [*this] { context.sheets.identifyWithAcoustID({track}); });
+        addSelecting("Mit Shazam erkennen…", "waveform",
+                     [*this] { context.sheets.recognizeWithShazam({track}); });
+    }
+
     void addTools(const QString &editorTitle) const
     {
+        addEntry(menu, "Cover suchen oder speichern…", "photo",
+                 [*this] { context.sheets.editCover(makeTrackCoverTarget(track)); });
         addEntry(menu, "MP3 prüfen…", "waveform.path.ecg",
                  [*this] { context.sheets.checkCompatibility({track}); });
         addEntry(menu, editorTitle, "scissors", [*this] { context.sheets.openAudioEditor({track}); });
@@ -119,6 +130,7 @@ QMenu *trackContextMenu(const LibraryContext &context, const MusicTracks &tracks
     addEntry(entries.menu, "Abspielen", "play.fill",
              [context, tracks, position] { context.player.play(tracks, position); });
     entries.addMetadata();
+    entries.addIdentification();
     entries.addTools("Audioeditor öffnen…");
     entries.addFiling();
     entries.addMoves();

@@ -199,15 +199,21 @@ void TrackTable::mousePressEvent(QMouseEvent *event)
 {
     const bool isPlainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
     m_pressedCell = isPlainClick ? indexAt(event->pos()) : QModelIndex();
-    if (pressButton(*event))
-        m_pressedCell = QModelIndex();
-    else if (event->button() == Qt::LeftButton)
+    m_isButtonPressed = pressButton(*event);
+    if (!m_isButtonPressed && event->button() == Qt::LeftButton)
         QTableView::mousePressEvent(event);
 }
 
 void TrackTable::mouseDoubleClickEvent(QMouseEvent *event)
 {
     mousePressEvent(event);
+}
+
+void TrackTable::mouseMoveEvent(QMouseEvent *event)
+{
+    // A hand that slips on a row's button drags no selection.
+    if (!m_isButtonPressed || event->buttons() == Qt::NoButton)
+        QTableView::mouseMoveEvent(event);
 }
 
 void TrackTable::mouseReleaseEvent(QMouseEvent *event)

@@ -21,6 +21,7 @@ protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -45,6 +46,7 @@ private:
     /// Set while the library's selection is copied here, so that it is not copied back.
     bool m_isFollowingLibrary = false;
     QPersistentModelIndex m_pressedCell;
+    bool m_isButtonPressed = false;
 };
 
 } // namespace brumelo
