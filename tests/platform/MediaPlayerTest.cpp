@@ -60,10 +60,16 @@ TEST(MediaPlayer, ReportsFailuresOnlyForTheFileLoadedLast)
     EXPECT_EQ(failed.count(), 2);
 }
 
-TEST(MediaPlayer, ReadsDurations)
+TEST(MediaPlayer, PlaysAFileWithoutALengthHeader)
 {
-    EXPECT_NEAR(await(loadMediaDuration(makeSilence("a.mp3", "12"))), 12, 0.2);
-    EXPECT_THROW(await(loadMediaDuration(makeFile(scratch("text.mp3"), "kein Ton"))), Error);
+    const auto player = makeMediaPlayer();
+    const QSignalSpy ended(player.get(), &MediaPlayer::ended);
+    player->load(
+        makeFile(scratch("alt.mp3"), QByteArray("\xFF\xFB\x90").leftJustified(417, '\0').repeated(8000)));
+    player->play();
+
+    ASSERT_TRUE(waitUntil([&] { return player->position() > 0.5; }));
+    EXPECT_EQ(ended.count(), 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/playback/MediaPlayer.h"
 
-#include "base/SerialQueue.h"
+#include "base/Async.h"
 #include "platform/files/File.h"
 
 #include <QAudioOutput>
@@ -9,8 +9,6 @@
 
 namespace brumelo {
 namespace {
-
-using namespace std::chrono_literals;
 
 QUrl urlOf(const Path &file)
 {
@@ -141,10 +139,15 @@ private:
     void resume()
     {
         QMediaPlayer &player = m_backend->player;
-        m_state = State::ready;
-        if (player.playbackState() == QMediaPlayer::StoppedState)
-            player.pause();
-        player.setPosition(std::llround(m_restingPosition * 1000));
+        // The length of a file without a length header is 0 until it plays, and a seek to its start then
+        // ends it. Pausing a stopped player seeks too.
+        const bool isUntouched =
+            std::exchange(m_state, State::ready) == State::loading && m_restingPosition == 0;
+        if (!isUntouched) {
+            if (player.playbackState() == QMediaPlayer::StoppedState)
+                player.pause();
+            player.setPosition(std::llround(m_restingPosition * 1000));
+        }
         if (m_isPlaying)
             player.play();
     }
@@ -173,25 +176,6 @@ private:
 std::unique_ptr<MediaPlayer> makeMediaPlayer()
 {
     return std::make_unique<QtMediaPlayer>();
-}
-
-Task<double> loadMediaDuration(Path file, std::stop_token stop)
-{
-    static SerialQueue queue;
-    const SerialQueue::Turn turn = co_await queue.enter();
-    throwIfStopped(stop);
-
-    QtMediaPlayer player;
-    player.load(file);
-    co_await fromCallback([&player](Completion<> done) {
-        QObject::connect(&player, &MediaPlayer::ready, [done] { done.resolve(); });
-        QObject::connect(&player, &MediaPlayer::failed,
-                         [done](const QString &reason) { done.reject(Error(reason)); });
-    });
-    // The length of a file without a length header is estimated a moment later.
-    for (int attempt = 0; attempt < 20 && player.duration() <= 0; ++attempt)
-        co_await delay(10ms);
-    co_return player.duration();
 }
 
 } // namespace brumelo

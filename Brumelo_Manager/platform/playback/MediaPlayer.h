@@ -1,12 +1,10 @@
 #pragma once
 
 #include "base/Path.h"
-#include "base/Task.h"
 
 #include <QObject>
 
 #include <memory>
-#include <stop_token>
 
 namespace brumelo {
 
@@ -53,9 +51,5 @@ signals:
 
 /// The host's player. It is cheap: the sound system is opened with the first file.
 std::unique_ptr<MediaPlayer> makeMediaPlayer();
-
-/// The playing time of a file in seconds. Throws an `Error` when it cannot be read, and `Cancelled` when
-/// a stop was requested while it waited for its turn: many calls at once are served one by one.
-Task<double> loadMediaDuration(Path file, std::stop_token stop = {});
 
 } // namespace brumelo
