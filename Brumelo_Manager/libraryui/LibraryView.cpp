@@ -113,6 +113,12 @@ void LibraryView::followLibrary()
     connect(&library, &LibraryModel::aboutToMoveTracks, m_player, &AudioPlayerModel::release);
     connect(&library, &LibraryModel::aboutToEject, m_player,
             [this](const Path &root) { m_player->release({root}); });
+    // Nobody announces another card at the same mount point, or a change made from outside.
+    connect(&library, &LibraryModel::contentsChanged, m_player, [this, &library] {
+        const MusicTracks &queue = m_player->queue();
+        if (!queue.empty() && !library.isUnchanged(queue[m_player->currentIndex()]))
+            m_player->release(urlsOf(queue));
+    });
 }
 
 void LibraryView::installShortcuts()

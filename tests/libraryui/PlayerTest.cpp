@@ -151,6 +151,20 @@ TEST_F(Player, LetsGoOfFilesThatAreRenumberedOrEjected)
     EXPECT_FALSE(player.isPlaying());
 }
 
+TEST_F(Player, OutlastsATagEditButNotAnotherFileInItsPlace)
+{
+    const Path card = openTones({300});
+    click(&view, "play");
+    ASSERT_TRUE(plays("Lied 1"));
+    QTest::keyClick(typeInto(0, artist, "Rolf"), Qt::Key_Return);
+    idle();
+    EXPECT_THAT(player.queue(), Not(IsEmpty()));
+
+    replaceItem(card / "02/001.mp3", card / "01/001.mp3");
+    rescan(library);
+    EXPECT_THAT(player.queue(), IsEmpty());
+}
+
 TEST(TimeTexts, RoundInTheTableAndCutInThePlayer)
 {
     EXPECT_EQ(formatDuration(59.5), "1:00");
