@@ -117,7 +117,7 @@ TEST_F(Covers, ALocalImageSkipsTracksThatAreRenumberedMeanwhile)
     ASSERT_TRUE(waitForText(sheet, "missing.png"));
     snapshot(sheet, "covers-empty");
 
-    // The renumbering waits in the queue while the sheet checks its tracks, and comes before the write.
+    // The renumbering is still waiting when the image is chosen, and comes before the write.
     SerialQueue::Turn turn = await(library.queue().enter());
     library.showFolder(1);
     library.moveTrack(0, 1).detach();

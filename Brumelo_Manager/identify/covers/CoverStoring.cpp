@@ -20,17 +20,16 @@ Task<QStringList> setCoverOfUnchanged(LibraryModel &library, ID3Tag::Picture pic
         });
     };
 
-    dropChanged();
-    while (!tracks.empty() || skipped.isEmpty()) {
+    // The library checks first, in its turn: out of turn, a track that is being rewritten looks changed.
+    do {
         try {
             co_await library.setCover(picture.bytes, picture.mimeType, tracks);
             co_return skipped;
         } catch (const LibraryError &error) {
-            // A renumbering can take its turn between the check and the write.
             if (error.errorCase() != LibraryError::trackChanged || dropChanged() == 0)
                 throw;
         }
-    }
+    } while (!tracks.empty());
     throw LibraryError(LibraryError::trackChanged, skipped.join(", "));
 }
 

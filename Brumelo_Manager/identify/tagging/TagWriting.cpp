@@ -32,8 +32,10 @@ Task<TagWriteResult> writeTags(LibraryModel &library, std::vector<TagEdit> edits
         if (willWrite)
             willWrite(result.errors.size());
         try {
+            // Read out of turn, the tag could lack a change that is still waiting, or come from a file
+            // that a renumbering has moved aside for a moment.
             TrackMetadata tags =
-                co_await inBackground([url = edit.track.url] { return ID3Tag::readMetadata(url); });
+                co_await library.queue().run([url = edit.track.url] { return ID3Tag::readMetadata(url); });
             edit.apply(tags);
             co_await library.writeTrackMetadata(tags, edit.track, false);
             result.errors.emplace_back();
