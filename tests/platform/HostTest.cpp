@@ -29,7 +29,9 @@ TEST(Process, EndsTheChildOnAStopOrAnError)
     const Arguments endless{"-c", "echo started; exec sleep 1000"};
     std::stop_source source;
     const ProcessStream stopping{.consume = [&](QByteArrayView) { source.request_stop(); }};
-    EXPECT_THROW(runProcess("/bin/sh", endless, {.output = stopping, .stop = source.get_token()}), Cancelled);
+    const Arguments launcher{"-c", "sleep 1000 & echo started; wait"};
+    EXPECT_THROW(runProcess("/bin/sh", launcher, {.output = stopping, .stop = source.get_token()}),
+                 Cancelled);
 
     const ProcessStream failing{.consume = [](QByteArrayView) { throw Error("Kaputt"); }};
     EXPECT_EQ(errorOf([&] { runProcess("/bin/sh", endless, {.output = failing}); }), "Kaputt");

@@ -62,7 +62,7 @@ private:
 
 using Channels = std::array<Channel, 2>;
 
-pid_t spawn(const Path &executable, const Arguments &arguments, Channels &channels)
+pid_t spawn(const Path &executable, const Arguments &arguments, Channels &channels, bool leadsGroup)
 {
     std::vector<char *> argv{const_cast<char *>(executable.c_str())};
     for (const Argument &argument : arguments) {
@@ -78,8 +78,13 @@ pid_t spawn(const Path &executable, const Arguments &arguments, Channels &channe
     posix_spawn_file_actions_adddup2(&actions, channels[1].childEnd(), STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, leadsGroup ? POSIX_SPAWN_SETPGROUP : 0);
+
     pid_t child = 0;
-    const int code = ::posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(), environ);
+    const int code = ::posix_spawn(&child, executable.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (code != 0)
         failLaunch(executable, code);
@@ -114,11 +119,13 @@ ProcessResult runProcess(const Path &executable, const Arguments &arguments, con
     ProcessResult result;
     Channels channels{Channel(executable, options.output, result.output),
                       Channel(executable, options.errorOutput, result.errorOutput)};
-    const pid_t child = spawn(executable, arguments, channels);
+    // A stop must reach the child's own children too, which would keep its streams open.
+    const bool leadsGroup = options.stop.stop_possible();
+    const pid_t child = spawn(executable, arguments, channels, leadsGroup);
 
     // The child is reaped last of all, so that its id cannot have passed to another process when we
     // kill it. It still runs at that point only when a consumer has thrown.
-    const auto killChild = [child] { ::kill(child, SIGKILL); };
+    const auto killChild = [=] { ::kill(leadsGroup ? -child : child, SIGKILL); };
     const auto reap = qScopeGuard([&] {
         killChild();
         TEMP_FAILURE_RETRY(::waitpid(child, nullptr, 0));
