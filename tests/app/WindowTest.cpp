@@ -147,6 +147,20 @@ TEST_F(Window, SavesATagThatIsBeingTypedBeforeItCloses)
     EXPECT_THAT(titlesIn(folder), testing::ElementsAre("Neu"));
 }
 
+TEST_F(Window, StaysOpenWhenTheWorkItWaitedForFails)
+{
+    RunningApp running;
+    QSemaphore mayEnd;
+    auto work = inBackground([&] { mayEnd.acquire(); });
+    EXPECT_FALSE(running.window.close());
+    running.app.reportError("Die Karte ist voll.");
+    mayEnd.release();
+    EXPECT_TRUE(waitUntil([&] { return running.app.status() == "Bereit"; }));
+    EXPECT_EQ(answerPrompt("OK").message, "Die Karte ist voll.");
+    settle();
+    EXPECT_TRUE(running.window.isVisible());
+}
+
 TEST_F(Window, SettingsOutliveARestart)
 {
     {

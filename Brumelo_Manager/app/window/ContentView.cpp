@@ -19,6 +19,12 @@ namespace brumelo {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+constexpr char closingStatus[] = "Die App wird beendet, sobald die laufenden Vorgänge abgeschlossen sind…";
+
+} // namespace
+
 ContentView::ContentView(AppModel &app)
     : m_app(app),
       m_updates(new UpdateController(this)),
@@ -41,10 +47,7 @@ ContentView::ContentView(AppModel &app)
     connect(&app, &AppModel::onboardingPresentedChanged, this, &ContentView::showOnboardingIfAsked);
     connect(&app, &AppModel::errorReported, this,
             [this](const QString &message) { showError(message).detach(); });
-    m_closeWhenIdle.callOnTimeout(this, [this] {
-        if (!hasBackgroundWork())
-            close();
-    });
+    m_closeWhenIdle.callOnTimeout(this, &ContentView::closeIfIdle);
 }
 
 ContentView::~ContentView()
@@ -130,6 +133,18 @@ Task<> ContentView::showError(QString message)
         m_app.dismissError();
 }
 
+void ContentView::closeIfIdle()
+{
+    // An alert or a sheet calls the closing off: work that failed must not look as if it had ended well.
+    if (frontmostWindow(this) != this) {
+        m_closeWhenIdle.stop();
+        if (m_app.status() == closingStatus)
+            m_app.setStatus("Bereit");
+    } else if (!hasBackgroundWork()) {
+        close();
+    }
+}
+
 void ContentView::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -146,7 +161,7 @@ void ContentView::closeEvent(QCloseEvent *event)
     const bool waits = hasBackgroundWork() && !m_closeWhenIdle.isActive();
     event->setAccepted(!waits);
     if (waits) {
-        m_app.setStatus("Die App wird beendet, sobald die laufenden Vorgänge abgeschlossen sind…");
+        m_app.setStatus(closingStatus);
         m_closeWhenIdle.start(50ms);
     } else {
         m_closeWhenIdle.stop();

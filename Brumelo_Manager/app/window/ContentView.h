@@ -34,6 +34,7 @@ private:
     void showSection();
     void showOnboardingIfAsked();
     Task<> showError(QString message);
+    void closeIfIdle();
 
     AppModel &m_app;
     UpdateController *m_updates;
