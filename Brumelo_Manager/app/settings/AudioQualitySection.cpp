@@ -6,6 +6,7 @@
 #include "widgets/controls/Pickers.h"
 
 #include <QSlider>
+#include <QWheelEvent>
 
 namespace brumelo {
 
@@ -24,6 +25,16 @@ Picker *settingPicker(const QString &title, const Setting<QString> &setting, con
     return picker;
 }
 
+/// Leaves the wheel to the form, so that scrolling past never changes a setting.
+class Slider : public QSlider
+{
+public:
+    Slider() : QSlider(Qt::Horizontal) {}
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+};
+
 struct SliderScale
 {
     int minimum;
@@ -34,7 +45,7 @@ struct SliderScale
 
 QWidget *sliderRow(const QString &title, const Setting<int> &setting, const SliderScale &scale)
 {
-    auto *slider = named(new QSlider(Qt::Horizontal), setting.key, title);
+    auto *slider = named(new Slider, setting.key, title);
     slider->setRange(scale.minimum / scale.step, scale.maximum / scale.step);
     slider->setPageStep(1);
     slider->setValue(setting.get() / scale.step);
