@@ -5,6 +5,8 @@
 #include "support/library/SystemFileArchive.h"
 #include "support/platform/SimulatedVolumes.h"
 
+#include <QTest>
+
 namespace brumelo::test {
 namespace {
 
@@ -105,6 +107,27 @@ TEST(Onboarding, OffersErasingOnlyUpTo32Gigabytes)
         EXPECT_EQ(findButton(assistant, eraseButton)->isEnabled(), isOffered);
     }
     snapshot(assistant, "onboarding-erase");
+}
+
+TEST(Onboarding, ActsOnWhatTheArrowKeysHaveChosen)
+{
+    volumes().mountCard("ALT", "1111-1111");
+    volumes().mountCard("NEU", "2222-2222");
+    RunningApp running;
+    auto *assistant = openWorkspaceStep();
+    assistant->activateWindow();
+    const auto moveOnFrom = [&](const QString &title, Qt::Key key) {
+        click(assistant, title);
+        settle();
+        QAbstractButton *button = findButton(assistant, title);
+        button->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return button->hasFocus(); }));
+        QTest::keyClick(button, key);
+    };
+    moveOnFrom("ALT", Qt::Key_Down);
+    moveOnFrom("Sicher vorbereiten", Qt::Key_Right);
+    click(assistant, eraseButton);
+    EXPECT_THAT(answerPrompt("Abbrechen").message, HasText("„NEU“"));
 }
 
 TEST(Onboarding, ErasesOnlyTheCardItAskedAboutAndOnlyWithSystemFilesAtHand)

@@ -34,7 +34,7 @@ QString matchDescription(const BrumeloMountedVolume &volume)
     return volume.totalCapacity ? text + " · " + formatByteCount(*volume.totalCapacity) : text;
 }
 
-ContentButton *driveRow(const BrumeloMountedVolume &volume, Action select)
+ContentButton *driveRow(const BrumeloMountedVolume &volume, const Action &select)
 {
     const bool isLikely = volume.match == BrumeloVolumeMatch::likely;
     auto *check = new SymbolView("checkmark.circle.fill", Tone::accent, 18);
@@ -50,11 +50,16 @@ ContentButton *driveRow(const BrumeloMountedVolume &volume, Action select)
             check,
         },
         {.spacing = 12, .margins = sides(12, 8)});
-    auto *button = new ContentButton(volume.name, face, ContentButton::card, std::move(select));
+    auto *button = new ContentButton(volume.name, face, ContentButton::card, {});
     button->setCheckable(true);
     button->setAutoExclusive(true);
     check->hide();
-    QObject::connect(button, &QAbstractButton::toggled, check, &QWidget::setVisible);
+    // The arrow keys check a row without clicking it, and the checked row is the one that gets erased.
+    QObject::connect(button, &QAbstractButton::toggled, check, [check, select](bool isChecked) {
+        check->setVisible(isChecked);
+        if (isChecked)
+            select();
+    });
     return button;
 }
 
@@ -138,8 +143,8 @@ void WorkspaceStep::refreshDriveList()
     clear(m_driveRows);
     for (const BrumeloMountedVolume &volume : m_visibleVolumes) {
         ContentButton *drive = driveRow(volume, [this, url = volume.url] {
-            m_selectedVolumeID = url;
-            refresh();
+            if (assign(m_selectedVolumeID, url))
+                refresh();
         });
         m_driveRows->addWidget(drive);
         drive->setChecked(volume.url == m_selectedVolumeID);

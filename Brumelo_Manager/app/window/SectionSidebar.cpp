@@ -27,11 +27,15 @@ QWidget *entryButton(AppModel &app, const Entry &entry)
     const AppModel::Section section = entry.section;
     auto *face = row({new SymbolView(entry.symbol, Tone::accent), expanding(label(entry.title))},
                      {.spacing = 9, .margins = sides(10, 8)});
-    auto *button = new ContentButton(entry.title, face, ContentButton::plain,
-                                     [&app, section] { app.setSection(section); });
+    auto *button = new ContentButton(entry.title, face, ContentButton::plain, {});
     button->setCheckable(true);
     button->setAutoExclusive(true);
     button->setChecked(app.section() == section);
+    // The arrow keys check an entry without clicking it.
+    QObject::connect(button, &QAbstractButton::toggled, &app, [&app, section](bool isChecked) {
+        if (isChecked)
+            app.setSection(section);
+    });
     QObject::connect(&app, &AppModel::sectionChanged, button,
                      [&app, button, section] { button->setChecked(app.section() == section); });
     return button;

@@ -139,9 +139,9 @@ QWidget *ArchiveFolderRestoreView::choiceSection()
     QVBoxLayout *options = column({headline("Wiederherstellung")});
     for (const ArchiveRestoreChoice choice : {original, nextFree, moveOccupied, chooseFree}) {
         options->addWidget(m_options[choice] = new QRadioButton);
-        connect(m_options[choice], &QRadioButton::clicked, this, [this, choice] {
-            m_choice = choice;
-            refresh();
+        connect(m_options[choice], &QRadioButton::toggled, this, [this, choice](bool isChecked) {
+            if (isChecked && std::exchange(m_choice, choice) != choice)
+                refresh();
         });
     }
     return box(options);

@@ -13,7 +13,8 @@ ContentButton::ContentButton(const QString &accessibleName, QLayout *content, Lo
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setLayout(content);
-    connect(this, &QAbstractButton::clicked, this, std::move(action));
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, std::move(action));
 }
 
 void ContentButton::paintEvent(QPaintEvent *)

@@ -101,8 +101,9 @@ SegmentedPicker::SegmentedPicker(const QString &accessibleName, const QStringLis
         auto *segment = m_segments.emplace_back(new Segment(titles[index]));
         segments->addWidget(segment);
         segment->setChecked(index == m_index);
-        connect(segment, &QAbstractButton::clicked, this, [this, index] {
-            if (assign(m_index, index))
+        // The arrow keys check a segment without clicking it.
+        connect(segment, &QAbstractButton::toggled, this, [this, index](bool isChecked) {
+            if (isChecked && assign(m_index, index))
                 emit picked(index);
         });
     }
