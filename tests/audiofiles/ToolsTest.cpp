@@ -35,7 +35,8 @@ TEST(Tools, ReportOutputAndFailuresAndLeaveNoFiles)
     };
 
     EXPECT_EQ(MediaTool::run(scripted("printf %s \"$1\"; echo note >&2"), {"a $b"}), "a $b");
-    EXPECT_EQ(MediaTool::run(scripted("printf out; echo ' err ' >&2; exit 69"), {}, {true, true, {}}),
+    EXPECT_EQ(MediaTool::run(scripted("printf out; echo ' err ' >&2; exit 69"), {},
+                             {.allowFailure = true, .includeErrorOutput = true}),
               "out\nerr\nFFMPEG_EXIT_STATUS=69");
     EXPECT_EQ(failureOf("exit 1"), "yt-dlp ist fehlgeschlagen: Prozesscode 1");
     EXPECT_EQ(failureOf("printf 'B\\344r' >&2; exit 1"), "yt-dlp ist fehlgeschlagen: B\uFFFDr");
