@@ -57,7 +57,7 @@ void partitionAsBought(const QString &disk, const QString &label)
 {
     // The lock keeps udev from probing the disk halfway.
     asRoot(formatted(
-        "printf 'label: gpt\\n,32M\\n,16M\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
+        "printf 'label: gpt\\n,40M\\n,16M\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
         disk));
     makeFileSystem(disk + '1', "mkfs.fat -F 16 -n " + label);
 }

@@ -15,7 +15,7 @@ inline const QString largeDisk = "/dev/ubdc";
 QString asUser(const QString &script);
 QString asRoot(const QString &script);
 
-/// Gives the disk a GPT with two partitions: 32 MiB with FAT16 and the label, and an empty one.
+/// Gives the disk a GPT with two partitions: 40 MiB with FAT16 and the label, and an empty one.
 /// Returns when UDisks2 knows of it.
 void partitionAsBought(const QString &disk, const QString &label = "KAMERA");
 

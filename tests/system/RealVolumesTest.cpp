@@ -23,7 +23,7 @@ TEST_F(RealVolumes, ListsAndAnnouncesMounts)
 
     EXPECT_EQ(card.url, "/media/parent/KAMERA");
     EXPECT_EQ(card.volumeUUID, asRoot("blkid -p -s UUID -o value /dev/ubda1"));
-    EXPECT_NEAR(card.totalCapacity.value(), 32 << 20, 1 << 20);
+    EXPECT_NEAR(card.totalCapacity.value(), 40 << 20, 1 << 20);
     QStringList listed;
     for (const BrumeloMountedVolume &volume : discoverMountedVolumes())
         listed << volume.name + (volume.isRemovable ? " (removable)" : "");
