@@ -107,6 +107,8 @@ void GuestTest::SetUp()
     ASSERT_TRUE(itemExists(setuidSetpriv)) << "Start these tests with scripts/test system.";
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     setVolumeService(nullptr);
+    // The guest has one processor, and each of its system calls is a round trip through the host.
+    setMachineSlowness(10);
 }
 
 void GuestTest::TearDown()

@@ -30,7 +30,7 @@ struct Parent : RunningApp
 
     void makeProfileOfCard(OnboardingView *onboarding)
     {
-        ASSERT_TRUE(waitUntil([&] { return findButton(onboarding, "Profil erstellen"); }, std::chrono::minutes(5)));
+        ASSERT_TRUE(waitUntil([&] { return findButton(onboarding, "Profil erstellen"); }));
         type(find<QLineEdit>(onboarding, "profileName"), "Kinderzimmer");
         click(onboarding, "Profil erstellen");
         click(onboarding, "Fertig");
@@ -164,7 +164,7 @@ TEST_F(MainRoad, ACardThatFillsUpKeepsItsOldFilesWhole)
     const QByteArray tooMuch = silentAudio().repeated(card.totalCapacity.value() / silentAudio().size() + 1);
     makeFile(parent.library.rootURL().value() / "01/001.mp3", taggedMP3({.title = "Endlos"}, {}, tooMuch));
     parent.startSync();
-    ASSERT_TRUE(waitUntil([] { return openSheet<PromptSheet>(); }, std::chrono::minutes(5)));
+    ASSERT_TRUE(waitUntil([] { return openSheet<PromptSheet>(); }));
     EXPECT_THAT(answerPrompt("OK").message, HasText("nicht genügend Speicherplatz"));
 
     volumeService().eject(card.url);

@@ -14,5 +14,5 @@ foreach(suite RealCardReader RealVolumes RealFormatter MainRoad RealSync)
     add_test(NAME system.${suite}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-guest ${PROJECT_BINARY_DIR}
                      /run/build/bin/system_tests --gtest_filter=${suite}.*)
-    set_tests_properties(system.${suite} PROPERTIES TIMEOUT 900 FAIL_REGULAR_EXPRESSION "Running 0 tests")
+    set_tests_properties(system.${suite} PROPERTIES TIMEOUT 2400 FAIL_REGULAR_EXPRESSION "Running 0 tests")
 endforeach()

@@ -12,6 +12,8 @@ namespace brumelo::test {
 
 namespace {
 
+int slowness = 1;
+
 void runPendingEvents()
 {
     QCoreApplication::processEvents();
@@ -20,13 +22,18 @@ void runPendingEvents()
 
 } // namespace
 
+void setMachineSlowness(int factor)
+{
+    slowness = factor;
+}
+
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
-    const QDeadlineTimer deadline(limit);
+    const QDeadlineTimer deadline(limit * slowness);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QThread::usleep(500);
+        QThread::usleep(500 * slowness);
         runPendingEvents();
     }
     return true;
