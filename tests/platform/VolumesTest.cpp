@@ -32,8 +32,6 @@ TEST(Volumes, OnlyAMountPointIsAVolume)
 
     EXPECT_EQ(volumeService().volumeAt(scratch("link")).value().label, "KARTE");
     EXPECT_EQ(volumeService().volumeAt(card / "01"), std::nullopt);
-    EXPECT_EQ(volumeService().volumeContaining(card / "01").value().label, "KARTE");
-    EXPECT_EQ(volumeService().volumeContaining(scratch("media/KARTE2")).value().label, "outer");
 
     volumes().unmount(card);
     EXPECT_EQ(volumeService().volumeAt(card), std::nullopt);

@@ -40,7 +40,8 @@ struct Parent : RunningApp
     void import(const Paths &files)
     {
         chooser.answerWith(files);
-        trigger(qobject_cast<QPushButton *>(findButton(&window, "Musik hinzufügen…"))->menu(), "Audiodateien in Ordner…");
+        trigger(qobject_cast<QPushButton *>(findButton(&window, "Musik hinzufügen…"))->menu(),
+                "Audiodateien in Ordner…");
         click(waitForSheet<AudioImportReviewView>(), "Importieren");
         expectStatus(formatted("%1 Audiodatei(en) importiert", files.size()));
     }
@@ -106,7 +107,8 @@ TEST_F(MainRoad, FromANewCardToAnEjectedOne)
     Parent parent;
 
     auto *onboarding = waitForSheet<OnboardingView>();
-    for (const char *title : {"Einrichtung starten", "KAMERA", "Löschen und formatieren", "Löschen, formatieren und vorbereiten"})
+    for (const char *title :
+         {"Einrichtung starten", "KAMERA", "Löschen und formatieren", "Löschen, formatieren und vorbereiten"})
         click(onboarding, title);
     answerPrompt("KAMERA löschen und FAT32 formatieren");
     ASSERT_NO_FATAL_FAILURE(parent.makeProfileOfCard(onboarding));
@@ -139,7 +141,8 @@ TEST_F(MainRoad, FromANewCardToAnEjectedOne)
 
     ASSERT_FALSE(isMounted(partition));
     const Path files = readUnmountedCard();
-    EXPECT_THAT(treeOf(files), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "advert/0001.mp3", "mp3/", "mp3/0001.mp3", "mp3/0002.mp3"));
+    EXPECT_THAT(treeOf(files), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "advert/0001.mp3",
+                                           "mp3/", "mp3/0001.mp3", "mp3/0002.mp3"));
     EXPECT_THAT(titlesIn(files / "01"), ElementsAre("Hänsel und Gretel", "Gute Nacht"));
     EXPECT_FALSE(readFile(files / "01/001.mp3").contains(cover));
     EXPECT_NEAR(decodedSeconds(files / "01/002.mp3"), 1, 0.1);

@@ -13,7 +13,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// An empty profile and an empty FAT card of 32 MiB.
+/// An empty profile and an empty FAT card.
 class RealSync : public GuestTest
 {
 protected:
@@ -59,7 +59,7 @@ TEST_F(RealSync, ASyncedCardIsKnownAsEqualWithoutReadingItsTracks)
 
 TEST_F(RealSync, AFullCardIsReportedAndKeepsTheOldTrack)
 {
-    std::filesystem::resize_file(makeFile(content / "01/001.mp3"), 40'000'000);
+    std::filesystem::resize_file(makeFile(content / "01/001.mp3"), card.totalCapacity.value() + 1);
     makeFile(card.url / "01/001.mp3", "old");
 
     EXPECT_THAT(errorOf([&] { sync(); }), HasText("nicht genügend Speicherplatz"));

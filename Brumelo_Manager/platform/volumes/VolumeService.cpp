@@ -3,6 +3,7 @@
 #include "platform/files/FileInfo.h"
 #include "platform/volumes/HostVolumes.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace brumelo {
@@ -15,20 +16,9 @@ std::atomic<VolumeService *> chosenService = nullptr;
 
 std::optional<Volume> VolumeService::volumeAt(const Path &path) const
 {
-    auto volume = volumeContaining(path);
-    return volume && volume->mountPoint == resolved(path) ? volume : std::nullopt;
-}
-
-std::optional<Volume> VolumeService::volumeContaining(const Path &path) const
-{
-    const Path place = resolved(path);
-    std::optional<Volume> innermost;
-    for (const Volume &volume : mountedVolumes()) {
-        if (isWithin(place, volume.mountPoint)
-            && (!innermost || isWithin(volume.mountPoint, innermost->mountPoint)))
-            innermost = volume;
-    }
-    return innermost;
+    const auto volumes = mountedVolumes();
+    const auto volume = std::ranges::find(volumes, resolved(path), &Volume::mountPoint);
+    return volume == volumes.end() ? std::nullopt : std::optional(*volume);
 }
 
 VolumeService &volumeService()

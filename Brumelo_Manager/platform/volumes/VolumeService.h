@@ -58,9 +58,6 @@ public:
     /// as the one that a pulled card leaves behind.
     std::optional<Volume> volumeAt(const Path &path) const;
 
-    /// The volume that holds `path`, which need not exist.
-    std::optional<Volume> volumeContaining(const Path &path) const;
-
 signals:
     /// A volume was mounted or unmounted. Emitted on the main thread.
     void volumesChanged();
