@@ -50,7 +50,7 @@ CoverArtPickerView::CoverArtPickerView(AppModel &app, MusicTracks tracks, const 
       m_localButton(button("Lokales Bild auswählen…", "folder", [this] { chooseLocalImage().detach(); })),
       m_applyProgress(new ProgressRow("Cover wird lokal gespeichert…"))
 {
-    setContent(content(targetTitle), QSize(760, 650));
+    setContent(content(targetTitle), QSize(760, 620));
     setMinimumSize(720, 600);
     m_artistQuery->setFocus();
 
@@ -147,7 +147,8 @@ Task<> CoverArtPickerView::chooseLocalImage()
 Task<> CoverArtPickerView::apply(Task<ID3Tag::Picture> picture)
 {
     begin(m_isApplying);
-    const auto problem = co_await saveCover(m_app.library(), std::move(picture), m_tracks, m_onComplete);
+    const auto problem =
+        co_await saveCover(m_app.library(), this, std::move(picture), m_tracks, m_onComplete);
     m_isApplying = false;
     refresh();
     if (problem)

@@ -74,7 +74,7 @@ MusicBrainzTaggingView::MusicBrainzTaggingView(AppModel &app, MusicTracks tracks
                        row({m_otherButton, stretch(), cancelButton(), prominent(m_saveButton)}),
                    },
                    {.spacing = 14}),
-               QSize(860, 650));
+               QSize(860, 620));
     setMinimumSize(720, 520);
     m_artistQuery->setFocus();
 
@@ -132,7 +132,7 @@ Task<> MusicBrainzTaggingView::saveMappings()
     m_isWriting = true;
     m_message->setTextOrHide("Speichere Metadaten…");
     refresh();
-    const TagWriteResult result = co_await writeTags(m_app.library(), edits, m_onComplete);
+    const TagWriteResult result = co_await writeTags(m_app.library(), this, edits, m_onComplete);
     m_isWriting = false;
     m_message->setTextOrHide(result.message(
         formatted("Metadaten für %1 %2 gespeichert.", result.writtenCount, filesWord(result.writtenCount))));

@@ -33,20 +33,8 @@ Task<QStringList> setCoverOfUnchanged(LibraryModel &library, ID3Tag::Picture pic
     throw LibraryError(LibraryError::trackChanged, skipped.join(", "));
 }
 
-} // namespace
-
-QString mimeTypeByExtension(const Path &image)
-{
-    return lowerExtension(image) == "png" ? "image/png" : "image/jpeg";
-}
-
-Task<ID3Tag::Picture> readLocalImage(Path file)
-{
-    return inBackground([file] { return ID3Tag::Picture{readFile(file), mimeTypeByExtension(file)}; });
-}
-
-Task<std::optional<QString>> saveCover(LibraryModel &library, Task<ID3Tag::Picture> arriving,
-                                       MusicTracks tracks, std::function<void()> onComplete)
+Task<std::optional<QString>> storeArrivingCover(LibraryModel &library, Task<ID3Tag::Picture> arriving,
+                                                MusicTracks tracks, std::function<void()> onComplete)
 {
     ID3Tag::Picture picture;
     try {
@@ -66,6 +54,28 @@ Task<std::optional<QString>> saveCover(LibraryModel &library, Task<ID3Tag::Pictu
         co_return std::nullopt;
     co_return formatted("Cover für %1 von %2 Tracks gespeichert. Fehler bei: %3.",
                         std::ssize(tracks) - skipped.size(), tracks.size(), skipped.join(", "));
+}
+
+} // namespace
+
+QString mimeTypeByExtension(const Path &image)
+{
+    return lowerExtension(image) == "png" ? "image/png" : "image/jpeg";
+}
+
+Task<ID3Tag::Picture> readLocalImage(Path file)
+{
+    return inBackground([file] { return ID3Tag::Picture{readFile(file), mimeTypeByExtension(file)}; });
+}
+
+Task<std::optional<QString>> saveCover(LibraryModel &library, QPointer<const QObject> sheet,
+                                       Task<ID3Tag::Picture> arriving, MusicTracks tracks,
+                                       std::function<void()> onComplete)
+{
+    const auto problem = co_await storeArrivingCover(library, std::move(arriving), tracks, onComplete);
+    if (problem && !sheet)
+        reportUnhandledError(*problem);
+    co_return problem;
 }
 
 } // namespace brumelo

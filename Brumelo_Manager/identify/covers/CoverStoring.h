@@ -11,7 +11,9 @@ Task<ID3Tag::Picture> readLocalImage(Path file);
 
 /// Stores the picture, once it has arrived, for those tracks that are still the files that were chosen.
 /// Gives what went wrong, or nothing when every track has the cover.
-Task<std::optional<QString>> saveCover(LibraryModel &library, Task<ID3Tag::Picture> arriving,
-                                       MusicTracks tracks, std::function<void()> onComplete);
+/// When `sheet` is gone by then, that message goes to the window's alert.
+Task<std::optional<QString>> saveCover(LibraryModel &library, QPointer<const QObject> sheet,
+                                       Task<ID3Tag::Picture> arriving, MusicTracks tracks,
+                                       std::function<void()> onComplete);
 
 } // namespace brumelo

@@ -5,17 +5,17 @@
 namespace brumelo {
 
 MatchJob::MatchJob(LibraryModel &library, std::function<void()> onComplete, const QObject *sheet)
-    : QObject(&library), m_library(library), m_onComplete(std::move(onComplete))
+    : QObject(&library), m_library(library), m_onComplete(std::move(onComplete)), m_sheet(sheet)
 {
     connect(sheet, &QObject::destroyed, this, [this] {
-        m_hasSheet = false;
+        m_sheet.clear();
         deleteIfUnused();
     });
 }
 
 Task<TagWriteResult> MatchJob::write(std::vector<TagEdit> edits, std::function<void(std::size_t)> willWrite)
 {
-    return writeTags(m_library, std::move(edits), m_onComplete, std::move(willWrite));
+    return writeTags(m_library, m_sheet, std::move(edits), m_onComplete, std::move(willWrite));
 }
 
 void MatchJob::setProgressText(const QString &text)
@@ -61,7 +61,7 @@ Task<> MatchJob::run(Task<QString> (MatchJob::*work)())
 
 void MatchJob::deleteIfUnused()
 {
-    if (!m_hasSheet && !m_isBusy)
+    if (!m_sheet && !m_isBusy)
         deleteLater();
 }
 

@@ -56,7 +56,7 @@ private:
 
     LibraryModel &m_library;
     const std::function<void()> m_onComplete;
-    bool m_hasSheet = true;
+    QPointer<const QObject> m_sheet;
     bool m_isBusy = false;
     QString m_progressText;
     QString m_message;

@@ -29,7 +29,7 @@ void MatchSheet::watch(MatchJob &job, const Texts &texts, const std::vector<Matc
                             identify, prominent(save)}),
                    },
                    {.spacing = 14}),
-               QSize(920, 680));
+               QSize(920, 620));
     setMinimumSize(860, 480);
 
     const auto refresh = [=, &job] {

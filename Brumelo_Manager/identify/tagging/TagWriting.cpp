@@ -23,8 +23,9 @@ QString TagWriteResult::message(const QString &success, const QStringList &other
     return names.isEmpty() ? success : formatted("%1 Fehler bei: %2.", success, names.join(", "));
 }
 
-Task<TagWriteResult> writeTags(LibraryModel &library, std::vector<TagEdit> edits,
-                               std::function<void()> onComplete, std::function<void(std::size_t)> willWrite)
+Task<TagWriteResult> writeTags(LibraryModel &library, QPointer<const QObject> sheet,
+                               std::vector<TagEdit> edits, std::function<void()> onComplete,
+                               std::function<void(std::size_t)> willWrite)
 {
     // One command per file, so that each file's fate is known and a changed one stops no other.
     TagWriteResult result;
@@ -44,14 +45,17 @@ Task<TagWriteResult> writeTags(LibraryModel &library, std::vector<TagEdit> edits
             if (!isAboutAChangedTrack(error)) {
                 result.failure = messageOf(error);
                 result.errors.resize(edits.size(), result.failure);
-                co_return result;
+                break;
             }
             result.errors.emplace_back(messageOf(error));
             result.skippedNames << fileName(edit.track.url);
         }
     }
     if (result.writtenCount > 0)
-        onComplete();
+        result.failure ? library.reload() : onComplete();
+    if (!sheet && result.writtenCount < std::ssize(edits))
+        reportUnhandledError(
+            result.message(formatted("Metadaten für %1 Dateien gespeichert.", result.writtenCount)));
     co_return result;
 }
 

@@ -26,9 +26,10 @@ struct TagWriteResult
 };
 
 /// Writes the files in order and stops at the first that cannot be written. Calls `onComplete` when
-/// none failed and at least one was written. Does not rescan.
-Task<TagWriteResult> writeTags(LibraryModel &library, std::vector<TagEdit> edits,
-                               std::function<void()> onComplete,
+/// none failed and at least one was written. What went wrong reaches the window's alert when
+/// `sheet` is gone by then.
+Task<TagWriteResult> writeTags(LibraryModel &library, QPointer<const QObject> sheet,
+                               std::vector<TagEdit> edits, std::function<void()> onComplete,
                                std::function<void(std::size_t index)> willWrite = {});
 
 } // namespace brumelo
