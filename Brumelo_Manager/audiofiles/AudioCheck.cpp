@@ -1,5 +1,6 @@
 #include "audiofiles/AudioCheck.h"
 
+#include "audiofiles/MP3Duration.h"
 #include "audiofiles/MediaTool.h"
 #include "base/Text.h"
 
@@ -59,6 +60,9 @@ AudioCheckResult AudioCheckResult::checkFile(const Path &url, const std::stop_to
     const QString decodeOutput =
         outputOf({"-nostdin", "-hide_banner", "-v", "warning", "-xerror", "-err_detect", "explode", "-i", url,
                   "-map", "0:a:0", "-f", "null", "-"});
+    // Layer III has no unusual rate or channel count, which spares most files a second start of ffmpeg.
+    if (startsWithMP3Frames(url))
+        return classify(url, decodeOutput, {});
     // At the level of warnings ffmpeg does not describe the streams, so a second run reads the header.
     const QString description = outputOf({"-nostdin", "-hide_banner", "-i", url});
     return classify(url, decodeOutput, firstAudioStreamIn(description));

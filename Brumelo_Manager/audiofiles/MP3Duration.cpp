@@ -95,4 +95,21 @@ try {
     return std::nullopt;
 }
 
+bool startsWithMP3Frames(const Path &url)
+try {
+    constexpr int convincingRun = 32;
+    const File file = File::openForReading(url);
+    const QByteArray sample = file.read(audioOffset(file), sampleSize);
+    qsizetype offset = 0;
+    for (int count = 0; count < convincingRun; ++count) {
+        const auto frame = frameAt(sample, offset);
+        if (!frame)
+            return false;
+        offset += frame->size;
+    }
+    return true;
+} catch (const FileError &) {
+    return false;
+}
+
 } // namespace brumelo

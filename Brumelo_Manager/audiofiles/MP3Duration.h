@@ -10,4 +10,7 @@ namespace brumelo {
 /// number of frames, else estimated from the first ones. Nothing for what cannot be read as MP3. Blocks.
 std::optional<double> readMP3Duration(const Path &url);
 
+/// Whether an unbroken run of MPEG Layer III frames follows the tags at once. Blocks.
+bool startsWithMP3Frames(const Path &url);
+
 } // namespace brumelo

@@ -47,9 +47,10 @@ DescribedLength describedLength(const Path &ffmpeg, const Path &url)
 void decodeSamples(const Path &ffmpeg, const Path &url, const Path &target)
 {
     File samples = File::create(target);
+    // On its standard output ffmpeg would otherwise write each small packet by itself.
     MediaTool::runIntoFile(ffmpeg,
                            {"-nostdin", "-hide_banner", "-v", "error", "-i", url, "-map", "0:a:0", "-ac", "1",
-                            "-ar", QString::number(sampleRate), "-f", "f32le", "-"},
+                            "-ar", QString::number(sampleRate), "-flush_packets", "0", "-f", "f32le", "-"},
                            samples);
     samples.close();
 }
