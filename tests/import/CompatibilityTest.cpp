@@ -111,9 +111,10 @@ TEST_F(Compatibility, AFailedSwapLeavesTheTrackAndNoBackup)
     openProfile(library, {{1, {}}});
     auto *sheet = presentChecked();
     // Each new file vanishes after its last check, so that the failure comes when the backup exists.
-    scriptTool("ffmpeg",
-               QByteArray((resourcesBesideExecutable() / "ffmpeg").c_str())
-                   + R"( "$@"; status=$?; case "$#$4" in 4*brumelo-repair-*) rm "$4";; esac; exit $status)");
+    scriptTool(
+        "ffmpeg",
+        QByteArray((resourcesBesideExecutable() / "ffmpeg").c_str())
+            + R"( "$@"; status=$?; case "$5$9" in -xerror*brumelo-repair-*) rm "$9";; esac; exit $status)");
     click(sheet, repairButton);
 
     ASSERT_TRUE(waitForText(sheet, "0 Datei(en) repariert. Fehler: 001.mp3: "));
