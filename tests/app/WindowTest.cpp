@@ -8,6 +8,7 @@
 #include "libraryui/profiles/StorageMigrationAssistantView.h"
 #include "platform/files/Files.h"
 #include "support/app/RunningApp.h"
+#include "support/cards/SimulatedBox.h"
 #include "support/editor/Tones.h"
 #include "support/platform/SimulatedVolumes.h"
 
@@ -180,6 +181,19 @@ TEST_F(Window, SettingsOutliveARestart)
     settle();
     second.window.resize(980, 2100);
     snapshot(&second.window, "settings");
+}
+
+TEST_F(Window, SettingsNameTheConnectedPortNotTheSelectedOne)
+{
+    const SimulatedBox box("ttyUSB0");
+    const SimulatedBox other("ttyUSB1");
+    RunningApp running;
+    click(&running.window, "Einstellungen");
+    click(&running.window, "Geräte erneut suchen");
+    await(running.cards.connectSerial());
+    running.cards.setSelectedSerialPort(running.cards.serialPorts().last());
+    EXPECT_THAT(shownText(&running.window), HasText("ttyUSB0"));
+    EXPECT_THAT(shownText(&running.window), testing::Not(HasText("ttyUSB1")));
 }
 
 TEST_F(Window, MovesAllProfilesFromTheSettings)
