@@ -1,6 +1,10 @@
 #include "LibraryScreen.h"
+#include "base/Text.h"
 #include "libraryui/sheets/ArchiveFolderRestoreView.h"
 #include "libraryui/sheets/CleanCardResultView.h"
+#include "libraryui/sheets/CleanEntryList.h"
+
+#include <QClipboard>
 
 namespace brumelo::test {
 namespace {
@@ -82,9 +86,36 @@ TEST_F(Cleaning, ListsWhatCouldNotBeRemoved)
                                 &view);
     sheet->present();
     snapshot(sheet, "library-clean-result");
-    for (const char *part : {"Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert",
-                             "Keine Berechtigung.", "Weitere Fehler"})
+    for (const char *part : {"Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert"})
         EXPECT_THAT(shownText(sheet), HasText(part));
+
+    auto *entries = find<CleanEntryList>(sheet);
+    QStringList rows;
+    for (int row = 0; row < entries->model()->rowCount(); ++row)
+        rows << entries->model()->index(row, 0).data().toString();
+    EXPECT_THAT(rows, ElementsAre(".Spotlight-V100\n/media/BRUMELO/.Spotlight-V100\nZugriff verweigert – "
+                                  "Berechtigung prüfen\nKeine Berechtigung.",
+                                  "notiz.txt\n/media/BRUMELO/01/notiz.txt\nGelöscht und geprüft",
+                                  "Weitere Fehler", "Ordner 01 konnte nicht nummeriert werden."));
+
+    // The messages can be copied, as they are what one would look up.
+    entries->setFocus();
+    entries->selectionModel()->select(entries->model()->index(3, 0), QItemSelectionModel::Select);
+    entries->selectionModel()->select(entries->model()->index(0, 0), QItemSelectionModel::Select);
+    QTest::keySequence(entries, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), rows[0] + "\n\n" + rows[3]);
+}
+
+TEST_F(Cleaning, ShowsThousandsOfEntriesWithoutAWidgetForEach)
+{
+    CleanCardResult result;
+    for (int number = 1; number <= 3000; ++number)
+        result.items.push_back({formatted("/media/BRUMELO/01/._%1.mp3", zeroPadded(number, 3)).toStdString(),
+                                {CleanItemStatus::deleted}});
+    auto *sheet = new CleanCardResultView(result, &view);
+    sheet->present();
+    EXPECT_EQ(find<CleanEntryList>(sheet)->model()->rowCount(), 3000);
+    EXPECT_LT(sheet->findChildren<QWidget *>().size(), 100);
 }
 
 class Restoring : public LibraryScreen

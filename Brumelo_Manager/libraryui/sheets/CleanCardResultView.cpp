@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "library/cleaning/CleanRecords.h"
+#include "libraryui/sheets/CleanEntryList.h"
 #include "platform/host/HostWording.h"
 #include "widgets/Layout.h"
 #include "widgets/controls/Buttons.h"
@@ -10,22 +11,6 @@
 namespace brumelo {
 
 namespace {
-
-struct StatusLook
-{
-    const char *symbol;
-    Tone tone;
-    const char *text;
-};
-
-// In the order of `CleanItemStatus::Kind`.
-constexpr StatusLook statusLooks[] = {
-    {"lock.fill", Tone::warning, "Zugriff verweigert – Berechtigung prüfen"},
-    {"xmark.circle.fill", Tone::danger, "Löschen fehlgeschlagen"},
-    {"checkmark.circle.fill", Tone::success, "Gelöscht und geprüft"},
-    {"checkmark.circle.fill", Tone::success, "Mit Administratorrechten gelöscht und geprüft"},
-    {"exclamationmark.circle.fill", Tone::warning, "Weiterhin vorhanden"},
-};
 
 QString titleOf(const CleanCardResult &result)
 {
@@ -67,37 +52,12 @@ QWidget *permissionBox(const CleanCardResult &result)
         ->tinted(Tone::warning, 0.1);
 }
 
-QLayout *itemRow(const CleanItemResult &item)
-{
-    const StatusLook &look = statusLooks[item.status.kind];
-    Label *path = label(toText(item.url), TextStyle::caption2, Tone::tertiary)->elided(Qt::ElideMiddle);
-    path->setToolTip(plainToolTip(toText(item.url)));
-    auto *texts = column({label(fileName(item.url))->weight(QFont::Medium)->elided(Qt::ElideMiddle), path,
-                          label(look.text, TextStyle::caption, look.tone),
-                          item.status.reason.isEmpty() ? nullptr : caption(item.status.reason)->selectable()},
-                         {.spacing = 3});
-    return row({aligned(new SymbolView(look.symbol, look.tone), Qt::AlignTop), expanding(texts)},
-               {.spacing = 9});
-}
-
 QWidget *entryList(const CleanCardResult &result)
 {
     if (result.items.empty() && result.operationErrors.isEmpty())
         return new EmptyState("Keine überzähligen Einträge", "checkmark.circle",
                               "Die Karte enthält nur Einträge, die zum Brumelo-Schema gehören.");
-
-    QVBoxLayout *rows = column({}, {.spacing = 12, .margins = all(12)});
-    for (const CleanItemResult &item : result.items)
-        rows->addLayout(itemRow(item));
-    if (!result.operationErrors.isEmpty())
-        rows->addWidget(headline("Weitere Fehler"));
-    for (const QString &error : result.operationErrors) {
-        auto *line = new SymbolLabel("xmark.circle.fill", error, TextStyle::caption, Tone::danger);
-        line->label()->selectable();
-        rows->addWidget(line);
-    }
-    rows->addStretch(1);
-    return panel(column({scrolling(rows)}, {.margins = all(1)}));
+    return panel(column({new CleanEntryList(result)}, {.margins = sides(1, 7)}));
 }
 
 } // namespace
