@@ -32,6 +32,11 @@ TEST_F(Cleaning, RemovesWhatIsForeignAndClosesGaps)
                 ElementsAre(".brumelo-manager.json", "01/", "01/.brumelo-renumber-1/",
                             "01/.brumelo-renumber-1/001.mp3", "01/001.mp3", "01/002.mp3", "07", "MP3/",
                             "MP3/0001.mp3", "MP3/notes.txt", "advert/", "advert/0001.mp3"));
+
+    // A link that leads nowhere is there all the same.
+    std::filesystem::create_symlink("nowhere", (card / ".fseventsd").native());
+    EXPECT_TRUE(run(library.cleanCard()).isComplete());
+    EXPECT_FALSE(fileInfo(card / ".fseventsd"));
 }
 
 TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)

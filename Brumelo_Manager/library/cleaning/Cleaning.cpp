@@ -55,11 +55,19 @@ bool belongsInFolder(const DirectoryEntry &entry)
            || (entry.name.startsWith(renumberStagingPrefix) && !holdsNoContent(entry.path));
 }
 
+/// Also a link that leads nowhere is there. What cannot be examined may be there too.
+bool isPresent(const Path &url)
+{
+    std::optional<FileInfo> info;
+    const bool isUnknown = attempt([&] { info = fileInfo(url); }).has_value();
+    return isUnknown || info.has_value();
+}
+
 CleanItemStatus removeEntry(const Path &url)
 {
     try {
         removeItem(url);
-        return {fileInfo(url) ? CleanItemStatus::stillPresent : CleanItemStatus::deleted};
+        return {isPresent(url) ? CleanItemStatus::stillPresent : CleanItemStatus::deleted};
     } catch (const FileError &error) {
         return {error.isPermissionDenied() ? CleanItemStatus::permissionDenied : CleanItemStatus::failed,
                 error.message()};
@@ -85,7 +93,7 @@ CleanCardResult removeOrdinaryEntries(const CleanRequest &request)
 
 std::optional<CleanItemStatus> removeMetadataFolder(const Path &url, const CleanPreview &preview)
 {
-    if (itemExists(url))
+    if (isPresent(url))
         return removeEntry(url);
     return contains(preview.removeURLs, url) ? std::optional(CleanItemStatus{CleanItemStatus::deleted})
                                              : std::nullopt;
@@ -99,7 +107,7 @@ Task<CleanItemStatus> removeAsAdministrator(Path url, BrumeloMountedVolume card,
         co_return {CleanItemStatus::permissionDenied,
                    formatted("%1 Ursprünglicher Dateisystemfehler: %2", messageOf(error), refusal)};
     }
-    co_return {itemExists(url) ? CleanItemStatus::stillPresent : CleanItemStatus::deletedWithAdministrator};
+    co_return {isPresent(url) ? CleanItemStatus::stillPresent : CleanItemStatus::deletedWithAdministrator};
 }
 
 } // namespace
