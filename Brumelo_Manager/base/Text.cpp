@@ -108,6 +108,14 @@ QString decimalText(double number, int fractionDigits)
     return QString::number(number, 'f', fractionDigits);
 }
 
+QString formatDuration(double seconds)
+{
+    const qint64 whole = std::isfinite(seconds) ? std::llround(std::clamp(seconds, 0.0, 1e12)) : 0;
+    if (whole < 3600)
+        return formatted("%1:%2", whole / 60, zeroPadded(whole % 60, 2));
+    return formatted("%1:%2:%3", whole / 3600, zeroPadded(whole / 60 % 60, 2), zeroPadded(whole % 60, 2));
+}
+
 QString formatByteCount(qint64 bytes, ByteUnit smallestUnit)
 {
     struct Unit

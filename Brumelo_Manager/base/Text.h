@@ -59,6 +59,10 @@ QString decimalText(double number, int fractionDigits);
 
 enum class ByteUnit { bytes, kilobytes, megabytes, gigabytes, terabytes };
 
+/// A length for the user, to the nearest second: "2:05", "1:02:05". Anything that is not a
+/// length gives "0:00".
+QString formatDuration(double seconds);
+
 /// A size for the user, in decimal units from `smallestUnit` up: "31,9 GB".
 QString formatByteCount(qint64 bytes, ByteUnit smallestUnit = ByteUnit::bytes);
 

@@ -1,4 +1,5 @@
 #include "LibraryScreen.h"
+#include "base/Text.h"
 #include "libraryui/player/TimeTexts.h"
 #include "platform/files/Files.h"
 #include "support/platform/SessionBus.h"
@@ -170,6 +171,7 @@ TEST(TimeTexts, RoundInTheTableAndCutInThePlayer)
     EXPECT_EQ(formatDuration(59.5), "1:00");
     EXPECT_EQ(formatDuration(3599.4), "59:59");
     EXPECT_EQ(formatDuration(3725), "1:02:05");
+    EXPECT_EQ(formatDuration(qQNaN()), "0:00");
     EXPECT_EQ(formatPlayerTime(3725.9), "62:05");
     EXPECT_EQ(formatPlayerTime(qInf()), "0:00");
 }

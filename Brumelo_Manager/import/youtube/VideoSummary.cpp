@@ -47,10 +47,7 @@ QString durationText(std::optional<double> seconds)
 {
     if (!seconds || !std::isfinite(*seconds) || *seconds < 0)
         return {};
-    const qint64 total = std::llround(*seconds);
-    if (total < 3600)
-        return formatted("%1:%2", total / 60, zeroPadded(total % 60, 2));
-    return formatted("%1:%2:%3", total / 3600, zeroPadded(total / 60 % 60, 2), zeroPadded(total % 60, 2));
+    return formatDuration(*seconds);
 }
 
 VideoSummary::VideoSummary()

@@ -6,14 +6,6 @@
 
 namespace brumelo {
 
-QString formatDuration(double seconds)
-{
-    const qint64 whole = std::max(std::llround(seconds), 0LL);
-    if (whole < 3600)
-        return formatPlayerTime(double(whole));
-    return formatted("%1:%2:%3", whole / 3600, zeroPadded(whole / 60 % 60, 2), zeroPadded(whole % 60, 2));
-}
-
 QString formatPlayerTime(double seconds)
 {
     if (!std::isfinite(seconds))

@@ -2,7 +2,6 @@
 
 #include "base/Text.h"
 #include "libraryui/player/AudioPlayerModel.h"
-#include "libraryui/player/TimeTexts.h"
 #include "libraryui/tracks/TrackDurations.h"
 
 namespace brumelo {
