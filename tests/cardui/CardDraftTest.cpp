@@ -1,8 +1,10 @@
 #include "cardui/content/CardDraft.h"
 
 #include "cardui/actions/CardTrackSelection.h"
+#include "cardui/actions/LibraryContextPane.h"
 #include "support/base/Expectations.h"
 #include "support/library/TestLibrary.h"
+#include "support/widgets/Driving.h"
 
 namespace brumelo::test {
 namespace {
@@ -91,6 +93,23 @@ TEST(CardTrackSelection, DescribesWhatACardPlays)
         EXPECT_EQ(selection.tracks.size(), expected.trackCount);
         EXPECT_EQ(!selection.note.isEmpty(), expected.hasNote);
     }
+}
+
+TEST(LibraryContextPane, NamesWhereTheLibraryComesFrom)
+{
+    LibraryModel library;
+    LibraryContextPane pane(library);
+    pane.setCard(BrumeloCard{42, album});
+    EXPECT_EQ(shownText(&pane),
+              "Library-Kontext\nKeine Library oder SD-Karte geladen\n"
+              "Ordner 42 ist in der aktiven Library nicht vorhanden.\n"
+              "Lade ein lokales Profil oder eine Brumelo-SD-Karte, um den Ordnerinhalt zu sehen.");
+    openCard(library, {{1, {"Eins"}}});
+    EXPECT_EQ(shownText(&pane), "Library-Kontext\nSD-Karte · BRUMELO\n"
+                                "Ordner 42 ist in der aktiven Library nicht vorhanden.");
+    library.openRoot(makeFolders(scratch("Musik"), {{42, {"Eins"}}}));
+    waitUntilIdle(library);
+    EXPECT_THAT(shownText(&pane), HasText("Library · Musik\nOrdner 42\nOrdner 42\n1 Tracks\n"));
 }
 
 } // namespace
