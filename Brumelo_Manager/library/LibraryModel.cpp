@@ -52,8 +52,12 @@ void LibraryModel::reloadProfileIndex()
     try {
         setProfiles(loadProfiles());
     } catch (const Error &error) {
-        cancelScan();
-        setRoot(std::nullopt, activeProfileID());
+        // The open profile may lie in the store that has gone. A card that is opened directly does not,
+        // and stays open.
+        if (activeProfileID()) {
+            cancelScan();
+            setRoot(std::nullopt, activeProfileID());
+        }
         setProfiles({});
         setProfileStorageError(error.message());
         return;

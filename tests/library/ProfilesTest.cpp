@@ -140,6 +140,22 @@ TEST_F(Profiles, ComeBackWhenTheirDriveIsMounted)
     EXPECT_EQ(restarted.folders().size(), 1u);
 }
 
+TEST_F(Profiles, AMissingStoreLeavesACardThatIsOpenedDirectly)
+{
+    setProfileStorageBaseURL(scratch("drive"));
+    LibraryModel restarted;
+    ASSERT_TRUE(restarted.profileStorageError());
+    const Path card = makeCard({{1, {"Eins"}}});
+    restarted.openRoot(card);
+    waitUntilIdle(restarted);
+
+    volumes().mountCard("Andere", "2222-3333");
+    waitUntilIdle(restarted);
+    EXPECT_TRUE(restarted.profileStorageError());
+    EXPECT_EQ(restarted.rootURL(), card);
+    EXPECT_EQ(restarted.folders().size(), 1u);
+}
+
 TEST_F(Profiles, DeletingTrashesBothFoldersOrNeither)
 {
     setUnassignedStorageBaseURL(scratch("drive"));
