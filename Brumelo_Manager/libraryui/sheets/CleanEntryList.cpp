@@ -42,11 +42,21 @@ constexpr int symbolWidth = 18;
 constexpr int symbolGap = 9;
 constexpr int lineSpacing = 3;
 
-/// One line of text in a row, where it goes and how it looks.
+/// The fonts of the rows, made once: a list may hold thousands of rows, and each is measured at every
+/// layout.
+struct RowFonts
+{
+    QFont name = textFont(TextStyle::body, QFont::Medium);
+    QFont path = textFont(TextStyle::caption2);
+    QFont caption = textFont(TextStyle::caption);
+    QFont heading = textFont(TextStyle::headline);
+};
+
+/// One line of text in a row, and how it looks.
 struct Line
 {
     QString text;
-    QFont font;
+    const QFont *font;
     QColor tint;
     bool wraps = false;
     Qt::TextElideMode elision = Qt::ElideRight;
@@ -60,7 +70,7 @@ struct RowLayout
     QColor symbolTint;
     std::vector<Line> lines;
 
-    RowLayout(const CleanEntryRow &row, int width)
+    RowLayout(const CleanEntryRow &row, int width, const RowFonts &fonts)
     {
         switch (row.kind) {
         case CleanEntryRow::entry: {
@@ -68,27 +78,25 @@ struct RowLayout
             const StatusLook &look = lookOf(entry.status);
             symbol = look.symbol;
             symbolTint = color(look.tone);
-            add({fileName(entry.url), textFont(TextStyle::body, QFont::Medium), color(Tone::primary), false,
-                 Qt::ElideMiddle});
-            add({toText(entry.url), textFont(TextStyle::caption2), color(Tone::tertiary), false,
-                 Qt::ElideMiddle});
-            add({look.text, textFont(TextStyle::caption), color(look.tone)});
+            add({fileName(entry.url), &fonts.name, color(Tone::primary), false, Qt::ElideMiddle});
+            add({toText(entry.url), &fonts.path, color(Tone::tertiary), false, Qt::ElideMiddle});
+            add({look.text, &fonts.caption, color(look.tone)});
             if (!entry.status.reason.isEmpty())
-                add({entry.status.reason, textFont(TextStyle::caption), color(Tone::secondary), true});
+                add({entry.status.reason, &fonts.caption, color(Tone::secondary), true});
             break;
         }
         case CleanEntryRow::heading:
-            add({row.text, textFont(TextStyle::headline), color(Tone::primary)});
+            add({row.text, &fonts.heading, color(Tone::primary)});
             break;
         case CleanEntryRow::error:
             symbol = "xmark.circle.fill";
             symbolTint = color(Tone::danger);
-            add({row.text, textFont(TextStyle::caption), color(Tone::danger), true});
+            add({row.text, &fonts.caption, color(Tone::danger), true});
             break;
         }
         const int textWidth = std::max(1, this->textWidth(width));
         for (Line &line : lines) {
-            const QFontMetrics metrics(line.font);
+            const QFontMetrics metrics(*line.font);
             line.height = line.wraps
                               ? metrics.boundingRect(0, 0, textWidth, 0, Qt::TextWordWrap, line.text).height()
                               : metrics.height();
@@ -110,13 +118,13 @@ struct RowLayout
         QRect text = rect.adjusted(sideMargin, rowPadding, -sideMargin, -rowPadding);
         if (symbol) {
             // Beside the first line, also of a message that wraps.
-            const int firstLine = QFontMetrics(lines.front().font).height();
+            const int firstLine = QFontMetrics(*lines.front().font).height();
             paintSymbol(painter, {text.left(), text.top(), symbolWidth, firstLine}, symbol, symbolTint);
             text.setLeft(text.left() + symbolWidth + symbolGap);
         }
         for (const Line &line : lines) {
             const QRect area(text.left(), text.top(), text.width(), line.height);
-            painter.setFont(line.font);
+            painter.setFont(*line.font);
             painter.setPen(line.tint);
             if (line.wraps)
                 painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.text);
@@ -141,7 +149,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        return {0, RowLayout(m_model.at(index), m_list.viewport()->width()).height()};
+        return {0, RowLayout(m_model.at(index), m_list.viewport()->width(), m_fonts).height()};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -149,13 +157,14 @@ public:
         painter->save();
         if (option.state.testFlag(QStyle::State_Selected))
             paintRounded(*painter, option.rect.adjusted(4, 1, -4, -1), 6, color(Surface::selection));
-        RowLayout(m_model.at(index), option.rect.width()).paint(*painter, option.rect);
+        RowLayout(m_model.at(index), option.rect.width(), m_fonts).paint(*painter, option.rect);
         painter->restore();
     }
 
 private:
     const CleanEntryModel &m_model;
     const QListView &m_list;
+    const RowFonts m_fonts;
 };
 
 } // namespace
