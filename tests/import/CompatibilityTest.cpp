@@ -1,5 +1,7 @@
 #include "ImportTest.h"
 #include "import/AudioCompatibilityView.h"
+#include "import/check/Reencoding.h"
+#include "support/platform/FailingFileSystem.h"
 
 #include <QTest>
 
@@ -139,6 +141,43 @@ TEST_F(Compatibility, NeverReplacesATrackThatWasRenumberedMeanwhile)
     EXPECT_EQ(readFile(folder() / "001.mp3"), originals[1]);
     EXPECT_EQ(readFile(folder() / "002.mp3"), originals[0]);
     EXPECT_EQ(treeOf(archive()), QStringList{"003 Original.mp3"});
+}
+
+TEST_F(Compatibility, NoFailureOfTheSwapLosesTheOldFile)
+{
+    openProfile(library, {{1, {"Eins"}}});
+    const QByteArray original = readFile(folder() / "001.mp3");
+    const Path backup = archive() / "001 Original.mp3";
+
+    // Each round fails the next of the flushes and the rename that put the new file in place.
+    RepairOutcome outcome;
+    for (int failing = 1; outcome.repairedCount == 0 && failing < 10; ++failing) {
+        SCOPED_TRACE(failing);
+        writeFileAtomically(folder() / "001.mp3", original);
+        removeQuietly(backup);
+        rescan(library);
+        int calls = 0;
+        {
+            // The first call on the new file's hidden name is its rename.
+            const FailingFileSystem failure([&](const Path &path) {
+                const bool counts = path.empty() || fileName(path).startsWith(".brumelo-repair-");
+                return counts && ++calls == failing ? EIO : 0;
+            });
+            outcome =
+                await(repairTracks(library, library.folder(1)->tracks, archive(), [](const QString &) {}));
+        }
+        waitUntilIdle(library);
+
+        EXPECT_EQ(treeOf(folder()), QStringList{"001.mp3"});
+        if (readFile(folder() / "001.mp3") == original) {
+            EXPECT_EQ(outcome.repairedCount, 0);
+            EXPECT_EQ(treeOf(archive()), QStringList());
+        } else {
+            EXPECT_EQ(treeOf(archive()), QStringList{"001 Original.mp3"});
+            EXPECT_EQ(readFile(backup), original);
+        }
+    }
+    EXPECT_EQ(outcome.repairedCount, 1);
 }
 
 TEST_F(Compatibility, HasNothingToDoWithoutTracks)

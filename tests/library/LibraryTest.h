@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FailingFileSystem.h"
 #include "audiofiles/ID3Tag.h"
 #include "platform/files/Files.h"
 #include "support/base/Expectations.h"
 #include "support/library/TestLibrary.h"
+#include "support/platform/FailingFileSystem.h"
 
 namespace brumelo::test {
 

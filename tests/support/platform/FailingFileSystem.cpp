@@ -1,4 +1,4 @@
-#include "FailingFileSystem.h"
+#include "support/platform/FailingFileSystem.h"
 
 #include <mutex>
 
