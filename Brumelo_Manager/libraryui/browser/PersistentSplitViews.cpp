@@ -51,7 +51,8 @@ PersistentSplitView::Limits PersistentFolderSplitView::limits(int room) const
 PersistentSplitView::Limits PersistentTrailingSplitView::limits(int room) const
 {
     const int widest = std::clamp(room - 320, 1, 360);
-    return {.narrowest = std::min(190, widest), .widest = widest, .compact = 200, .comfortable = 545};
+    // Compact still fits "AcoustID identifizieren…" on one line beside the scroll bar.
+    return {.narrowest = std::min(190, widest), .widest = widest, .compact = 210, .comfortable = 545};
 }
 
 } // namespace brumelo
