@@ -106,6 +106,7 @@ QWidget *archiveStorageSection(AppModel &app)
     follow(app.library(), section, [=, &library = app.library()] {
         const auto base = unassignedStorageBaseURL();
         path->setText(base ? toText(archivesRootURL(*base)) : "Je Profil im lokalen Speicher");
+        path->monospaced(base.has_value());
         conflict->setVisible(library.archivePathMigrationWarning().has_value());
         warning->setText(library.archivePathMigrationWarning().value_or(""));
         unreachable->setVisible(library.unassignedStorageError().has_value());

@@ -135,6 +135,8 @@ void StorageMigrationAssistantView::enter(Phase phase, const QString &message)
 
     m_targetButtons->setEnabled(!isBusy);
     m_targetDescription->setText(targetDescription());
+    m_targetDescription->monospaced(phase != Phase::noTarget
+                                    && (m_kind.scope != Scope::unassigned || m_targetURL.has_value()));
     m_preview->setVisible(hasPreview);
     m_progress->setVisible(isBusy);
     showProgress();

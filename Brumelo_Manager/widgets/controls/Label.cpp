@@ -93,9 +93,9 @@ Label *Label::weight(QFont::Weight weight)
     return this;
 }
 
-Label *Label::monospaced()
+Label *Label::monospaced(bool isMonospaced)
 {
-    setFont(monospacedFont(m_style));
+    setFont(isMonospaced ? monospacedFont(m_style) : textFont(m_style));
     return this;
 }
 

@@ -30,7 +30,8 @@ public:
     Label *selectable();
     Label *centered();
     Label *weight(QFont::Weight weight);
-    Label *monospaced();
+    /// Paths are monospaced; a sentence shown in their place is not.
+    Label *monospaced(bool isMonospaced = true);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
