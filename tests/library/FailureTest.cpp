@@ -46,7 +46,10 @@ const Command commands[] = {
     {"restore", restore, true},
 };
 
-class EachOperationFails : public LibraryTest, public testing::WithParamInterface<Command>
+/// Whether the archive lies on another file system than the profile.
+using Case = std::tuple<Command, bool>;
+
+class EachOperationFails : public LibraryTest, public testing::WithParamInterface<Case>
 {
 protected:
     using Layout = std::map<Path, QByteArray>;
@@ -59,12 +62,27 @@ protected:
 
     EachOperationFails()
     {
+        if (isArchiveElsewhere()) {
+            createDirectory(archiveBase.path());
+            setUnassignedStorageBaseURL(archiveBase.path());
+        }
         makeTaggedMP3(scratch("new.mp3"), {.title = "Neu"});
         profileFolder = profileFolderURL(openProfile(library, {{1, {"A", "B", "C"}}, {2, {}}}));
         makeTracks(library.writableArchiveURL() / "01 — Alt", {"X", "Y"});
         giveCover("A");
         run(library.renameFolder(1, "Name"));
-        std::filesystem::copy(profileFolder, scratch("original"), std::filesystem::copy_options::recursive);
+        archive = library.writableArchiveURL();
+        copyFolder(profileFolder, scratch("original"));
+        if (isArchiveElsewhere())
+            copyFolder(archive, scratch("originalArchive"));
+    }
+
+    static bool isArchiveElsewhere() { return std::get<1>(GetParam()); }
+    static const Command &command() { return std::get<0>(GetParam()); }
+
+    static void copyFolder(const Path &source, const Path &target)
+    {
+        std::filesystem::copy(source, target, std::filesystem::copy_options::recursive);
     }
 
     /// Runs the command on a fresh library; the operations from `first` to `last` fail.
@@ -72,14 +90,18 @@ protected:
     {
         removeItem(profileFolder);
         removeQuietly(trashedFiles().parent_path());
-        std::filesystem::copy(scratch("original"), profileFolder, std::filesystem::copy_options::recursive);
+        copyFolder(scratch("original"), profileFolder);
+        if (isArchiveElsewhere()) {
+            removeItem(archive);
+            copyFolder(scratch("originalArchive"), archive);
+        }
         library.showFolder(1);
         rescan(library);
 
         std::atomic<int> count = 0;
         const FailingFileSystem failing(
             [&](const Path &) { return ++count >= first && count <= last ? EIO : 0; });
-        const bool hasFailed = failureOf(GetParam().start(library)) != "(no error)";
+        const bool hasFailed = failureOf(command().start(library)) != "(no error)";
         return {count, hasFailed};
     }
 
@@ -94,12 +116,26 @@ protected:
         return layout;
     }
 
+    /// Those of the profile and its archive.
+    Layout layout() const
+    {
+        Layout all = layoutOf(profileFolder);
+        if (isArchiveElsewhere()) {
+            for (const auto &[name, audio] : layoutOf(archive))
+                all["Archiv" / name] = audio;
+        }
+        return all;
+    }
+
+    // In another file system, where every move is a copy.
+    const TemporaryItem archiveBase{workingPath("/dev/shm", "test-")};
     Path profileFolder;
+    Path archive;
 };
 
 TEST_P(EachOperationFails, AndNoAudioIsLost)
 {
-    const Layout original = layoutOf(profileFolder);
+    const Layout original = layout();
     const auto [operationCount, failsAnyway] = runFailing(0, 0);
     ASSERT_FALSE(failsAnyway);
     ASSERT_GE(operationCount, 5);
@@ -110,19 +146,23 @@ TEST_P(EachOperationFails, AndNoAudioIsLost)
         for (const int last : {operation, INT_MAX}) {
             SCOPED_TRACE(testing::Message() << "operations " << operation << " to " << last);
             const bool hasFailed = runFailing(operation, last).hasFailed;
-            const Layout layout = layoutOf(profileFolder);
+            const Layout present = layout();
             for (const auto &[name, audio] : original)
-                EXPECT_THAT(layout, testing::Contains(testing::Pair(testing::_, audio))) << name;
+                EXPECT_THAT(present, testing::Contains(testing::Pair(testing::_, audio))) << name;
             if (!hasFailed)
                 EXPECT_EQ(layoutOf(root()), wanted);
-            else if (GetParam().isUndone && last == operation)
-                EXPECT_EQ(layout, original);
+            else if (command().isUndone && last == operation)
+                EXPECT_EQ(present, original);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, EachOperationFails, testing::ValuesIn(commands),
-                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Commands, EachOperationFails,
+                         testing::Combine(testing::ValuesIn(commands), testing::Bool()),
+                         [](const testing::TestParamInfo<Case> &info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) ? "ArchiveElsewhere" : "");
+                         });
 
 } // namespace
 } // namespace brumelo::test

@@ -50,20 +50,41 @@ void copyTree(const Path &source, FileKind kind, const Path &target)
     }
 }
 
+/// Copies back into `source` what a removal that failed halfway has taken from it.
+void restoreFromCopy(const Path &copy, FileKind kind, const Path &source)
+{
+    const auto present = fileInfo(source);
+    if (!present) {
+        copyTree(copy, kind, source);
+    } else if (kind == FileKind::directory && present->kind == FileKind::directory) {
+        for (const DirectoryEntry &entry : listDirectory(copy))
+            restoreFromCopy(entry.path, entry.kind, source / entry.path.filename());
+        flushDirectory(source);
+    }
+}
+
 void moveToOtherVolume(const Path &source, const Path &target)
 {
     if (fileInfo(target))
         throw FileError(FileError::move, source, EEXIST);
+    const FileKind kind = requiredInfo(source, FileError::move).kind;
     const TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-move-"));
-    copyTree(source, requiredInfo(source, FileError::move).kind, copy.path());
+    copyTree(source, kind, copy.path());
     if (const int code = renameWithoutReplacing(copy.path(), target))
         throw FileError(FileError::move, source, code);
-    flushDirectory(target.parent_path());
     try {
+        flushDirectory(target.parent_path());
         removeItem(source);
     } catch (const FileError &) {
-        // A file is still whole at its source. Of a folder, only the copy is known to be.
-        if (isRegularFile(source))
+        // A failed move leaves the source as it was. Until it is whole again, the copy is the only
+        // whole one and stays.
+        bool isRestored = false;
+        try {
+            restoreFromCopy(target, kind, source);
+            isRestored = true;
+        } catch (const std::exception &) {
+        }
+        if (isRestored)
             removeQuietly(target);
         throw;
     }
