@@ -67,6 +67,8 @@ QString textOf(LibraryErrorCase errorCase, const QString &detail)
         return "Die Archivsammlung ist nicht mehr verfügbar. Bitte lade das Archiv erneut.";
     case LibraryError::storageMigrationVerificationFailed:
         return "Die kopierten Daten stimmen nicht vollständig mit der Quelle überein. Die bisherige Zuordnung bleibt bestehen.";
+    case LibraryError::profileHoldsOtherStores:
+        return "Im Ordner dieses Profils liegen weitere Daten von Brumelo Manager, etwa ein anderes Profil oder das Archiv. Ziehe sie zuerst an einen anderen Ort um und lösche das Profil dann.";
     }
     Q_UNREACHABLE();
 }

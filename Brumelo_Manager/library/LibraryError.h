@@ -32,6 +32,7 @@ enum class LibraryErrorCase {
     archiveRestoreDestinationUnavailable,
     archiveRestoreSourceUnavailable,
     storageMigrationVerificationFailed,
+    profileHoldsOtherStores,
 };
 
 class LibraryError : public CasedError<LibraryErrorCase>

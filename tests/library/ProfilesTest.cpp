@@ -185,6 +185,25 @@ TEST_F(Profiles, DeletingTrashesBothFoldersOrNeither)
     EXPECT_TRUE(itemExists(trashedFiles() / uuidText(profile.id) / "Card Contents/01/001.mp3"));
 }
 
+TEST_F(Profiles, DeletingLeavesTheStoresThatWerePlacedInTheProfilesFolder)
+{
+    const LibraryProfile mia = openProfile(library, {{1, {"Eins"}}}, "Mia");
+    run(library.createProfile("Ben", {}, profileFolderURL(mia)));
+    const LibraryProfile ben = library.activeProfile().value();
+    makeFolders(root(), {{2, {"Zwei"}}});
+    const QString refusal = textOf(LibraryError::profileHoldsOtherStores);
+    EXPECT_EQ(failureOf(library.deleteProfile(mia.id)), refusal);
+    EXPECT_THAT(titlesIn(profileContentURL(ben) / "02"), ElementsAre("Zwei"));
+
+    run(library.deleteProfile(ben.id));
+    setUnassignedStorageBaseURL(profileFolderURL(mia));
+    const Path archived = makeFile(archiveURL(mia, unassignedStorageBaseURL()) / "Alt.mp3");
+    EXPECT_EQ(failureOf(library.deleteProfile(mia.id)), refusal);
+    EXPECT_TRUE(itemExists(archived));
+    EXPECT_THAT(titlesIn(profileContentURL(mia) / "01"), ElementsAre("Eins"));
+    EXPECT_EQ(loadProfiles().size(), 1u);
+}
+
 TEST_F(Profiles, TheArchiveIsWritableOnlyWhenItsPlaceIsClear)
 {
     const auto refusal = [&] { return errorOf([&] { library.writableArchiveURL(); }); };

@@ -37,13 +37,35 @@ std::optional<QString> volumeUUIDOf(const Path &card)
     return volume ? volume->uuid : std::nullopt;
 }
 
-/// Takes the profile out of the index and moves its folders to the Trash: all of that, or nothing.
-void discardProfile(const LibraryProfile &profile, const LibraryProfiles &all)
+/// The profile's own folder, and its folder in the common archive.
+Paths foldersOf(const LibraryProfile &profile)
 {
     Paths folders{profileFolderURL(profile)};
     if (const auto base = unassignedStorageBaseURL())
         folders.push_back(archiveURL(profile, base));
+    return folders;
+}
 
+/// Whether a store that the user placed inside the profile's folders would go to the Trash with them.
+bool holdsOtherStores(const LibraryProfile &profile, const LibraryProfiles &all)
+{
+    Paths stores{profilesRootURL(profileStorageBaseURL())};
+    if (const auto base = unassignedStorageBaseURL())
+        stores.push_back(archivesRootURL(*base));
+    for (const LibraryProfile &other : all) {
+        if (other.id != profile.id)
+            stores.push_back(profileFolderURL(other));
+    }
+    return std::ranges::any_of(foldersOf(profile), [&](const Path &folder) {
+        return std::ranges::any_of(
+            stores, [&](const Path &store) { return isWithin(resolved(store), resolved(folder)); });
+    });
+}
+
+/// Takes the profile out of the index and moves its folders to the Trash: all of that, or nothing.
+void discardProfile(const LibraryProfile &profile, const LibraryProfiles &all)
+{
+    const Paths folders = foldersOf(profile);
     saveProfiles(without(all, profile.id));
     std::vector<TrashedItem> trashed;
     try {
@@ -136,6 +158,8 @@ Task<> LibraryModel::deleteProfile(QUuid id)
     const LibraryProfile deleted = requiredProfile(id);
     if (isArchiveBaseMissing())
         throw LibraryError(LibraryError::unassignedStorageUnavailable);
+    if (holdsOtherStores(deleted, profiles()))
+        throw LibraryError(LibraryError::profileHoldsOtherStores);
 
     if (activeProfileID() == id) {
         Paths tracks;
