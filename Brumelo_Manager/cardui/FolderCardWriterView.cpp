@@ -87,7 +87,7 @@ void FolderCardWriterView::refresh()
                               ? formatted("Die Karte verweist auf Ordner %1.", zeroPadded(values.folder, 2))
                               : "Dieser Modus verwendet keine Ordnernummer.");
     m_connection->setRoute(m_route);
-    m_connection->setBoxConnectable(!m_isWriting);
+    m_connection->setBoxConnectable(!m_writingRoute);
     m_readerNote->setTextOrHide(readerNote());
     m_adminNote->setVisible(needsNewerFirmware(m_app.cards(), m_route, m_draft));
     m_routeHint->setText(routeHint(m_route));
@@ -96,12 +96,12 @@ void FolderCardWriterView::refresh()
 
 void FolderCardWriterView::refreshButtons()
 {
-    const bool isIdle = !m_isWriting && !m_brumeloWritePending;
+    const bool isIdle = !m_writingRoute && !m_brumeloWritePending;
     m_cancelButton->setVisible(m_brumeloWritePending);
     m_finishButton->setVisible(m_brumeloWritePending);
     m_exportButton->setEnabled(isIdle);
     m_programButton->setEnabled(isIdle && canWrite(m_app.cards(), m_route, m_draft));
-    m_programButton->setText(m_isWriting             ? "Lese/Schreibe Karte…"
+    m_programButton->setText(m_writingRoute          ? "Lese/Schreibe Karte…"
                              : m_brumeloWritePending ? "Warte auf Karte…"
                                                      : "Karte programmieren");
 }
@@ -145,7 +145,7 @@ Task<> FolderCardWriterView::writeTapped()
 Task<> FolderCardWriterView::writeCard()
 {
     const CardRoute route = m_route;
-    m_isWriting = true;
+    m_writingRoute = route;
     m_result->hide();
     refresh();
     try {
@@ -156,7 +156,7 @@ Task<> FolderCardWriterView::writeCard()
     } catch (const std::exception &error) {
         showResult(messageOf(error));
     }
-    m_isWriting = false;
+    m_writingRoute.reset();
     refresh();
 }
 
@@ -201,7 +201,9 @@ void FolderCardWriterView::cancelAssistant()
 
 void FolderCardWriterView::reject()
 {
-    if (m_brumeloWritePending)
+    // Once the sheet is gone, nothing would end the box's assistant, and the box would program the
+    // next card laid on it. Keys still being sent are stopped.
+    if (m_brumeloWritePending || m_writingRoute == CardRoute::brumelo)
         endAssistant();
     Sheet::reject();
 }

@@ -19,7 +19,7 @@ class FolderCardWriterView : public Sheet
 public:
     FolderCardWriterView(AppModel &app, const MusicFolder &folder, QWidget *parent);
 
-    /// Also ends the box's assistant, if that still waits.
+    /// Also ends the box's assistant, if that still waits or is still being keyed.
     void reject() override;
 
 private:
@@ -43,7 +43,8 @@ private:
     CardDraft m_draft;
     ModeValueRows m_valueRows;
     CardRoute m_route;
-    bool m_isWriting = false;
+    /// That of the running write; the user may choose another one meanwhile.
+    std::optional<CardRoute> m_writingRoute;
     bool m_brumeloWritePending = false;
 
     Label *m_folderNote;

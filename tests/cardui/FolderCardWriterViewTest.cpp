@@ -37,6 +37,15 @@ TEST_F(FolderCardWriter, EveryWayOutOfTheBoxAssistantEndsTheMenu)
         EXPECT_EQ(sheet->isVisible(), QString(wayOut) == "Abbrechen");
     }
     EXPECT_EQ(box.received(), ("-4\n" + entries({1, 2, 12}) + "-6\n").repeated(3));
+
+    // Closed while the keys still go out: the box must not be left asking for a card.
+    open();
+    click(sheet, "Karte programmieren");
+    click(sheet, "Schließen");
+    ASSERT_TRUE(waitUntil([&] { return !cards.isKeyingBox(); }));
+    EXPECT_FALSE(cards.serialAdminMenuActive());
+    EXPECT_TRUE(box.received().endsWith("-6\n-4\n-6\n"));
+    EXPECT_FALSE(app.showError());
 }
 
 TEST_F(FolderCardWriter, RemembersTheRouteAndFinishesAWriteAfterClosing)
