@@ -2,6 +2,7 @@
 #include "identify/AcoustIDTaggingView.h"
 #include "identify/acoustid/AcoustIDSettingsStore.h"
 #include "identify/acoustid/LookupResponse.h"
+#include "support/audiofiles/AudioFixtures.h"
 
 namespace brumelo::test {
 namespace {
@@ -122,6 +123,11 @@ TEST_F(AcoustID, AWriteGoesOnAfterTheSheetHasClosed)
 TEST_F(AcoustID, NeedsAKeyAndAUsableFingerprint)
 {
     openCard(library, {{1, {"A"}}});
+    // The real fpcalc fails on a jingle that is too short to give a fingerprint.
+    const Path jingle = makeTone(scratch("Gong.mp3"), {.seconds = 0.3});
+    EXPECT_EQ(errorOf([&] { await(AcoustIDService(server.url()).lookup(jingle, "key")); }),
+              "Für Gong.mp3 konnte kein Audiofingerabdruck erstellt werden.");
+
     const auto lookupError = [&](const QByteArray &script) {
         scriptTool("fpcalc", script);
         return errorOf([&] { await(AcoustIDService(server.url()).lookup(file(1), "key")); });

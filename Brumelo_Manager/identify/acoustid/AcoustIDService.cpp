@@ -33,10 +33,18 @@ try {
 
 FingerprintOutput runFingerprint(const Path &file)
 {
-    // fpcalc 1.5.1 takes the end of a track that is shorter than the analysis for a failure, but still
-    // prints the whole fingerprint.
-    const QByteArray output = MediaTool::run(MediaTool::require("fpcalc"), {"-json", "-length", "120", file},
-                                             {.harmlessError = "Error decoding audio frame (End of file)"});
+    const Path fpcalc = MediaTool::require("fpcalc");
+    QByteArray output;
+    try {
+        // fpcalc 1.5.1 takes the end of a track that is shorter than the analysis for a failure, but
+        // still prints the whole fingerprint.
+        output = MediaTool::run(fpcalc, {"-json", "-length", "120", file},
+                                {.harmlessError = "Error decoding audio frame (End of file)"});
+    } catch (const MediaToolError &error) {
+        // Audio too short for a fingerprint is no fault of the tool.
+        if (!error.message().endsWith("Empty fingerprint"))
+            throw;
+    }
     if (const auto result = readFingerprint(output))
         return *result;
     throw AcoustIDError(AcoustIDError::invalidFingerprint, fileName(file));
