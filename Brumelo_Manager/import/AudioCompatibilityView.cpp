@@ -18,7 +18,7 @@ std::vector<VerdictModel::Row> rowsOf(const MusicTracks &tracks)
 {
     std::vector<VerdictModel::Row> rows;
     for (const MusicTrack &track : tracks)
-        rows.push_back({track.url, track.title.isEmpty() ? fileStem(track.url) : track.title, true});
+        rows.push_back({track.url, displayTitle(track), true});
     return rows;
 }
 

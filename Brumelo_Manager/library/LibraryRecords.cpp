@@ -27,6 +27,11 @@ Paths urlsOf(const MusicTracks &tracks)
     return urls;
 }
 
+QString displayTitle(const MusicTrack &track)
+{
+    return track.title.isEmpty() ? fileStem(track.url) : track.title;
+}
+
 MusicTracks tracksAmong(const MusicTracks &tracks, const TrackIDs &ids)
 {
     MusicTracks found;

@@ -30,6 +30,9 @@ using TrackIDs = std::set<Path>;
 
 Paths urlsOf(const MusicTracks &tracks);
 
+/// The title, or the file's stem for a track without one.
+QString displayTitle(const MusicTrack &track);
+
 /// Those of `tracks` that `ids` names, in the order of `tracks`.
 MusicTracks tracksAmong(const MusicTracks &tracks, const TrackIDs &ids);
 

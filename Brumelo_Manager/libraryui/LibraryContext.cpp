@@ -59,11 +59,6 @@ void selectAllVisibleTracks(LibraryState &library)
     library.setSelectedTrackIDs(idsOf(library.visibleTracks()));
 }
 
-QString displayTitle(const MusicTrack &track)
-{
-    return track.title.isEmpty() ? fileStem(track.url) : track.title;
-}
-
 QString numberedTitle(const MusicFolder &folder)
 {
     return formatted("%1 · %2", numberedFolderName(folder.number), folder.displayName());

@@ -37,9 +37,6 @@ const MusicTrack *singleSelectedTrack(const LibraryState &library);
 TrackIDs idsOf(const MusicTracks &tracks);
 void selectAllVisibleTracks(LibraryState &library);
 
-/// The title, or the file's name for a track without one.
-QString displayTitle(const MusicTrack &track);
-
 /// "05 · Gute Nacht".
 QString numberedTitle(const MusicFolder &folder);
 

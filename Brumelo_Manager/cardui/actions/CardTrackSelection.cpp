@@ -58,9 +58,4 @@ CardTrackSelection trackRangeDescription(const BrumeloCard &card, const MusicFol
             .summary = formatted("%1 · alle Tracks dieses Ordners", displayName(card.mode))};
 }
 
-QString titleOrFileName(const MusicTrack &track)
-{
-    return track.title.isEmpty() ? fileStem(track.url) : track.title;
-}
-
 } // namespace brumelo

@@ -20,7 +20,4 @@ struct CardTrackSelection
 
 CardTrackSelection trackRangeDescription(const BrumeloCard &card, const MusicFolder &folder);
 
-/// The title, or the file's name for a track without one.
-QString titleOrFileName(const MusicTrack &track);
-
 } // namespace brumelo

@@ -20,7 +20,7 @@ QLayout *trackRow(int number, const MusicTrack &track)
         label(zeroPadded(number, 3), TextStyle::caption, Tone::tertiary)->monospaced(),
         expanding(column(
             {
-                label(titleOrFileName(track), TextStyle::caption)->elided(),
+                label(displayTitle(track), TextStyle::caption)->elided(),
                 track.artist.isEmpty() ? nullptr
                                        : label(track.artist, TextStyle::caption2, Tone::secondary)->elided(),
             },

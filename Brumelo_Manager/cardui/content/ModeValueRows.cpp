@@ -18,7 +18,7 @@ QString albumOf(const MusicTrack &track)
 
 QString helpText(const MusicTrack &track)
 {
-    QStringList pieces{titleOrFileName(track), track.artist, albumOf(track)};
+    QStringList pieces{displayTitle(track), track.artist, albumOf(track)};
     pieces.removeAll(QString());
     return pieces.join(" — ");
 }
@@ -92,8 +92,7 @@ void ModeValueRows::offerTracks(Picker *picker, int first, int selected) const
     std::vector<Picker::Choice> choices;
     for (int number = first; const MusicTrack &track : tracks) {
         choices.push_back(
-            {formatted("%1 · %2 — %3", zeroPadded(number, 3), titleOrFileName(track), albumOf(track)),
-             number});
+            {formatted("%1 · %2 — %3", zeroPadded(number, 3), displayTitle(track), albumOf(track)), number});
         ++number;
     }
     picker->setChoices(choices);

@@ -4,16 +4,11 @@
 
 namespace brumelo {
 
-QString sourceTitle(const MusicTrack &track)
-{
-    return track.title.isEmpty() ? fileStem(track.url) : track.title;
-}
-
 TitleMap titleMap(const MusicTracks &tracks)
 {
     TitleMap titles;
     for (const MusicTrack &track : tracks)
-        titles.emplace(standardized(track.url), sourceTitle(track));
+        titles.emplace(standardized(track.url), displayTitle(track));
     return titles;
 }
 
@@ -25,7 +20,7 @@ QString suggestedProjectName(const MusicTracks &tracks)
         if (!album.trimmed().isEmpty() && std::ranges::all_of(tracks, isOfAlbum))
             return album;
 
-        const QString title = sourceTitle(tracks.front()).trimmed();
+        const QString title = displayTitle(tracks.front()).trimmed();
         if (tracks.size() == 1 && !title.isEmpty() && !parseInteger(title))
             return title;
     }

@@ -6,9 +6,6 @@
 /// What follows from the library tracks that the user brings into the editor.
 namespace brumelo {
 
-/// The title, or else the file name without its extension.
-QString sourceTitle(const MusicTrack &track);
-
 TitleMap titleMap(const MusicTracks &tracks);
 
 /// Their common album, the title of a single track, or a general name.

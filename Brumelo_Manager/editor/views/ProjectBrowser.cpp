@@ -47,7 +47,7 @@ QWidget *ProjectBrowser::selectionPanel()
 {
     QStringList titles;
     for (const MusicTrack &track : m_initialTracks)
-        titles.append(sourceTitle(track));
+        titles.append(displayTitle(track));
     m_matchingRows = column({});
     return panel(column(
                      {

@@ -163,7 +163,7 @@ void AudioEditorLibraryPicker::addTracks(QTreeWidgetItem *parent, const MusicTra
     QList<QTreeWidgetItem *> items;
     for (const MusicTrack &track : tracks) {
         const QString name = fileName(track.url);
-        auto *item = new QTreeWidgetItem({sourceTitle(track)});
+        auto *item = new QTreeWidgetItem({displayTitle(track)});
         item->setData(0, trackIndexRole, int(m_tracks.size()));
         item->setData(0, detailRole,
                       track.artist.isEmpty() ? name : formatted("%1 · %2", track.artist, name));

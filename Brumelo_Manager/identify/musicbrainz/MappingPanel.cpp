@@ -50,8 +50,7 @@ void MappingPanel::setRelease(const MusicBrainzRelease &release, const MusicTrac
     m_pickers.clear();
     const auto choices = choicesOf(tracks);
     for (const MusicTrack &file : files) {
-        const QString name =
-            fileName(file.url) + " · " + (file.title.isEmpty() ? fileStem(file.url) : file.title);
+        const QString name = fileName(file.url) + " · " + displayTitle(file);
         Picker *picker = m_pickers.emplace_back(new Picker("Zuordnung", choices));
         picker->setAccessibleDescription(name);
         picker->setFixedWidth(350);
