@@ -49,4 +49,17 @@ void AppModel::setOnboardingPresented(bool isPresented)
         emit onboardingPresentedChanged();
 }
 
+Task<bool> reportOutcome(AppModel &app, Task<> command, QString status)
+{
+    try {
+        co_await command;
+    } catch (const std::exception &error) {
+        app.reportError(error);
+        co_return false;
+    }
+    if (!status.isEmpty())
+        app.setStatus(status);
+    co_return true;
+}
+
 } // namespace brumelo

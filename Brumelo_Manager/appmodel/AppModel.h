@@ -56,4 +56,8 @@ private:
     bool m_isOnboardingPresented = false;
 };
 
+/// Waits for a command and tells whether it succeeded. Success sets `status` unless that is empty, and a
+/// failure goes to the window's alert, also when the screen is gone by then.
+Task<bool> reportOutcome(AppModel &app, Task<> command, QString status = {});
+
 } // namespace brumelo

@@ -69,19 +69,6 @@ QWidget *transferOverlay()
     return overlay;
 }
 
-/// Reports how a change ended, also when the screen is gone by then.
-Task<bool> report(AppModel &app, Task<> change, QString successText)
-{
-    try {
-        co_await change;
-    } catch (const std::exception &error) {
-        app.reportError(error);
-        co_return false;
-    }
-    app.setStatus(successText);
-    co_return true;
-}
-
 } // namespace
 
 BrumeloSettingsView::BrumeloSettingsView(AppModel &app, QWidget *parent) : QWidget(parent), m_app(app)
@@ -288,14 +275,14 @@ bool BrumeloSettingsView::locksWithPIN() const
 
 void BrumeloSettingsView::applyVolumes()
 {
-    report(m_app, m_app.cards().applyVolumeSettings(volumes(), m_currentPIN->text()),
-           "Lautstärkeeinstellungen an Brumelo übermittelt.")
+    reportOutcome(m_app, m_app.cards().applyVolumeSettings(volumes(), m_currentPIN->text()),
+                  "Lautstärkeeinstellungen an Brumelo übermittelt.")
         .detach();
 }
 
 void BrumeloSettingsView::runMenuSetting(int entry, int option, const QString &successText)
 {
-    report(m_app, m_app.cards().applyMenuSelection(entry, option, m_currentPIN->text()), successText)
+    reportOutcome(m_app, m_app.cards().applyMenuSelection(entry, option, m_currentPIN->text()), successText)
         .detach();
 }
 
@@ -305,7 +292,7 @@ Task<> BrumeloSettingsView::applyAccessLock()
     auto change = m_app.cards().applyMenuSelection(adminMenu::accessLockEntry, optionOf(m_adminLockOption),
                                                    m_currentPIN->text(), newPIN);
     // From now on the box asks for the new PIN, or for none.
-    if (co_await report(m_app, std::move(change), "Zugangsschutz an Brumelo übermittelt."))
+    if (co_await reportOutcome(m_app, std::move(change), "Zugangsschutz an Brumelo übermittelt."))
         m_currentPIN->setText(newPIN);
 }
 
@@ -316,8 +303,8 @@ Task<> BrumeloSettingsView::resetSettings()
         "Alle Brumelo-Einstellungen im EEPROM werden gelöscht. Die SD-Karte und NFC-Karten bleiben unverändert.",
         {.title = "Einstellungen zurücksetzen", .isDestructive = true});
     if (isConfirmed)
-        co_await report(m_app, m_app.cards().resetBoxSettings(m_currentPIN->text()),
-                        "Brumelo-Einstellungen wurden zurückgesetzt.");
+        co_await reportOutcome(m_app, m_app.cards().resetBoxSettings(m_currentPIN->text()),
+                               "Brumelo-Einstellungen wurden zurückgesetzt.");
 }
 
 void BrumeloSettingsView::leaveAdminMenu()

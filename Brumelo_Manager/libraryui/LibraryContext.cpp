@@ -9,19 +9,6 @@ void LibraryContext::perform(Task<> command, const QString &status) const
     reportOutcome(app, std::move(command), status).detach();
 }
 
-Task<bool> reportOutcome(AppModel &app, Task<> command, QString status)
-{
-    try {
-        co_await command;
-    } catch (const std::exception &error) {
-        app.reportError(error);
-        co_return false;
-    }
-    if (!status.isEmpty())
-        app.setStatus(status);
-    co_return true;
-}
-
 const MusicFolder *shownFolder(const LibraryState &library)
 {
     return library.isShowingUnassigned() ? nullptr : library.selectedMusicFolder();

@@ -19,10 +19,6 @@ struct LibraryContext
     void perform(Task<> command, const QString &status = {}) const;
 };
 
-/// Waits for a command and tells whether it succeeded. Success sets `status` unless that is empty, and a
-/// failure goes to the window's alert, also when the screen is gone by then.
-Task<bool> reportOutcome(AppModel &app, Task<> command, QString status = {});
-
 /// The numbered folder whose tracks are shown. While the archive is shown there is none.
 const MusicFolder *shownFolder(const LibraryState &library);
 
