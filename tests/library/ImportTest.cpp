@@ -71,6 +71,22 @@ TEST_F(Import, ARefusedSourceAddsNothing)
     EXPECT_THAT(treeOf(temporaryFolder()), IsEmpty());
 }
 
+TEST_F(Import, AFullDriveNamesTheChosenFileAndWhatArrivedIsListed)
+{
+    openProfile(library, {{1, {"Alt"}}});
+    const Path big =
+        makeFile(scratch("in/Groß.mp3"), taggedMP3({.title = "Groß"}, {}, silentAudio().repeated(40)));
+    for (const auto destination : {firstFolder, archive}) {
+        library.setShowingUnassigned(destination == archive);
+        const FileSizeLimit full(100'000);
+        EXPECT_EQ(failureOf(library.importFiles({mp3("Klein"), big}, destination)),
+                  "„Groß.mp3“ konnte nicht gesichert werden. Die Datei ist zu groß für dieses Laufwerk.");
+    }
+    EXPECT_THAT(titlesOf(tracks(1)), ElementsAre("Alt"));
+    EXPECT_THAT(titlesOf(library.unassignedTracks()), ElementsAre("Klein"));
+    EXPECT_THAT(treeOf(root() / "01"), ElementsAre("001.mp3"));
+}
+
 TEST_F(Import, AFolderTakes255Tracks)
 {
     openCard(library, {{1, QStringList(253, "Alt")}});

@@ -3,10 +3,6 @@
 #include "sync/card/SyncComparison.h"
 #include "sync/card/SyncTransfer.h"
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 namespace brumelo::test {
 namespace {
 
@@ -177,15 +173,10 @@ TEST_F(SyncTrees, AFullCardKeepsTheOldFileAndNoLitter)
     makeFile(local / "01/001.mp3", QByteArray(100'000, 'n'));
     makeFile(card / "01/001.mp3", "old");
 
-    // A limit on the size of files makes a write fail halfway, also for root.
-    rlimit former{};
-    ::getrlimit(RLIMIT_FSIZE, &former);
-    const rlimit tight{50'000, former.rlim_max};
-    const auto formerHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &tight);
-    const QString failure = errorOf([&] { sync(); });
-    ::setrlimit(RLIMIT_FSIZE, &former);
-    std::signal(SIGXFSZ, formerHandler);
+    const QString failure = errorOf([&] {
+        const FileSizeLimit full(50'000);
+        sync();
+    });
 
     EXPECT_THAT(failure, HasText("„001.mp3“ konnte nicht gesichert werden."));
     EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));

@@ -20,6 +20,16 @@ void prepareImportSource(const Path &source, const Path &prepared, const Encoder
         convertToMP3(source, prepared, settings);
 }
 
+/// The user knows the file by the name that they chose, not by that of its copy or conversion.
+void copyImportFile(const Path &source, const Path &file, const Path &target)
+{
+    try {
+        copyFile(file, target);
+    } catch (const FileError &error) {
+        throw FileError(error.action(), source, error.code());
+    }
+}
+
 } // namespace
 
 PreparedImport prepareImportSources(const Paths &sources)
@@ -40,7 +50,8 @@ PreparedImport prepareImportSources(const Paths &sources)
     return prepared;
 }
 
-void addFilesToFolder(const Paths &files, const Path &folder, const ProfileCatalog &catalog)
+void addFilesToFolder(const Paths &sources, const Paths &files, const Path &folder,
+                      const ProfileCatalog &catalog)
 {
     const auto existing = listTrackFiles(folder).size();
     if (existing + files.size() > maximumTrackCount) {
@@ -52,7 +63,7 @@ void addFilesToFolder(const Paths &files, const Path &folder, const ProfileCatal
     const TemporaryItem staging(workingPath(folder, ".brumelo-import-"));
     createDirectory(staging.path());
     for (std::size_t index = 0; index < files.size(); ++index)
-        copyFile(files[index], staging.path() / trackFileName(index));
+        copyImportFile(sources[index], files[index], staging.path() / trackFileName(index));
 
     const auto first = normalizeFolderTracks(folder, catalog);
     Paths targets;
@@ -77,7 +88,7 @@ void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &ar
     catalog.removeRecords(targets);
 
     for (std::size_t index = 0; index < files.size(); ++index)
-        copyFile(files[index], targets[index]);
+        copyImportFile(sources[index], files[index], targets[index]);
     flushDirectory(archive);
 }
 

@@ -15,8 +15,9 @@ struct PreparedImport
 /// Converts what is not MP3 yet, on all cores.
 PreparedImport prepareImportSources(const Paths &sources);
 
-/// Copies MP3 files behind the folder's tracks.
-void addFilesToFolder(const Paths &files, const Path &folder, const ProfileCatalog &catalog);
+/// Copies MP3 files, one for each source, behind the folder's tracks.
+void addFilesToFolder(const Paths &sources, const Paths &files, const Path &folder,
+                      const ProfileCatalog &catalog);
 
 /// Copies MP3 files into the archive, each under the name of its source.
 void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &archive,

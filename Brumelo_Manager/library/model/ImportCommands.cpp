@@ -21,19 +21,20 @@ Task<> LibraryModel::importFiles(Paths sources, ImportTarget target)
     const PreparedImport prepared = co_await inBackground([=] { return prepareImportSources(sources); });
     const Paths files = prepared.files;
     const ProfileCatalog catalog(target.profile);
+    // Also after a failure, since some of the files may have arrived.
+    const auto rescan = onExit(this, [this] { reload(); });
 
     if (const auto number = target.destination.folderNumber) {
         const MusicFolder *scanned = folder(*number);
         const Paths moving =
             scanned && scanned->url == target.folder ? displacedTracks(urlsOf(scanned->tracks)) : Paths();
-        const auto add = [=] { addFilesToFolder(files, target.folder, catalog); };
+        const auto add = [=] { addFilesToFolder(sources, files, target.folder, catalog); };
         if (!moving.empty())
             emit aboutToRearrange();
         co_await change({}, add, moving);
     } else {
         co_await change({}, [=] { copyFilesToArchive(sources, files, target.folder, catalog); });
     }
-    reload();
 }
 
 } // namespace brumelo

@@ -85,7 +85,9 @@ QString systemErrorText(int code)
 }
 
 FileError::FileError(Action action, const Path &path, int code)
-    : Error(formatted(failureText(action), fileName(path), systemErrorText(code))), m_code(code)
+    : Error(formatted(failureText(action), fileName(path), systemErrorText(code))),
+      m_action(action),
+      m_code(code)
 {
 }
 

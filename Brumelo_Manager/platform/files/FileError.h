@@ -15,12 +15,14 @@ public:
 
     FileError(Action action, const Path &path, int code);
 
+    Action action() const { return m_action; }
     /// The `errno` value.
     int code() const { return m_code; }
     bool isNotFound() const;
     bool isPermissionDenied() const;
 
 private:
+    Action m_action;
     int m_code;
 };
 

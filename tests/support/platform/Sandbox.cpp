@@ -3,7 +3,10 @@
 #include "platform/files/Files.h"
 #include "platform/host/Locations.h"
 
+#include <csignal>
 #include <fstream>
+
+#include <sys/resource.h>
 
 namespace brumelo::test {
 
@@ -31,6 +34,26 @@ Sandbox::Sandbox() : m_root(TemporaryItem::privateFolder("test-"))
     for (const char *tool : {"ffmpeg", "fpcalc"})
         fs::create_symlink(resourcesBesideExecutable() / tool, resources / tool);
     setResourcesFolder(resources);
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_former = qint64(limit.rlim_cur);
+    // Else the process would end at the first write beyond the limit.
+    m_formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_former);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_formerHandler);
 }
 
 Sandbox::~Sandbox()

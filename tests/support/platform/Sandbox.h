@@ -22,6 +22,19 @@ private:
     std::map<QByteArray, QByteArray> m_formerEnvironment;
 };
 
+/// While it lives, no file grows beyond `bytes`: a write fails halfway as on a full drive, also for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    Q_DISABLE_COPY_MOVE(FileSizeLimit)
+
+private:
+    qint64 m_former;
+    void (*m_formerHandler)(int);
+};
+
 /// A path for the running test's own files. Nothing is created there.
 Path scratch(const Path &relativePath = {});
 
