@@ -117,14 +117,20 @@ Task<> CoverArtPickerView::searchReleases()
 Task<> CoverArtPickerView::loadImages(QString releaseID)
 {
     m_releaseID = releaseID;
+    // The list of a release chosen before must not take the place of the one chosen last.
+    const quint64 listing = ++m_imageListings;
     m_images->setImages({});
     begin(m_isLoadingImages);
     try {
         const auto images = co_await m_archive.fetchImages(releaseID);
+        if (listing != m_imageListings)
+            co_return;
         m_images->setImages(images);
         m_message->setTextOrHide(
             images.empty() ? "Für diese Veröffentlichung sind keine Coverbilder vorhanden." : "");
     } catch (const std::exception &error) {
+        if (listing != m_imageListings)
+            co_return;
         m_message->setTextOrHide(messageOf(error));
     }
     m_isLoadingImages = false;

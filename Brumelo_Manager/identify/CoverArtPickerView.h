@@ -45,6 +45,7 @@ private:
     const MusicBrainzService m_musicBrainz;
     const CoverArtArchiveService m_archive;
     QString m_releaseID;
+    quint64 m_imageListings = 0;
     bool m_isSearching = false;
     bool m_isLoadingImages = false;
     bool m_isApplying = false;

@@ -97,6 +97,26 @@ TEST_F(Covers, ASearchedCoverGoesIntoTheCatalogOfAProfile)
     EXPECT_EQ(embedded(2), "");
 }
 
+TEST_F(Covers, ImagesOfAReleaseChosenEarlierDoNotReplaceThoseOfTheLaterChoice)
+{
+    openCard(library, {{1, {"Eins"}}});
+    server.serve("/release/gone",
+                 {.body = R"({"images": [{"image": "https://127.0.0.1:1/b.jpg", "types": ["Booklet"]}]})",
+                  .isHeld = true});
+    const auto sheet = open("Wald", "");
+    click(sheet, "Waldlieder live");
+    click(sheet, "Waldlieder");
+    ASSERT_TRUE(waitForText(sheet, "Back, Spine"));
+
+    // Another answer that leaves after the late one comes after it.
+    server.releaseHeld();
+    await(archive.fetchImages("rel"));
+    settle();
+    EXPECT_THAT(shownText(sheet), HasText("Release-ID: rel"));
+    EXPECT_THAT(shownText(sheet), HasText("Back, Spine"));
+    EXPECT_FALSE(shownText(sheet).contains("Booklet"));
+}
+
 TEST_F(Covers, AKnownReleasesCoverIsEmbeddedOnACardEvenAfterTheSheetHasClosed)
 {
     openCard(library, {{1, {"Eins"}}});

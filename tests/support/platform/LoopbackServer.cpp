@@ -91,6 +91,22 @@ void LoopbackServer::respond(QTcpSocket &socket, const WebRequest &request)
     WebAnswer answer = route == m_routes.end() ? WebAnswer{"", 404} : route->second(request);
     if (answer.hangs)
         return;
+    if (answer.isHeld)
+        m_held.emplace_back(&socket, answer);
+    else
+        send(socket, answer);
+}
+
+void LoopbackServer::releaseHeld()
+{
+    for (auto &[socket, answer] : std::exchange(m_held, {})) {
+        if (socket)
+            send(*socket, answer);
+    }
+}
+
+void LoopbackServer::send(QTcpSocket &socket, WebAnswer answer)
+{
     answer.headers.try_emplace("Content-Length", QByteArray::number(answer.body.size()));
     socket.write("HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\nConnection: close\r\n");
     for (const auto &[name, value] : answer.headers)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -28,6 +29,8 @@ struct WebAnswer
     std::map<QByteArray, QByteArray> headers = {};
     /// Keeps the connection open and sends nothing.
     bool hangs = false;
+    /// Sent only by `releaseHeld`.
+    bool isHeld = false;
 };
 
 /// An HTTP server on this machine that records its requests. It answers 404 unless told otherwise.
@@ -45,14 +48,19 @@ public:
     void serve(const QByteArray &path, const WebAnswer &answer);
     void serve(const QByteArray &path, std::function<WebAnswer(const WebRequest &)> answer);
 
+    /// Sends the answers that were held, in the order of their requests.
+    void releaseHeld();
+
     std::vector<WebRequest> requests;
 
 private:
     void respond(QTcpSocket &socket, const WebRequest &request);
+    static void send(QTcpSocket &socket, WebAnswer answer);
 
     std::map<QByteArray, std::function<WebAnswer(const WebRequest &)>> m_routes;
     QString m_scheme;
     std::unique_ptr<QTcpServer> m_server;
+    std::vector<std::pair<QPointer<QTcpSocket>, WebAnswer>> m_held;
 };
 
 } // namespace brumelo::test
