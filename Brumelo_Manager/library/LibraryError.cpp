@@ -69,6 +69,8 @@ QString textOf(LibraryErrorCase errorCase, const QString &detail)
         return "Die kopierten Daten stimmen nicht vollständig mit der Quelle überein. Die bisherige Zuordnung bleibt bestehen.";
     case LibraryError::profileHoldsOtherStores:
         return "Im Ordner dieses Profils liegen weitere Daten von Brumelo Manager, etwa ein anderes Profil oder das Archiv. Ziehe sie zuerst an einen anderen Ort um und lösche das Profil dann.";
+    case LibraryError::volumeHoldsStores:
+        return "Auf diesem Laufwerk liegen lokale Profile oder das Archiv von Brumelo Manager. Es wird nicht formatiert; ziehe die Daten zuerst an einen anderen Ort um.";
     }
     Q_UNREACHABLE();
 }

@@ -33,6 +33,7 @@ enum class LibraryErrorCase {
     archiveRestoreSourceUnavailable,
     storageMigrationVerificationFailed,
     profileHoldsOtherStores,
+    volumeHoldsStores,
 };
 
 class LibraryError : public CasedError<LibraryErrorCase>

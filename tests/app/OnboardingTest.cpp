@@ -152,5 +152,24 @@ TEST(Onboarding, ErasesOnlyTheCardItAskedAboutAndOnlyWithSystemFilesAtHand)
     EXPECT_THAT(answerPrompt("OK").message, HasText("keine stabile Volume-Kennung"));
 }
 
+TEST(Onboarding, NeverErasesADriveThatHoldsTheLibrary)
+{
+    installSystemFileArchive();
+    const Path stick = volumes().mountCard("STICK", "3333-3333");
+    {
+        LibraryModel library;
+        finish(library, library.createProfile("Ben", {}, stick));
+    }
+    RunningApp running;
+    running.app.setOnboardingPresented(true);
+    auto *assistant = openWorkspaceStep();
+    click(assistant, "STICK");
+    click(assistant, "Löschen und formatieren");
+    click(assistant, eraseButton);
+    answerPrompt("STICK löschen und FAT32 formatieren");
+    EXPECT_EQ(answerPrompt("OK").message, LibraryError(LibraryError::volumeHoldsStores).message());
+    EXPECT_TRUE(isDirectory(profileContentURL(running.library.profiles().at(0))));
+}
+
 } // namespace
 } // namespace brumelo::test

@@ -3,6 +3,7 @@
 #include "base/Assign.h"
 #include "base/Async.h"
 #include "base/Text.h"
+#include "library/profiles/StorageLocations.h"
 #include "library/volumes/BrumeloCardPreparation.h"
 #include "library/volumes/BrumeloDiskFormatterClient.h"
 
@@ -93,6 +94,10 @@ Task<> Onboarding::formatCard(BrumeloMountedVolume volume)
     setOperationText(formatted("Prüfe und formatiere %1…", volume.name));
     const auto idle = onExit(this, [this] { setOperationText({}); });
     try {
+        // Erasing the drive would take the family's only copy of their library with it.
+        if (std::ranges::any_of(storeLocations(library().profiles()),
+                                [&](const Path &store) { return isSameOrInside(store, volume.url); }))
+            throw LibraryError(LibraryError::volumeHoldsStores);
         if (!BrumeloCardPreparation::hasSystemFiles())
             throw BrumeloCardPreparationError(BrumeloCardPreparationError::assetsMissing);
         const FormattedBrumeloVolume erased = co_await BrumeloDiskFormatterClient::format(volume);

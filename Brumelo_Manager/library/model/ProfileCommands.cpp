@@ -49,13 +49,7 @@ Paths foldersOf(const LibraryProfile &profile)
 /// Whether a store that the user placed inside the profile's folders would go to the Trash with them.
 bool holdsOtherStores(const LibraryProfile &profile, const LibraryProfiles &all)
 {
-    Paths stores{profilesRootURL(profileStorageBaseURL())};
-    if (const auto base = unassignedStorageBaseURL())
-        stores.push_back(archivesRootURL(*base));
-    for (const LibraryProfile &other : all) {
-        if (other.id != profile.id)
-            stores.push_back(profileFolderURL(other));
-    }
+    const Paths stores = storeLocations(without(all, profile.id));
     return std::ranges::any_of(foldersOf(profile), [&](const Path &folder) {
         return std::ranges::any_of(
             stores, [&](const Path &store) { return isWithin(resolved(store), resolved(folder)); });

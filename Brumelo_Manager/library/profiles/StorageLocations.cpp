@@ -78,6 +78,15 @@ Path archiveURL(const LibraryProfile &profile, const std::optional<Path> &base)
     return base ? archivesRootURL(*base) / uuidText(profile.id) : profileFolderURL(profile) / "Archiv";
 }
 
+Paths storeLocations(const LibraryProfiles &profiles)
+{
+    Paths stores{profilesRootURL(profileStorageBaseURL())};
+    std::ranges::transform(profiles, std::back_inserter(stores), profileFolderURL);
+    if (const auto base = unassignedStorageBaseURL())
+        stores.push_back(archivesRootURL(*base));
+    return stores;
+}
+
 QStringList migrateLegacyArchiveFolders(const LibraryProfiles &profiles)
 {
     if (const auto base = unassignedStorageBaseURL())

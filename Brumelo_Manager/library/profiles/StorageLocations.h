@@ -32,6 +32,10 @@ Path profileContentURL(const LibraryProfile &profile);
 Path archivesRootURL(const Path &base);
 Path archiveURL(const LibraryProfile &profile, const std::optional<Path> &base);
 
+/// Where the profile index, these profiles and the archives lie: no card that holds one of them may be
+/// synced or erased, and no folder that holds one may go to the Trash.
+Paths storeLocations(const LibraryProfiles &profiles);
+
 /// Renames archive folders that carry a former name, and gives a warning for each that stays.
 QStringList migrateLegacyArchiveFolders(const LibraryProfiles &profiles);
 

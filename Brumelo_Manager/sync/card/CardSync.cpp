@@ -11,16 +11,6 @@ namespace brumelo {
 
 namespace {
 
-/// Where profiles and archives are stored. A sync would delete them from a card for good.
-Paths storesOf(const LibraryModel &library)
-{
-    Paths stores{profilesRootURL(profileStorageBaseURL())};
-    std::ranges::transform(library.profiles(), std::back_inserter(stores), profileContentURL);
-    if (const auto base = unassignedStorageBaseURL())
-        stores.push_back(archivesRootURL(*base));
-    return stores;
-}
-
 /// A mount point can outlive its card as an empty folder, so it is not enough that the folder exists.
 Volume mountedCard(const Path &url, const Paths &stores)
 {
@@ -60,7 +50,7 @@ Task<LibrarySyncPreview> previewSync(LibraryModel &library, QUuid profileID, Bru
 {
     const auto access = co_await beginExclusiveAccess(library, "Vergleiche lokale Bibliothek und SD-Karte…");
     const LibraryProfile profile = library.requiredProfile(profileID);
-    const Paths stores = storesOf(library);
+    const Paths stores = storeLocations(library.profiles());
     co_return co_await withProgress(library, [=](const ProgressSink &progress) {
         mountedCard(volume.url, stores);
         return computeSyncPreview(profile, volume, progress, stop);
@@ -71,7 +61,7 @@ Task<> applySync(LibraryModel &library, LibrarySyncPreview preview, std::stop_to
 {
     const auto access = co_await beginExclusiveAccess(library, "Synchronisiere…");
     const Path contentURL = profileContentURL(library.requiredProfile(preview.profileID));
-    const Paths stores = storesOf(library);
+    const Paths stores = storeLocations(library.profiles());
     co_await inBackground([=] { requirePreviewedCard(preview, stores); });
     bindToCard(library, preview);
 
@@ -89,7 +79,7 @@ Task<int> recoverMissingLocalFiles(LibraryModel &library, LibrarySyncPreview pre
     library.requireNotSyncing();
     const auto access = co_await beginExclusiveAccess(library, "Ergänze fehlende lokale Dateien…");
     const Path contentURL = profileContentURL(library.requiredProfile(preview.profileID));
-    const Paths stores = storesOf(library);
+    const Paths stores = storeLocations(library.profiles());
     const int addedCount = co_await withProgress(library, [=](const ProgressSink &progress) {
         requirePreviewedCard(preview, stores);
         return performRecovery(preview, contentURL, progress, stop);
