@@ -1,5 +1,6 @@
 #include "SyncFixtures.h"
 #include "support/audiofiles/AudioFixtures.h"
+#include "support/sync/FailingFlushes.h"
 #include "sync/card/SyncComparison.h"
 #include "sync/card/SyncTransfer.h"
 
@@ -179,6 +180,19 @@ TEST_F(SyncTrees, AFullCardKeepsTheOldFileAndNoLitter)
     });
 
     EXPECT_THAT(failure, HasText("„001.mp3“ konnte nicht gesichert werden."));
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));
+    EXPECT_EQ(readFile(card / "01/001.mp3"), "old");
+}
+
+TEST_F(SyncTrees, NoCopyTakesItsNameBeforeItsDataIsOnTheCard)
+{
+    makeFile(local / "01/001.mp3", "new");
+    makeFile(local / "01/002.mp3");
+    makeFile(card / "01/001.mp3", "old");
+
+    const FailingFlushes pulledCard;
+    EXPECT_THAT(errorOf([&] { sync(); }), HasText("Lese- oder Schreibfehler"));
+
     EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));
     EXPECT_EQ(readFile(card / "01/001.mp3"), "old");
 }

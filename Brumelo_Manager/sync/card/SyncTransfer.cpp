@@ -81,28 +81,62 @@ void writeContent(const Path &source, File &output)
     output.setModified(info.modified);
 }
 
-void writeToCard(const Path &source, const Path &target)
+/// A copy on the card that waits for its name.
+struct WrittenCopy
+{
+    TemporaryItem copy;
+    Path target;
+};
+
+WrittenCopy writeToCard(const Path &source, const Path &target)
 {
     TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-sync-", ".tmp"));
     File output = File::create(copy.path(), Access::shared, target);
     writeContent(source, output);
     output.close();
+    return {std::move(copy), target};
+}
+
+void putIntoPlace(WrittenCopy &written)
+{
+    const Path &target = written.target;
     try {
-        replaceItem(copy.path(), target);
+        replaceItem(written.copy.path(), target);
     } catch (const FileError &) {
         if (!isDirectory(target))
             throw;
         removeItem(target);
-        replaceItem(copy.path(), target);
+        replaceItem(written.copy.path(), target);
     }
-    copy.keep();
+    written.copy.keep();
 }
 
 /// Flushes a volume while more is written to it, so that the medium never waits for the last file.
+///
+/// A copy takes its target's name only once a flush has put its data on the medium. A card pulled
+/// before keeps the old file: it could otherwise keep the new name, size and time without the data,
+/// and pass for synced.
 class RunningFlush
 {
 public:
     explicit RunningFlush(Path root) : m_root(std::move(root)) {}
+
+    void add(WrittenCopy written)
+    {
+        m_unflushed.push_back(std::move(written));
+        keepGoing();
+    }
+
+    void finish()
+    {
+        join();
+        flushVolume(m_root);
+        putIntoPlace(m_unflushed);
+        flushVolume(m_root);
+    }
+
+private:
+    static constexpr auto interval = 250ms;
 
     /// Starts the next flush when the previous one has ended, and throws that one's error.
     void keepGoing()
@@ -111,28 +145,31 @@ public:
             || (m_flush.valid() && m_flush.wait_for(0s) != std::future_status::ready))
             return;
         join();
+        m_flushing = std::exchange(m_unflushed, {});
         m_flush = std::async(std::launch::async, flushVolume, m_root);
         m_nextStart = std::chrono::steady_clock::now() + interval;
     }
 
-    void finish()
-    {
-        join();
-        flushVolume(m_root);
-    }
-
-private:
-    static constexpr auto interval = 250ms;
-
     void join()
     {
-        if (m_flush.valid())
-            m_flush.get();
+        if (!m_flush.valid())
+            return;
+        m_flush.get();
+        putIntoPlace(m_flushing);
+    }
+
+    static void putIntoPlace(std::vector<WrittenCopy> &copies)
+    {
+        for (WrittenCopy &written : std::exchange(copies, {}))
+            brumelo::putIntoPlace(written);
     }
 
     Path m_root;
     std::future<void> m_flush;
     std::chrono::steady_clock::time_point m_nextStart = std::chrono::steady_clock::now() + interval;
+    /// Written since the running flush began, and written before it.
+    std::vector<WrittenCopy> m_unflushed;
+    std::vector<WrittenCopy> m_flushing;
 };
 
 /// False when the profile has an entry of that name.
@@ -183,14 +220,20 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
 
     RunningFlush flush(card.root());
     Path preparedFolder;
-    forEach(files, "Kopiere %1 (%2 von %3)…", [&](const QString &path) {
-        const Path source = local.syncRelativeURL(path);
-        const Path target = card.syncRelativeURL(path);
-        if (assign(preparedFolder, target.parent_path()))
-            createDirectories(preparedFolder);
-        writeToCard(source, target);
-        flush.keepGoing();
-    });
+    try {
+        forEach(files, "Kopiere %1 (%2 von %3)…", [&](const QString &path) {
+            const Path source = local.syncRelativeURL(path);
+            const Path target = card.syncRelativeURL(path);
+            if (assign(preparedFolder, target.parent_path()))
+                createDirectories(preparedFolder);
+            flush.add(writeToCard(source, target));
+        });
+    } catch (const Cancelled &) {
+        // A stop keeps what is written. After a failure the card may have been pulled meanwhile, and
+        // what waits for its name stays unnamed.
+        flush.finish();
+        throw;
+    }
     flush.finish();
     card.requireAttached();
 }
