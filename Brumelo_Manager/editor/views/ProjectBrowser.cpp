@@ -39,7 +39,8 @@ ProjectBrowser::ProjectBrowser(AppModel &app, MusicTracks initialTracks, Action 
                 {row({headline("Gespeicherte Projekte"), stretch(), m_count}), expanding(m_storedRows)},
                 {.spacing = 10})),
         },
-        {.spacing = 20, .margins = all(24)});
+        // The title stands where the library's stood, so that it does not jump on opening the editor.
+        {.spacing = 20, .margins = {20, 12, 20, 24}});
     setLayout(column({scrolling(content)}));
 }
 
