@@ -12,10 +12,12 @@
 #include "support/editor/Tones.h"
 #include "support/platform/SimulatedVolumes.h"
 
+#include <QAccessible>
 #include <QScrollArea>
 #include <QSemaphore>
 #include <QSlider>
 #include <QTableView>
+#include <QTest>
 
 namespace brumelo::test {
 namespace {
@@ -91,6 +93,52 @@ TEST_F(Window, FollowsCardsAndShowsEverySectionAtItsSmallestSize)
         snapshot(&running.window, "window-" + section);
         EXPECT_LE(running.window.minimumSizeHint().width(), 980) << section.toStdString();
         EXPECT_LE(running.window.minimumSizeHint().height(), 640) << section.toStdString();
+    }
+}
+
+/// The controls that Tab reaches from the window's start, once round.
+std::vector<QWidget *> tabChain(QWidget *window)
+{
+    window->activateWindow();
+    window->setFocus(Qt::TabFocusReason);
+    settle();
+    std::vector<QWidget *> chain;
+    for (QWidget *next = nullptr;;) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        next = QApplication::focusWidget();
+        if (!next || next == window || std::ranges::count(chain, next) || chain.size() > 200)
+            return chain;
+        chain.push_back(next);
+    }
+}
+
+QString accessibleText(QWidget *widget, QAccessible::Text kind)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(kind);
+}
+
+TEST_F(Window, NamesEveryControlThatTabReachesInEachSection)
+{
+    RunningApp running;
+    openProfile(running.library, {{1, {"Der <b>Mond</b> & die Sterne", "Zwei"}}, {2, {"Kapitel 1"}}});
+    const auto sections = {"SD-Karte", "NFC-Karten", "Brumelo", "Einstellungen", "Audioeditor"};
+    for (const QString section : sections) {
+        click(&running.window, section == "Audioeditor" ? "SD-Karte" : section);
+        if (section == "Audioeditor")
+            click(&running.window, section);
+        settle();
+        const std::vector<QWidget *> chain = tabChain(&running.window);
+        EXPECT_GT(chain.size(), 3u) << section.toStdString();
+        for (QWidget *widget : chain) {
+            const QString name = accessibleText(widget, QAccessible::Name);
+            const auto where =
+                (section + ": " + widget->metaObject()->className() + " " + widget->objectName() + " " + name)
+                    .toStdString();
+            EXPECT_FALSE(name.trimmed().isEmpty()) << where;
+            // A pop-up says what it chooses; what it shows is its value.
+            if (qobject_cast<QComboBox *>(widget) && !widget->accessibleName().isEmpty())
+                EXPECT_EQ(name, widget->accessibleName()) << where;
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "widgets/controls/Label.h"
 #include "widgets/look/Style.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -53,10 +55,60 @@ QPushButton *stepButton(const QString &symbol, const QString &purpose, Action ac
     return result;
 }
 
+/// Qt names a pop-up on Linux by the title that it shows, so a screen reader would say "Normal" where
+/// the user needs to hear "Equalizer". This one says what it chooses, and the title is its value.
+class PickerAccessibility : public QAccessibleWidget
+{
+public:
+    explicit PickerAccessibility(Picker *picker) : QAccessibleWidget(picker, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value || (kind == QAccessible::Name && own.isEmpty())
+                   ? picker()->currentText()
+                   : own;
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(picker()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == picker()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == showMenuAction() || action == pressAction())
+            picker()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    Picker *picker() const { return static_cast<Picker *>(widget()); }
+};
+
+QAccessibleInterface *pickerAccessibility(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Picker::staticMetaObject.className()) && object->isWidgetType())
+        return new PickerAccessibility(static_cast<Picker *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 Picker::Picker(const QString &accessibleName, const std::vector<Choice> &choices)
 {
+    static const bool isAccessible = (QAccessible::installFactory(pickerAccessibility), true);
+    (void)isAccessible;
     setAccessibleName(accessibleName);
     setFocusPolicy(Qt::StrongFocus);
     setSizeAdjustPolicy(AdjustToContents);
