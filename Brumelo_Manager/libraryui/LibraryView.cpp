@@ -67,14 +67,16 @@ LibraryView::LibraryView(AppModel &app, QWidget *parent)
     auto *durations = new TrackDurations(this);
     connect(&app.library(), &LibraryModel::contentsChanged, durations, &TrackDurations::reset);
 
+    // Tab follows the order in which the widgets join the window, so the player bar comes after the
+    // pages above it.
+    m_content->addWidget(m_driveList = new DriveList(context));
+    m_content->addWidget(m_loadingView = loadingView());
+    m_content->addWidget(m_browser = folderBrowser(context, *durations));
     m_playerBar = new PlayerBar(context, *durations);
     m_libraryScreen =
         box(column({new LibraryTopBar(context), divider(), expanding(box(m_content)), divider(), m_playerBar},
                    {.spacing = 0}));
     m_screens->addWidget(m_libraryScreen);
-    m_content->addWidget(m_driveList = new DriveList(context));
-    m_content->addWidget(m_loadingView = loadingView());
-    m_content->addWidget(m_browser = folderBrowser(context, *durations));
 
     connect(m_sheets, &LibrarySheets::audioEditorRequested, this, &LibraryView::openAudioEditor);
     followLibrary();

@@ -139,6 +139,13 @@ TEST_F(Window, NamesEveryControlThatTabReachesInEachSection)
             if (qobject_cast<QComboBox *>(widget) && !widget->accessibleName().isEmpty())
                 EXPECT_EQ(name, widget->accessibleName()) << where;
         }
+        if (section == "SD-Karte") {
+            const auto tracks = std::ranges::find_if(
+                chain, [](QWidget *widget) { return qobject_cast<QTableView *>(widget); });
+            const auto play = std::ranges::find(chain, find<QWidget>(&running.window, "play"));
+            // The player bar lies below the folders and tracks, so Tab reaches it after them.
+            EXPECT_LT(tracks - chain.begin(), play - chain.begin());
+        }
     }
 }
 
