@@ -45,12 +45,12 @@ TEST(Onboarding, LeadsFromACardToAProfileThatARestartReopens)
         ASSERT_TRUE(waitForText(assistant, "Standardort\n"));
         snapshot(assistant, "onboarding-profile");
 
-        click(assistant, "Profil erstellen");
+        QTest::keyClick(name, Qt::Key_Return);
         assistant->reject();
         ASSERT_TRUE(assistant->isVisible());
         ASSERT_TRUE(waitForText(assistant, "Die wichtigsten Funktionen"));
         snapshot(assistant, "onboarding-tour");
-        click(assistant, "Fertig");
+        QTest::keyClick(assistant, Qt::Key_Return);
         EXPECT_EQ(first.app.status(), "Lokales Profil Kinderzimmer erstellt");
     }
 

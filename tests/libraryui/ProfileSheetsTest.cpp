@@ -116,7 +116,7 @@ TEST_F(ProfileSheets, ManagesProfiles)
     const auto mia = makeProfile("Mia");
     removeItem(scratch("drive"));
     click(sheet, "Profil erstellen…");
-    click(waitForSheet<LocalProfileCreateView>(), "Profil erstellen");
+    QTest::keyClick(find<QLineEdit>(waitForSheet<LocalProfileCreateView>()), Qt::Key_Return);
     ASSERT_TRUE(waitForStatus("Lokales Profil Neue Brumelo-Box erstellt"));
     settle();
     EXPECT_THAT(shownText(find<QWidget>(sheet, "profile Neue Brumelo-Box")), HasText("Geöffnet"));

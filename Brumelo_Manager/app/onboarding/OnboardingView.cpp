@@ -143,6 +143,8 @@ void OnboardingView::refresh()
     m_create->setVisible(step == Step::profile);
     m_create->setEnabled(isIdle && !isBlank(m_onboarding->profileName()));
     m_finish->setVisible(step == Step::featureTour);
+    // Return presses the step's own button; a sheet has only one default at a time.
+    (step == Step::featureTour ? m_finish : m_create)->setDefault(true);
 }
 
 Task<> OnboardingView::showFailure(QString message)

@@ -40,7 +40,7 @@ LocalProfileCreateView::LocalProfileCreateView(AppModel &app, QWidget *parent)
       m_chooseFolder(button({}, "folder", [this] { chooseStorageFolder().detach(); })),
       m_defaultLocation(button("Standardort", "arrow.uturn.backward", [this] { setStorageBase({}); })),
       m_progress(new ProgressRow),
-      m_create(prominent(button("Profil erstellen", [this] { submit().detach(); })))
+      m_create(defaultAction(button("Profil erstellen", [this] { submit().detach(); })))
 {
     auto *location = column(
         {
