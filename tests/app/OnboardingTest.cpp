@@ -171,5 +171,22 @@ TEST(Onboarding, NeverErasesADriveThatHoldsTheLibrary)
     EXPECT_TRUE(isDirectory(profileContentURL(running.library.profiles().at(0))));
 }
 
+TEST(Onboarding, CopiesOnlyACardThatIsStillThere)
+{
+    const Path card = makeCard({{1, {"Der Mond"}}}, "KINDER");
+    RunningApp running;
+    auto *assistant = openWorkspaceStep();
+    click(assistant, "KINDER");
+    click(assistant, "Karte als lokales Profil kopieren");
+
+    // Pulled, with its mount point left behind.
+    volumes().unmount(card);
+    removeItem(card);
+    createDirectory(card);
+    click(assistant, "Profil erstellen");
+    EXPECT_EQ(answerPrompt("OK").message, LibraryError(LibraryError::invalidSyncTarget).message());
+    EXPECT_TRUE(running.library.profiles().empty());
+}
+
 } // namespace
 } // namespace brumelo::test

@@ -31,10 +31,13 @@ void createEmptyLayout(const Path &contents)
     flushDirectory(contents);
 }
 
+/// A pulled card may leave its mount point behind, which would make an empty profile.
 std::optional<QString> volumeUUIDOf(const Path &card)
 {
     const auto volume = volumeService().volumeAt(card);
-    return volume ? volume->uuid : std::nullopt;
+    if (!volume)
+        throw LibraryError(LibraryError::invalidSyncTarget);
+    return volume->uuid;
 }
 
 /// The profile's own folder, and its folder in the common archive.

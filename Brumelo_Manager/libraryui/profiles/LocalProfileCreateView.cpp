@@ -1,11 +1,9 @@
 #include "libraryui/profiles/LocalProfileCreateView.h"
 
-#include "base/Async.h"
 #include "base/Text.h"
 #include "library/LibraryError.h"
 #include "libraryui/LibraryContext.h"
 #include "libraryui/profiles/CardChoices.h"
-#include "platform/volumes/VolumeService.h"
 #include "widgets/Form.h"
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/Progress.h"
@@ -20,9 +18,8 @@ Task<> createFrom(LibraryModel &library, QString name, QString sourceID, std::op
 {
     std::optional<Path> source;
     if (!sourceID.isEmpty()) {
-        // A pulled card may leave its mount point behind, which would make an empty profile.
         const auto card = chosenCard(library, sourceID);
-        if (!card || !co_await inBackground([url = card->url] { return volumeService().volumeAt(url); }))
+        if (!card)
             throw LibraryError(LibraryError::invalidSyncTarget);
         source = card->url;
     }
