@@ -2,6 +2,7 @@
 
 #include "audiofiles/MediaTool.h"
 #include "library/LibraryError.h"
+#include "platform/files/Files.h"
 #include "platform/host/Locations.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Expectations.h"
@@ -57,6 +58,12 @@ TEST(Waveform, IsNotMisledByATagOrByAnEstimatedLength)
                                                   "-q:a", "2", "-write_xing", "0", variable});
     ASSERT_FALSE(describeAudio(variable).contains("Duration: 00:00:20"));
     EXPECT_NEAR(readWaveform(variable, {}).duration, 20, 0.1);
+
+    // A download that broke off keeps the header that gives the whole length.
+    const QByteArray whole = readFile(makeTone(scratch("whole.mp3"), {.seconds = 20}));
+    const Path broken = makeFile(scratch("broken.mp3"), whole.first(whole.size() / 2));
+    ASSERT_TRUE(describeAudio(broken).contains("Duration: 00:00:20"));
+    EXPECT_NEAR(readWaveform(broken, {}).duration, decodedSeconds(broken), 0.1);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ constexpr qint64 wantedPeakCount = 1000;
 struct DescribedLength
 {
     double seconds = 0;
+    /// Whether only the samples tell the length.
     bool isEstimated = false;
 };
 
@@ -34,8 +35,10 @@ DescribedLength describedLength(const Path &ffmpeg, const Path &url)
     // Tags are printed too, but indented further than ffmpeg's own lines.
     static const QRegularExpression duration(R"(^  Duration: (\d+):(\d+):(\d+(?:\.\d+)?))",
                                              QRegularExpression::MultilineOption);
-    static const QRegularExpression estimate(R"(^\[[^\]\n]*\] Estimating duration from bitrate)",
-                                             QRegularExpression::MultilineOption);
+    // An estimate, and the length that the header of a file cut short still gives, are both wrong.
+    static const QRegularExpression estimate(
+        R"(^\[[^\]\n]*\] (?:Estimating duration from bitrate|filesize and duration do not match))",
+        QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = duration.match(description);
     if (!match.hasMatch())
         throw AudioImportError(AudioImportError::conversionFailed);
