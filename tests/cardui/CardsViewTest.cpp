@@ -5,6 +5,9 @@
 #include "support/library/TestLibrary.h"
 #include "widgets/controls/Pickers.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace brumelo::test {
 namespace {
 
@@ -131,6 +134,19 @@ TEST_F(CardScreen, WritesAModifierCardAndErasesOverRC522AfterAsking)
     answerPrompt("Datenbereich löschen");
     EXPECT_TRUE(waitForText(&screen, "Leere Karte"));
     EXPECT_EQ(rc522.received(), "HELLO\nWRITEHEX,1337B347020001FF0000000000000000\nERASE\n");
+}
+
+TEST_F(CardScreen, KeepsWhatTheRC522NamesWithinTheWindow)
+{
+    connectRC522(&screen);
+    rc522.block.reset();
+    click(&screen, "Karte lesen");
+    const QByteArray noise(1500, 'A');
+    rc522.print(R"({"event":"card","uid":")" + noise + R"(","cardType":")" + noise + "\"}\n");
+    ASSERT_TRUE(waitForStatus("Unprogrammierte Karte"));
+
+    settle();
+    EXPECT_FALSE(find<QScrollArea>(&screen)->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(CardScreen, OffersOnlyWhatTheOldRC522FirmwareCanDo)

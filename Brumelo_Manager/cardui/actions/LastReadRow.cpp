@@ -27,8 +27,10 @@ QString lastReadDescription(const LastRead &lastRead)
 LastReadRow::LastReadRow()
     : m_uid(new SymbolLabel("wave.3.right", {})),
       m_description(label({}, TextStyle::body, Tone::secondary)),
-      m_cardType(label({}, TextStyle::caption, Tone::secondary))
+      m_cardType(label({}, TextStyle::caption, Tone::secondary)->elided())
 {
+    // Both texts come from the reader as it sends them.
+    m_uid->label()->elided();
     setLayout(row({
         aligned(expanding(m_uid), Qt::AlignVCenter),
         column({aligned(m_description, Qt::AlignRight), aligned(m_cardType, Qt::AlignRight)}, {.spacing = 2}),
