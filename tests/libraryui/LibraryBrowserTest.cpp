@@ -117,6 +117,18 @@ TEST_F(Browser, SwitchesAndDeletesProfiles)
                             "Lokales Profil erstellen…", "Profile verwalten…"));
 }
 
+TEST_F(Browser, ShowsTheFocusOfTheFolderListBeforeAnythingIsSelected)
+{
+    openCard(library);
+    ASSERT_FALSE(sidebar()->selectionModel()->hasSelection());
+    const QImage unfocused = sidebar()->viewport()->grab().toImage();
+    findButton(&view, "Ordner anlegen")->setFocus();
+    for (int step = 0; step < 20 && !sidebar()->hasFocus(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(sidebar()->hasFocus());
+    EXPECT_TRUE(sidebar()->viewport()->grab().toImage() != unfocused) << "the current row shows the focus";
+}
+
 TEST_F(Browser, FitsEveryWindow)
 {
     openProfile(library);

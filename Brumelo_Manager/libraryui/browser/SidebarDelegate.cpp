@@ -80,8 +80,9 @@ void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QRect content = option.rect.adjusted(contentInset, 0, -contentInset, 0);
 
     painter->save();
-    if (isSelected)
-        paintRounded(*painter, plate, 8, color(Surface::selection),
+    // The current row can be unselected, as when Tab enters the list; its outline still shows the focus.
+    if (isSelected || showsFocus)
+        paintRounded(*painter, plate, 8, isSelected ? color(Surface::selection) : QColor(Qt::transparent),
                      showsFocus ? color(Tone::accent, 0.6) : QColor());
     else if (option.state.testFlag(QStyle::State_MouseOver) && row.kind != SidebarRow::heading)
         paintRounded(*painter, plate, 8, color(Tone::primary, 0.05));

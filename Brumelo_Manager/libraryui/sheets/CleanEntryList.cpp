@@ -155,8 +155,13 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         painter->save();
-        if (option.state.testFlag(QStyle::State_Selected))
-            paintRounded(*painter, option.rect.adjusted(4, 1, -4, -1), 6, color(Surface::selection));
+        const bool showsFocus =
+            option.state.testFlags(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
+        if (option.state.testFlag(QStyle::State_Selected) || showsFocus)
+            paintRounded(*painter, option.rect.adjusted(4, 1, -4, -1), 6,
+                         option.state.testFlag(QStyle::State_Selected) ? color(Surface::selection)
+                                                                       : QColor(Qt::transparent),
+                         showsFocus ? color(Tone::accent, 0.6) : QColor());
         RowLayout(m_model.at(index), option.rect.width(), m_fonts).paint(*painter, option.rect);
         painter->restore();
     }
