@@ -43,7 +43,8 @@ void LibraryModel::handleVolumeChange()
     if (profileStorageError())
         return;
     refreshArchiveNameWarning();
-    if (activeProfile())
+    // A card that is opened directly may have been swapped for another at the same mount point.
+    if (rootURL())
         reload();
 }
 

@@ -151,5 +151,18 @@ TEST_F(Scan, VolumesFollowMountsAndTheirFreeSpaceFollowsAScan)
     EXPECT_FALSE(library.isRemovableCardOpen());
 }
 
+TEST_F(Scan, ACardSwappedForAnotherAtItsPlaceIsReadAnew)
+{
+    const Path card = openCard(library, {{1, {"Eins"}}});
+    volumes().unmount(card);
+    removeItem(card / "01");
+    makeFolders(card, {{2, {"Zwei"}}});
+    volumes().mountCard("BRUMELO", "0000-0002");
+    waitUntilIdle(library);
+
+    ASSERT_EQ(library.rootURL(), card);
+    EXPECT_THAT(titlesOf(library.visibleTracks()), ElementsAre("Zwei"));
+}
+
 } // namespace
 } // namespace brumelo::test
