@@ -2,6 +2,7 @@
 
 #include "audiofiles/MediaTool.h"
 #include "platform/files/Files.h"
+#include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Expectations.h"
 #include "support/editor/Tones.h"
 #include "support/platform/Sandbox.h"
@@ -30,7 +31,7 @@ TEST(ExportRendering, NamesEachSourceOnceAndLeavesOutRegionsWithoutOne)
                     "[0:a:0]atrim=start=0.0:end=10.0,asetpts=PTS-STARTPTS[a0];"
                     "[1:a:0]atrim=start=0.00001:end=7.5,asetpts=PTS-STARTPTS[a2];"
                     "[0:a:0]atrim=start=0.30000000000000004:end=100000.0,asetpts=PTS-STARTPTS[a3];"
-                    "[a0][a2][a3]concat=n=3:v=0:a=1[outa] -map [outa] -map_metadata 0 -vn "
+                    "[a0][a2][a3]concat=n=3:v=0:a=1[outa] -map [outa] -map_metadata 0 -vn -ar 44100 -ac 2 "
                     "-codec:a libmp3lame -b:a 192k -id3v2_version 3 /out.mp3 ");
 }
 
@@ -61,6 +62,19 @@ TEST(ExportRendering, GivesFilesAndProgressInTheOrderOfTheRegions)
     EXPECT_EQ(positions.front(), 1U);
     EXPECT_EQ(positions.back(), 4U);
     EXPECT_EQ(fractions.back(), 1);
+}
+
+TEST(ExportRendering, AMixIsNotBroughtDownToTheFormatOfItsFirstPiece)
+{
+    const EditorSource memo{
+        QUuid::createUuid(),
+        makeTone(scratch("Ansage.wav"), {.frequency = 300, .options = {"-ar", "8000", "-ac", "1"}})};
+    const EditorSource song{QUuid::createUuid(), makeTone(scratch("Lied.flac"), {.frequency = 500})};
+    const Paths files = render({.regions = {{{}, memo.id, 0, 1}, {{}, song.id, 0, 1}},
+                                .sources = {memo, song},
+                                .isSeparate = false});
+    EXPECT_THAT(describeAudio(files.at(0)), HasText("44100 Hz, stereo"));
+    EXPECT_EQ(tonesOf(files.at(0)), Tones({300, 500}));
 }
 
 TEST(ExportRendering, FailsForAMissingSourceAndForAnOutputWithoutSound)

@@ -135,13 +135,16 @@ Arguments ffmpegExportArguments(const EditorRegions &regions, const Path &output
                                 inputs.indexOf(source->id), filterTime(region.start), filterTime(region.end),
                                 labels.last()));
     }
-    chains.append(labels.size() == 1
-                      ? formatted("%1anull[outa]", labels.first())
-                      : formatted("%1concat=n=%2:v=0:a=1[outa]", labels.join(""), labels.size()));
+    const bool isJoined = labels.size() != 1;
+    chains.append(isJoined ? formatted("%1concat=n=%2:v=0:a=1[outa]", labels.join(""), labels.size())
+                           : formatted("%1anull[outa]", labels.first()));
+    // Joined pieces all take the format of the first, which could bring music down to that of a
+    // telephone recording. The library's own format spares them.
+    const Arguments format = isJoined ? Arguments{"-ar", "44100", "-ac", "2"} : Arguments{};
 
     return arguments
            + Arguments{"-filter_complex", chains.join(';'), "-map", "[outa]", "-map_metadata", "0", "-vn"}
-           + encoderArguments(encoder) + Arguments{"-id3v2_version", "3", output};
+           + format + encoderArguments(encoder) + Arguments{"-id3v2_version", "3", output};
 }
 
 QString exportFileStem(QString title)
