@@ -36,11 +36,4 @@ QJsonObject TrackMetadata::toJson() const
     return json;
 }
 
-size_t qHash(const TrackMetadata &metadata, size_t seed)
-{
-    for (const auto &[key, field] : fields)
-        seed = qHashMulti(seed, metadata.*field);
-    return seed;
-}
-
 } // namespace brumelo

@@ -32,6 +32,4 @@ struct TrackMetadata
     bool operator==(const TrackMetadata &) const = default;
 };
 
-size_t qHash(const TrackMetadata &metadata, size_t seed = 0);
-
 } // namespace brumelo

@@ -35,14 +35,6 @@ constexpr NamedMode modes[] = {
 
 } // namespace
 
-std::vector<PlaybackMode> allPlaybackModes()
-{
-    std::vector<PlaybackMode> all;
-    for (const NamedMode &entry : modes)
-        all.push_back(entry.mode);
-    return all;
-}
-
 std::optional<PlaybackMode> playbackModeFromCode(int code)
 {
     for (const NamedMode &entry : modes) {

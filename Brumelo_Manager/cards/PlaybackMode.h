@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace brumelo {
 
@@ -27,7 +26,6 @@ enum class PlaybackMode : quint8 {
     audiobookRange = 16,
 };
 
-std::vector<PlaybackMode> allPlaybackModes();
 std::optional<PlaybackMode> playbackModeFromCode(int code);
 QString displayName(PlaybackMode mode);
 

@@ -12,7 +12,6 @@
 #include "widgets/Form.h"
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/Progress.h"
-#include "widgets/dialogs/Prompts.h"
 
 namespace brumelo {
 

@@ -189,10 +189,14 @@ TEST_F(CardScreen, ExportsDumpsOfValidCardsOnly)
 TEST_F(CardScreen, OffersEveryModeAndChecksTheChosenOne)
 {
     auto *menu = find<QMenu>(&screen);
-    for (const PlaybackMode mode : allPlaybackModes()) {
-        const QAction *entry = findEntry(menu, displayName(mode));
-        ASSERT_TRUE(entry) << int(mode);
-        EXPECT_EQ(!entry->icon().isNull(), mode == PlaybackMode::album);
+    // Every mode that a card can hold.
+    for (int code = 0; code <= 255; ++code) {
+        const auto mode = playbackModeFromCode(code);
+        if (!mode)
+            continue;
+        const QAction *entry = findEntry(menu, displayName(*mode));
+        ASSERT_TRUE(entry) << code;
+        EXPECT_EQ(!entry->icon().isNull(), *mode == PlaybackMode::album);
     }
     snapshot(menu, "cards-modes");
     snapshot(&screen, "cards-smallest");

@@ -2,7 +2,6 @@
 
 #include "app/window/MountedVolumesPopover.h"
 #include "app/window/VolumeStatus.h"
-#include "base/Text.h"
 #include "widgets/Layout.h"
 #include "widgets/controls/ContentButton.h"
 #include "widgets/controls/Progress.h"

@@ -1,6 +1,5 @@
 #include "libraryui/sheets/CleanEntryList.h"
 
-#include "base/Text.h"
 #include "widgets/controls/Label.h"
 #include "widgets/look/Icons.h"
 #include "widgets/look/Theme.h"
