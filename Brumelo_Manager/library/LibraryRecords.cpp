@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <numeric>
 
 namespace brumelo {
 
@@ -73,6 +74,19 @@ void forEachTrack(const LibrarySnapshot &snapshot, const std::function<void(cons
     visitFolders(snapshot.systemFolders);
     std::ranges::for_each(snapshot.unassignedTracks, std::cref(visit));
     visitFolders(snapshot.unassignedFolders);
+}
+
+qint64 totalSize(const MusicTracks &tracks)
+{
+    return std::accumulate(tracks.begin(), tracks.end(), qint64(0),
+                           [](qint64 sum, const MusicTrack &track) { return sum + track.fileSizeBytes; });
+}
+
+qint64 totalSize(const LibrarySnapshot &snapshot)
+{
+    qint64 size = 0;
+    forEachTrack(snapshot, [&](const MusicTrack &track) { size += track.fileSizeBytes; });
+    return size;
 }
 
 QString formatMegabytes(qint64 bytes)

@@ -87,6 +87,10 @@ struct LibrarySnapshot
 
 void forEachTrack(const LibrarySnapshot &snapshot, const std::function<void(const MusicTrack &)> &visit);
 
+/// The sum of the tracks' file sizes.
+qint64 totalSize(const MusicTracks &tracks);
+qint64 totalSize(const LibrarySnapshot &snapshot);
+
 /// A numbered folder, or else the loose tracks of the archive.
 struct LibraryImportDestination
 {

@@ -126,11 +126,4 @@ ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &p
     return result;
 }
 
-qint64 totalSize(const LibrarySnapshot &snapshot)
-{
-    qint64 size = 0;
-    forEachTrack(snapshot, [&](const MusicTrack &track) { size += track.fileSizeBytes; });
-    return size;
-}
-
 } // namespace brumelo

@@ -18,6 +18,4 @@ struct ScanResult
 ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &profile,
                         const ProgressSink &progress, const std::stop_token &stop = {});
 
-qint64 totalSize(const LibrarySnapshot &snapshot);
-
 } // namespace brumelo

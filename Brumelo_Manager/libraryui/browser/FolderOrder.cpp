@@ -3,8 +3,6 @@
 #include "base/Text.h"
 #include "libraryui/LibrarySettings.h"
 
-#include <numeric>
-
 namespace brumelo {
 
 namespace {
@@ -57,12 +55,6 @@ std::vector<const Item *> sorted(const std::vector<Item> &items, const FolderOrd
 FolderOrder FolderOrder::stored()
 {
     return {librarySettings::folderSortOption.get(), librarySettings::folderSortAscending.get()};
-}
-
-qint64 totalSize(const MusicTracks &tracks)
-{
-    return std::accumulate(tracks.begin(), tracks.end(), qint64(0),
-                           [](qint64 sum, const MusicTrack &track) { return sum + track.fileSizeBytes; });
 }
 
 std::vector<const MusicFolder *> sortedItems(const std::vector<MusicFolder> &folders,

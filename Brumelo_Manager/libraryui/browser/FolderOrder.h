@@ -13,8 +13,6 @@ struct FolderOrder
     static FolderOrder stored();
 };
 
-qint64 totalSize(const MusicTracks &tracks);
-
 /// Ties go by ascending number or title in both directions. The pointers lead into the given list.
 std::vector<const MusicFolder *> sortedItems(const std::vector<MusicFolder> &folders,
                                              const FolderOrder &order);
