@@ -136,6 +136,9 @@ void AudioEditorLibraryPicker::fill()
             addGroup(section, collection.url, collection.displayName(), collection.tracks);
     }
     m_emptyNote->setVisible(m_tracks.empty());
+    // The keyboard starts on the first folder or track, not on the heading above it.
+    if (m_list->topLevelItemCount() > 0 && m_list->topLevelItem(0)->childCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0)->child(0), 0, QItemSelectionModel::NoUpdate);
 }
 
 QTreeWidgetItem *AudioEditorLibraryPicker::addSection(const QString &title)
