@@ -68,5 +68,23 @@ TEST_F(RealSync, AFullCardIsReportedAndKeepsTheOldTrack)
     EXPECT_EQ(readFile(card.url / "01/001.mp3"), "old");
 }
 
+TEST_F(RealSync, AnAlmostFullCardTakesOneChangedTrackAfterAnother)
+{
+    // Each new track fits only once the one before has taken the place of its old version.
+    const qint64 size = card.availableCapacity.value() / 3 / 65536 * 65536;
+    for (const char *name : {"01/001.mp3", "01/002.mp3"}) {
+        std::filesystem::resize_file(makeFile(card.url / name), size);
+        std::filesystem::resize_file(makeFile(content / name, "new"), size - 100);
+    }
+
+    sync();
+
+    for (const char *name : {"01/001.mp3", "01/002.mp3"}) {
+        EXPECT_EQ(fileInfo(card.url / name)->size, size - 100);
+        EXPECT_TRUE(readFile(card.url / name).startsWith("new"));
+    }
+    EXPECT_THAT(treeOf(card.url), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
+}
+
 } // namespace
 } // namespace brumelo::test

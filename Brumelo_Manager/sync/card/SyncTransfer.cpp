@@ -14,7 +14,9 @@
 #include "sync/card/SyncTree.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <future>
+#include <optional>
 
 namespace brumelo {
 
@@ -111,19 +113,30 @@ void putIntoPlace(WrittenCopy &written)
     written.copy.keep();
 }
 
-/// Flushes a volume while more is written to it, so that the medium never waits for the last file.
+/// Writes copies onto a card, and flushes it while more is written, so that the medium never waits
+/// for the last file.
 ///
 /// A copy takes its target's name only once a flush has put its data on the medium. A card pulled
 /// before keeps the old file: it could otherwise keep the new name, size and time without the data,
 /// and pass for synced.
-class RunningFlush
+class CardWriter
 {
 public:
-    explicit RunningFlush(Path root) : m_root(std::move(root)) {}
+    explicit CardWriter(Path root) : m_root(std::move(root)) {}
 
-    void add(WrittenCopy written)
+    void write(const Path &source, const Path &target)
     {
-        m_unflushed.push_back(std::move(written));
+        std::optional<WrittenCopy> written;
+        try {
+            written.emplace(writeToCard(source, target));
+        } catch (const FileError &error) {
+            // The copies that wait for their names leave the old files in place, and their room.
+            if (error.code() != ENOSPC || (m_unflushed.empty() && m_flushing.empty()))
+                throw;
+            finish();
+            written.emplace(writeToCard(source, target));
+        }
+        m_unflushed.push_back(std::move(*written));
         keepGoing();
     }
 
@@ -218,7 +231,7 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
     forEach(sortedByLength(folders, std::less()), "Erstelle Ordner %1 (%2 von %3)…",
             [&](const QString &path) { replaceByFolder(card.syncRelativeURL(path)); });
 
-    RunningFlush flush(card.root());
+    CardWriter writer(card.root());
     Path preparedFolder;
     try {
         forEach(files, "Kopiere %1 (%2 von %3)…", [&](const QString &path) {
@@ -226,15 +239,15 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
             const Path target = card.syncRelativeURL(path);
             if (assign(preparedFolder, target.parent_path()))
                 createDirectories(preparedFolder);
-            flush.add(writeToCard(source, target));
+            writer.write(source, target);
         });
     } catch (const Cancelled &) {
         // A stop keeps what is written. After a failure the card may have been pulled meanwhile, and
         // what waits for its name stays unnamed.
-        flush.finish();
+        writer.finish();
         throw;
     }
-    flush.finish();
+    writer.finish();
     card.requireAttached();
 }
 
