@@ -108,12 +108,28 @@ QString decimalText(double number, int fractionDigits)
     return QString::number(number, 'f', fractionDigits);
 }
 
+namespace {
+
+/// Any number can reach a time text, but not every number fits an integer.
+double asLength(double seconds)
+{
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e12) : 0;
+}
+
+} // namespace
+
 QString formatDuration(double seconds)
 {
-    const qint64 whole = std::isfinite(seconds) ? std::llround(std::clamp(seconds, 0.0, 1e12)) : 0;
+    const qint64 whole = std::llround(asLength(seconds));
     if (whole < 3600)
         return formatted("%1:%2", whole / 60, zeroPadded(whole % 60, 2));
     return formatted("%1:%2:%3", whole / 3600, zeroPadded(whole / 60 % 60, 2), zeroPadded(whole % 60, 2));
+}
+
+QString clockText(double seconds, int minuteDigits)
+{
+    const auto whole = qint64(asLength(seconds));
+    return formatted("%1:%2", zeroPadded(whole / 60, minuteDigits), zeroPadded(whole % 60, 2));
 }
 
 QString formatByteCount(qint64 bytes, ByteUnit smallestUnit)

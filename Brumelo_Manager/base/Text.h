@@ -63,6 +63,10 @@ enum class ByteUnit { bytes, kilobytes, megabytes, gigabytes, terabytes };
 /// length gives "0:00".
 QString formatDuration(double seconds);
 
+/// A running clock: whole minutes, at least `minuteDigits` of them, and seconds, the fraction cut
+/// off and no hours: "62:05". Anything that is not a length gives zero.
+QString clockText(double seconds, int minuteDigits);
+
 /// A size for the user, in decimal units from `smallestUnit` up: "31,9 GB".
 QString formatByteCount(qint64 bytes, ByteUnit smallestUnit = ByteUnit::bytes);
 

@@ -1,6 +1,5 @@
 #include "LibraryScreen.h"
 #include "base/Text.h"
-#include "libraryui/player/TimeTexts.h"
 #include "platform/files/Files.h"
 #include "support/platform/SessionBus.h"
 
@@ -172,8 +171,9 @@ TEST(TimeTexts, RoundInTheTableAndCutInThePlayer)
     EXPECT_EQ(formatDuration(3599.4), "59:59");
     EXPECT_EQ(formatDuration(3725), "1:02:05");
     EXPECT_EQ(formatDuration(qQNaN()), "0:00");
-    EXPECT_EQ(formatPlayerTime(3725.9), "62:05");
-    EXPECT_EQ(formatPlayerTime(qInf()), "0:00");
+    EXPECT_EQ(clockText(3725.9, 1), "62:05");
+    EXPECT_EQ(clockText(65, 1), "1:05");
+    EXPECT_EQ(clockText(qInf(), 1), "0:00");
 }
 
 } // namespace

@@ -20,8 +20,7 @@ double displayable(double seconds)
 
 QString shortTimeText(double seconds)
 {
-    const auto whole = qint64(displayable(seconds));
-    return formatted("%1:%2", zeroPadded(whole / 60, 2), zeroPadded(whole % 60, 2));
+    return clockText(seconds, 2);
 }
 
 QString editorTimeText(double seconds)

@@ -1,7 +1,7 @@
 #include "libraryui/player/PlayerBar.h"
 
+#include "base/Text.h"
 #include "libraryui/player/AudioPlayerModel.h"
-#include "libraryui/player/TimeTexts.h"
 #include "libraryui/tracks/TrackDurations.h"
 #include "widgets/Layout.h"
 #include "widgets/controls/Buttons.h"
@@ -175,15 +175,15 @@ void PlayerBar::refreshTexts()
         selected && !m_player.isCurrentTrack(*selected) ? m_durations.of(selected->url) : std::nullopt;
     m_selection->setVisible(duration.has_value());
     if (duration) {
-        m_selection->setText("Auswahl · " + formatPlayerTime(*duration));
-        m_selection->setToolTip("Abspieldauer des ausgewählten Tracks: " + formatPlayerTime(*duration));
+        m_selection->setText("Auswahl · " + clockText(*duration, 1));
+        m_selection->setToolTip("Abspieldauer des ausgewählten Tracks: " + clockText(*duration, 1));
     }
 }
 
 void PlayerBar::refreshPosition()
 {
-    m_elapsed->setText(formatPlayerTime(m_player.position()));
-    m_total->setText(formatPlayerTime(m_player.duration()));
+    m_elapsed->setText(clockText(m_player.position(), 1));
+    m_total->setText(clockText(m_player.duration(), 1));
 
     const QSignalBlocker withoutSeeking(m_position);
     m_position->setEnabled(m_player.duration() > 0);
