@@ -204,6 +204,24 @@ TEST_F(Profiles, DeletingLeavesTheStoresThatWerePlacedInTheProfilesFolder)
     EXPECT_EQ(loadProfiles().size(), 1u);
 }
 
+TEST_F(Profiles, AnIndexWhoseFolderCannotBeFlushedAfterItsRenameIsPutBack)
+{
+    const LibraryProfile mia = openProfile(library, {}, "Mia");
+    bool isRenamed = false;
+    const FailingFileSystem failing([&](const Path &path) {
+        if (fileName(path).startsWith(".brumelo-write-"))
+            isRenamed = true;
+        return path.empty() && std::exchange(isRenamed, false) ? EIO : 0;
+    });
+    const std::function<Task<>()> commands[] = {[&] { return library.createProfile("Ben"); },
+                                                [&] { return library.renameProfile(mia.id, "Mila"); }};
+    for (const auto &command : commands) {
+        EXPECT_THROW(run(command()), FileError);
+        EXPECT_EQ(loadProfiles(), library.profiles());
+    }
+    EXPECT_EQ(names(), QStringList{"Mia"});
+}
+
 TEST_F(Profiles, TheArchiveIsWritableOnlyWhenItsPlaceIsClear)
 {
     const auto refusal = [&] { return errorOf([&] { library.writableArchiveURL(); }); };

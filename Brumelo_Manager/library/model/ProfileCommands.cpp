@@ -84,7 +84,14 @@ void LibraryModel::storeProfiles(LibraryProfiles profiles)
 {
     requireProfileStorage();
     profiles = sortedByName(std::move(profiles));
-    saveProfiles(profiles);
+    try {
+        saveProfiles(profiles);
+    } catch (const std::exception &) {
+        // The flush of its folder can fail after the new index is in place. Its caller undoes its
+        // own steps now, such as making a profile's folder, so the index must name what it names.
+        attempt([&] { saveProfiles(this->profiles()); });
+        throw;
+    }
     setProfiles(std::move(profiles));
 }
 
