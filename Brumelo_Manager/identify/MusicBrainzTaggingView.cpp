@@ -105,14 +105,21 @@ Task<> MusicBrainzTaggingView::search()
 
 Task<> MusicBrainzTaggingView::loadRelease(QString id)
 {
+    // A release chosen before must not take the place of the one chosen last.
+    const quint64 loading = ++m_releaseLoadings;
     m_isLoadingRelease = true;
     m_message->setTextOrHide({});
     refresh();
     try {
-        m_release = co_await m_service.fetchRelease(id);
+        MusicBrainzRelease release = co_await m_service.fetchRelease(id);
+        if (loading != m_releaseLoadings)
+            co_return;
+        m_release = std::move(release);
         m_results->setReleases({});
         m_mappings->setRelease(*m_release, m_tracks);
     } catch (const std::exception &error) {
+        if (loading != m_releaseLoadings)
+            co_return;
         m_message->setTextOrHide(messageOf(error));
     }
     m_isLoadingRelease = false;

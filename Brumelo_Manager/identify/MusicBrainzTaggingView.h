@@ -37,6 +37,7 @@ private:
     const Action m_onComplete;
     const MusicBrainzService m_service;
     std::optional<MusicBrainzRelease> m_release;
+    quint64 m_releaseLoadings = 0;
     bool m_isSearching = false;
     bool m_isLoadingRelease = false;
     bool m_isWriting = false;

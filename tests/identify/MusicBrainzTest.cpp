@@ -88,6 +88,26 @@ TEST_F(MusicBrainz, SaysWhenThereIsNothingToWriteOrFind)
     EXPECT_EQ(completions, 0);
 }
 
+TEST_F(MusicBrainz, AReleaseChosenEarlierDoesNotTakeThePlaceOfTheOneChosenLast)
+{
+    openCard(library, {{1, {"Eins"}}});
+    server.serve("/ws/2/release/gone",
+                 {.body = R"({"id": "gone", "title": "Waldlieder live", "media": []})", .isHeld = true});
+    QWidget *sheet = open();
+    click(sheet, "Suchen");
+    ASSERT_TRUE(waitForText(sheet, "Waldlieder live"));
+    click(sheet, "Waldlieder live");
+    click(sheet, "Waldlieder");
+    ASSERT_TRUE(waitForText(sheet, "Ada & Bär — Waldlieder (1999) · 3 Albumtracks"));
+
+    // Another answer that leaves after the late one comes after it.
+    server.releaseHeld();
+    await(service.fetchRelease("rel"));
+    settle();
+    EXPECT_THAT(shownText(sheet), HasText("Ada & Bär — Waldlieder (1999) · 3 Albumtracks"));
+    EXPECT_FALSE(shownText(sheet).contains("Waldlieder live"));
+}
+
 TEST(MappingSuggestion, FollowsTrackAndDiscNumberAndThenThePlace)
 {
     const auto allTracks = MusicBrainzRelease::fromJson(Json::parse(releaseAnswer)).allTracks();
