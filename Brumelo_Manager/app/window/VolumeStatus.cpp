@@ -53,13 +53,6 @@ VolumeStatus VolumeStatus::of(const Volumes &mountedVolumes, bool isDiscovering)
     return settled;
 }
 
-Volumes listedVolumes(Volumes mountedVolumes)
-{
-    std::erase_if(mountedVolumes,
-                  [](const auto &volume) { return !volume.isRemovable && !volume.looksLikeCard(); });
-    return mountedVolumes;
-}
-
 QString capacityText(const BrumeloMountedVolume &volume)
 {
     if (!volume.totalCapacity)

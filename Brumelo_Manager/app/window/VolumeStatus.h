@@ -22,9 +22,6 @@ struct VolumeStatus
     bool operator==(const VolumeStatus &) const = default;
 };
 
-/// The volumes that can be meant as a card: removable ones, and those with the layout of one.
-std::vector<BrumeloMountedVolume> listedVolumes(std::vector<BrumeloMountedVolume> mountedVolumes);
-
 /// Total, used and free, as far as they are known; empty when nothing is.
 QString capacityText(const BrumeloMountedVolume &volume);
 

@@ -3,6 +3,7 @@
 #include "base/Path.h"
 
 #include <optional>
+#include <vector>
 
 namespace brumelo {
 
@@ -27,5 +28,13 @@ struct BrumeloMountedVolume
 
     bool operator==(const BrumeloMountedVolume &) const = default;
 };
+
+/// The volumes that can be meant as a card: removable ones, and those with the layout of one.
+inline std::vector<BrumeloMountedVolume> listedVolumes(std::vector<BrumeloMountedVolume> mountedVolumes)
+{
+    std::erase_if(mountedVolumes,
+                  [](const auto &volume) { return !volume.isRemovable && !volume.looksLikeCard(); });
+    return mountedVolumes;
+}
 
 } // namespace brumelo

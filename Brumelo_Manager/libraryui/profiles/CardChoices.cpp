@@ -5,25 +5,18 @@
 
 namespace brumelo {
 
-std::vector<BrumeloMountedVolume> candidateVolumes(const LibraryModel &library)
-{
-    std::vector<BrumeloMountedVolume> volumes = library.mountedVolumes();
-    std::erase_if(volumes, [](const auto &volume) { return !volume.isRemovable && !volume.looksLikeCard(); });
-    return volumes;
-}
-
 std::vector<Picker::Choice> cardChoices(const LibraryModel &library, const QString &noneTitle,
                                         const QString &pattern)
 {
     std::vector<Picker::Choice> choices{{noneTitle, QString()}};
-    for (const BrumeloMountedVolume &volume : candidateVolumes(library))
+    for (const BrumeloMountedVolume &volume : listedVolumes(library.mountedVolumes()))
         choices.push_back({formatted(pattern, volume.name, volume.url), toText(volume.url)});
     return choices;
 }
 
 std::optional<BrumeloMountedVolume> chosenCard(const LibraryModel &library, const QString &value)
 {
-    for (const BrumeloMountedVolume &volume : candidateVolumes(library)) {
+    for (const BrumeloMountedVolume &volume : listedVolumes(library.mountedVolumes())) {
         if (toText(volume.url) == value)
             return volume;
     }

@@ -7,15 +7,12 @@ namespace brumelo {
 
 class LibraryModel;
 
-/// The mounted volumes that may be a card: those that are removable or have a card's layout.
-std::vector<BrumeloMountedVolume> candidateVolumes(const LibraryModel &library);
-
-/// `noneTitle` with an empty value, then the candidates with their mount points as values.
+/// `noneTitle` with an empty value, then the `listedVolumes` with their mount points as values.
 /// In `pattern`, %1 is a volume's name and %2 its mount point.
 std::vector<Picker::Choice> cardChoices(const LibraryModel &library, const QString &noneTitle,
                                         const QString &pattern);
 
-/// The candidate that such a value stands for, while it is mounted.
+/// The listed volume that such a value stands for, while it is mounted.
 std::optional<BrumeloMountedVolume> chosenCard(const LibraryModel &library, const QString &value);
 
 } // namespace brumelo
