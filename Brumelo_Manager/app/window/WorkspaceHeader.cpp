@@ -18,18 +18,16 @@ struct Summary
     QString toolTip;
 };
 
-QString directLocationTitle(const Path &root, const std::vector<BrumeloMountedVolume> &volumes)
+QString directLocationTitle(const LibraryModel &library)
 {
-    for (const BrumeloMountedVolume &volume : volumes) {
-        if (standardized(volume.url) != standardized(root))
-            continue;
-        if (volume.match == BrumeloVolumeMatch::likely)
-            return "Direkt auf Brumelo-SD · " + volume.name;
-        if (volume.match == BrumeloVolumeMatch::possible)
-            return "Direkt auf möglicher Brumelo-SD · " + volume.name;
-        return "Direkt geöffnet · " + volume.name;
-    }
-    return "Direkt geöffnete Bibliothek · " + fileName(root);
+    const auto volume = library.openVolume();
+    if (!volume)
+        return "Direkt geöffnete Bibliothek · " + fileName(*library.rootURL());
+    if (volume->match == BrumeloVolumeMatch::likely)
+        return "Direkt auf Brumelo-SD · " + volume->name;
+    if (volume->match == BrumeloVolumeMatch::possible)
+        return "Direkt auf möglicher Brumelo-SD · " + volume->name;
+    return "Direkt geöffnet · " + volume->name;
 }
 
 Summary summaryOf(const LibraryModel &library)
@@ -40,7 +38,7 @@ Summary summaryOf(const LibraryModel &library)
             "Änderungen bleiben lokal, bis du synchronisierst.",
             "Du arbeitest an der lokalen Profilkopie. Die SD-Karte wird erst beim Synchronisieren geändert."};
     if (const auto &root = library.rootURL())
-        return {"sdcard", directLocationTitle(*root, library.mountedVolumes()),
+        return {"sdcard", directLocationTitle(library),
                 "Änderungen werden direkt am geöffneten Speicherort ausgeführt.", toText(*root)};
     return {"folder", "Kein Arbeitsort ausgewählt", "Öffne eine SD-Karte oder wähle ein lokales Profil.", {}};
 }

@@ -77,12 +77,9 @@ QString LibraryContextPane::sourceLine() const
     if (!m_library.rootURL())
         return "Keine Library oder SD-Karte geladen";
 
-    const Path root = standardized(*m_library.rootURL());
-    for (const BrumeloMountedVolume &volume : m_library.mountedVolumes()) {
-        if (standardized(volume.url) == root)
-            return formatted("SD-Karte · %1", volume.name);
-    }
-    return formatted("Library · %1", fileName(root));
+    if (const auto volume = m_library.openVolume())
+        return formatted("SD-Karte · %1", volume->name);
+    return formatted("Library · %1", fileName(standardized(*m_library.rootURL())));
 }
 
 QLayout *LibraryContextPane::missingFolder() const

@@ -78,15 +78,21 @@ const MusicTracks &LibraryState::visibleTracks() const
     return system ? system->tracks : none;
 }
 
-std::optional<BrumeloMountedVolume> LibraryState::openRemovableCard() const
+std::optional<BrumeloMountedVolume> LibraryState::openVolume() const
 {
     if (m_activeProfileID || !m_rootURL)
         return std::nullopt;
     for (const BrumeloMountedVolume &volume : m_mountedVolumes) {
-        if (volume.isRemovable && standardized(volume.url) == standardized(*m_rootURL))
+        if (standardized(volume.url) == standardized(*m_rootURL))
             return volume;
     }
     return std::nullopt;
+}
+
+std::optional<BrumeloMountedVolume> LibraryState::openRemovableCard() const
+{
+    const auto volume = openVolume();
+    return volume && volume->isRemovable ? volume : std::nullopt;
 }
 
 void LibraryState::showFolder(std::optional<int> number)

@@ -86,7 +86,8 @@ public:
     const std::vector<BrumeloMountedVolume> &mountedVolumes() const { return m_mountedVolumes; }
     bool isDiscoveringVolumes() const { return m_isDiscoveringVolumes; }
 
-    /// The removable volume whose very root is opened directly.
+    /// The mounted volume whose very root is opened directly, and the same if it is removable.
+    std::optional<BrumeloMountedVolume> openVolume() const;
     std::optional<BrumeloMountedVolume> openRemovableCard() const;
     bool isRemovableCardOpen() const { return openRemovableCard().has_value(); }
 
