@@ -21,6 +21,9 @@ public:
         m_socket.connectToHost(QHostAddress::LocalHost, 0x8C7B);
     }
 
+    /// A mute card hears commands and answers none.
+    bool isMute = false;
+
 private:
     void answerFrames()
     {
@@ -29,9 +32,11 @@ private:
             if (m_socket.bytesAvailable() < 2 + size)
                 return;
             const QByteArray frame = m_socket.read(2 + size).sliced(2);
-            if (size > 1)
-                send(respond(frame));
-            else if (frame == "\4")
+            if (size > 1) {
+                const QByteArray response = respond(frame);
+                if (!isMute)
+                    send(response);
+            } else if (frame == "\4")
                 send(atr());
             else
                 forgetAuthentication();
@@ -79,6 +84,18 @@ TEST_F(RealCardReader, WritesReadsAndErasesAcrossRestartsOfTheDaemon)
         await(reader.erase(readerName));
         EXPECT_EQ(card.block(), QByteArray(16, '\0'));
     }
+
+    // A daemon that goes away in the middle of a write ends it with a text that a parent understands.
+    auto daemon = std::make_optional<Daemon>();
+    ASSERT_TRUE(waitUntil([&] { return await(reader.readerNames()).contains(readerName); }));
+    VirtualCard card(SimulatedCard::Type::ntag);
+    ASSERT_TRUE(waitUntil([&] { return readError() == "(no error)"; })) << readError().toStdString();
+    card.takeCommands();
+    card.isMute = true;
+    auto writing = reader.write(content, readerName);
+    ASSERT_TRUE(waitUntil([&] { return !card.takeCommands().isEmpty(); }));
+    daemon.reset();
+    EXPECT_EQ(errorOf([&] { await(std::move(writing)); }), "Die Verbindung zum Reader wurde unterbrochen.");
 }
 
 } // namespace

@@ -26,6 +26,8 @@ QString describe(LONG result)
         return "Das System hat den Zugriff auf den Reader verweigert.";
     case SCARD_E_READER_UNAVAILABLE:
     case SCARD_E_NO_SERVICE:
+    // What a client hears when the daemon goes away during an operation.
+    case SCARD_F_COMM_ERROR:
         return "Die Verbindung zum Reader wurde unterbrochen.";
     default:
         return formatted("Der Smartcard-Dienst meldet einen Fehler: %1", pcsc_stringify_error(result));
