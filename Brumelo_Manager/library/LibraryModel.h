@@ -160,12 +160,22 @@ private:
     Task<> deleteFolderTracks(MusicFolder folder, TrackIDs ids);
     Task<> deleteArchiveTracks(TrackIDs ids);
     void finishTrackCommand();
-    Task<CleanPreview> publishCleanPreview(Path root);
+
+    /// What a clean of the open root would remove, and the volume that it lies on.
+    struct CountedEntries
+    {
+        CleanPreview preview;
+        std::optional<QString> volumeUUID;
+    };
+    Task<CountedEntries> countForeignEntries(Path root);
+    void publishCleanPreview(const CountedEntries &counted);
 
     SerialQueue m_queue;
     std::shared_ptr<RewriteLog> m_rewrites;
     std::stop_source m_scanTask;
     std::stop_source m_volumeScanTask;
+    /// That of the volume whose entries `cleanPreview` counts.
+    std::optional<QString> m_cleanPreviewVolumeUUID;
 };
 
 } // namespace brumelo

@@ -63,6 +63,25 @@ TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)
     EXPECT_FALSE(result.isComplete());
 }
 
+TEST_F(Cleaning, LeavesACardThatWasSwappedSinceItsEntriesWereCounted)
+{
+    const Path card = openCard(library, {{1, {"A"}}});
+    makeFile(card / "Musik/x");
+    EXPECT_THAT(run(library.computeCleanPreview()).rootItems, ElementsAre("Musik"));
+
+    volumes().unmount(card);
+    makeFile(card / "Fotos/Urlaub.jpg");
+    volumes().mountCard("BRUMELO", "0000-0002");
+    EXPECT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::syncTargetChanged));
+    EXPECT_TRUE(itemExists(card / "Fotos/Urlaub.jpg"));
+    EXPECT_THAT(library.cleanPreview()->rootItems, ElementsAre("Musik"));
+
+    EXPECT_THAT(run(library.computeCleanPreview()).rootItems,
+                testing::UnorderedElementsAre("Fotos", "Musik"));
+    EXPECT_TRUE(run(library.cleanCard()).isComplete());
+    EXPECT_FALSE(itemExists(card / "Fotos"));
+}
+
 TEST_F(Cleaning, RefusesWhatIsNoCard)
 {
     const Path precious = makeFile(scratch("Dokumente/Steuer.pdf"));

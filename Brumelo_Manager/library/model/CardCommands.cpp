@@ -20,23 +20,31 @@ Task<CleanPreview> LibraryModel::computeCleanPreview()
 {
     const Path root = requiredRoot(LibraryError::noCard);
     const auto turn = co_await m_queue.enter();
-    co_return co_await publishCleanPreview(root);
+    const CountedEntries counted = co_await countForeignEntries(root);
+    publishCleanPreview(counted);
+    co_return counted.preview;
 }
 
-Task<CleanPreview> LibraryModel::publishCleanPreview(Path root)
+Task<LibraryModel::CountedEntries> LibraryModel::countForeignEntries(Path root)
 {
     // What the user asked to have cleaned may have been closed while this waited for its turn.
     if (rootURL() != root)
         throw LibraryError(LibraryError::noCard);
-    CleanPreview preview = co_await inBackground(
+    CountedEntries counted = co_await inBackground(
         [root, isOpenedDirectly = !activeProfileID(), numbered = urlsOf(folders()), known = profiles()] {
             requireCleanableRoot(root, isOpenedDirectly, known);
-            return listForeignEntries(root, numbered);
+            const auto volume = volumeService().volumeAt(root);
+            return CountedEntries{listForeignEntries(root, numbered), volume ? volume->uuid : std::nullopt};
         });
     if (rootURL() != root)
         throw LibraryError(LibraryError::noCard);
-    setCleanPreview(preview);
-    co_return preview;
+    co_return counted;
+}
+
+void LibraryModel::publishCleanPreview(const CountedEntries &counted)
+{
+    m_cleanPreviewVolumeUUID = counted.volumeUUID;
+    setCleanPreview(counted.preview);
 }
 
 Task<CleanCardResult> LibraryModel::cleanCard()
@@ -44,7 +52,11 @@ Task<CleanCardResult> LibraryModel::cleanCard()
     const Path root = requiredRoot(LibraryError::noCard);
     emit aboutToRearrange();
     const auto turn = co_await m_queue.enter();
-    const CleanPreview preview = co_await publishCleanPreview(root);
+    const CountedEntries counted = co_await countForeignEntries(root);
+    // The user agreed to what was counted on one card. Another one put in its place keeps its entries.
+    if (cleanPreview() && counted.volumeUUID != m_cleanPreviewVolumeUUID)
+        throw LibraryError(LibraryError::syncTargetChanged);
+    publishCleanPreview(counted);
 
     Paths moving;
     for (const MusicFolder &numbered : folders())
@@ -53,7 +65,7 @@ Task<CleanCardResult> LibraryModel::cleanCard()
         emit aboutToMoveTracks(moving);
 
     CleanCardResult result = co_await removeForeignEntries(
-        {root, urlsOf(folders()), preview, ProfileCatalog(activeProfile()), openRemovableCard()});
+        {root, urlsOf(folders()), counted.preview, ProfileCatalog(activeProfile()), openRemovableCard()});
     setCleanPreview(std::nullopt);
     co_return result;
 }
