@@ -40,10 +40,10 @@ void LibraryModel::handleVolumeChange()
     refreshVolumes();
     if (profileStorageError())
         reloadProfileIndex();
-    if (profileStorageError())
-        return;
-    refreshArchiveNameWarning();
-    // A card that is opened directly may have been swapped for another at the same mount point.
+    if (!profileStorageError())
+        refreshArchiveNameWarning();
+    // A card that is opened directly may have been swapped for another at the same mount point, also
+    // while the profile store is unreachable.
     if (rootURL())
         reload();
 }

@@ -149,11 +149,13 @@ TEST_F(Profiles, AMissingStoreLeavesACardThatIsOpenedDirectly)
     restarted.openRoot(card);
     waitUntilIdle(restarted);
 
+    // Also a card put in its place is read anew.
+    makeFolders(card, {{2, {"Zwei"}}});
     volumes().mountCard("Andere", "2222-3333");
     waitUntilIdle(restarted);
     EXPECT_TRUE(restarted.profileStorageError());
     EXPECT_EQ(restarted.rootURL(), card);
-    EXPECT_EQ(restarted.folders().size(), 1u);
+    EXPECT_EQ(restarted.folders().size(), 2u);
 }
 
 TEST_F(Profiles, DeletingTrashesBothFoldersOrNeither)
