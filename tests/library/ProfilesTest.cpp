@@ -216,12 +216,14 @@ TEST_F(Profiles, AnIndexWhoseFolderCannotBeFlushedAfterItsRenameIsPutBack)
         return path.empty() && std::exchange(isRenamed, false) ? EIO : 0;
     });
     const std::function<Task<>()> commands[] = {[&] { return library.createProfile("Ben"); },
-                                                [&] { return library.renameProfile(mia.id, "Mila"); }};
+                                                [&] { return library.renameProfile(mia.id, "Mila"); },
+                                                [&] { return library.deleteProfile(mia.id); }};
     for (const auto &command : commands) {
         EXPECT_THROW(run(command()), FileError);
         EXPECT_EQ(loadProfiles(), library.profiles());
     }
     EXPECT_EQ(names(), QStringList{"Mia"});
+    EXPECT_TRUE(isDirectory(profileContentURL(mia)));
 }
 
 TEST_F(Profiles, TheArchiveIsWritableOnlyWhenItsPlaceIsClear)

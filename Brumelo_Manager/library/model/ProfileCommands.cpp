@@ -63,9 +63,10 @@ bool holdsOtherStores(const LibraryProfile &profile, const LibraryProfiles &all)
 void discardProfile(const LibraryProfile &profile, const LibraryProfiles &all)
 {
     const Paths folders = foldersOf(profile);
-    saveProfiles(without(all, profile.id));
     std::vector<TrashedItem> trashed;
     try {
+        // The flush of its folder can fail after the new index is in place.
+        saveProfiles(without(all, profile.id));
         for (const Path &folder : folders) {
             if (fileInfo(folder))
                 trashed.push_back(moveToTrash(folder));
