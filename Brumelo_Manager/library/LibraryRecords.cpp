@@ -50,6 +50,11 @@ QString MusicFolder::displayName() const
     return named != tracks.end() ? named->album : "Ordner " + numberedFolderName(number);
 }
 
+QString numberedTitle(const MusicFolder &folder)
+{
+    return formatted("%1 · %2", numberedFolderName(folder.number), folder.displayName());
+}
+
 QString UnassignedMusicFolder::displayName() const
 {
     const QString name = fileName(url);

@@ -52,6 +52,9 @@ struct MusicFolder
     bool operator==(const MusicFolder &) const = default;
 };
 
+/// "05 · Gute Nacht".
+QString numberedTitle(const MusicFolder &folder);
+
 /// "mp3" or "advert", with the box's announcements.
 struct SystemMusicFolder
 {

@@ -1,7 +1,5 @@
 #include "libraryui/LibraryContext.h"
 
-#include "base/Text.h"
-
 namespace brumelo {
 
 void LibraryContext::perform(Task<> command, const QString &status) const
@@ -44,11 +42,6 @@ TrackIDs idsOf(const MusicTracks &tracks)
 void selectAllVisibleTracks(LibraryState &library)
 {
     library.setSelectedTrackIDs(idsOf(library.visibleTracks()));
-}
-
-QString numberedTitle(const MusicFolder &folder)
-{
-    return formatted("%1 · %2", numberedFolderName(folder.number), folder.displayName());
 }
 
 } // namespace brumelo

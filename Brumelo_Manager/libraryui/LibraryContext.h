@@ -33,9 +33,6 @@ const MusicTrack *singleSelectedTrack(const LibraryState &library);
 TrackIDs idsOf(const MusicTracks &tracks);
 void selectAllVisibleTracks(LibraryState &library);
 
-/// "05 · Gute Nacht".
-QString numberedTitle(const MusicFolder &folder);
-
 /// Calls `action` after each of the library's `changes`, for as long as `receiver` lives.
 template <typename Action, typename... Signals>
 void follow(const LibraryState &library, QObject *receiver, Action action, Signals... changes)

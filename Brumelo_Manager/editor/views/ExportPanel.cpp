@@ -42,8 +42,7 @@ std::vector<Picker::Choice> destinationChoices(const LibraryModel &library)
     if (library.activeProfile())
         choices.push_back({"Archiv", archiveValue});
     for (const MusicFolder &folder : library.folders())
-        choices.push_back(
-            {formatted("%1 · %2", numberedFolderName(folder.number), folder.displayName()), folder.number});
+        choices.push_back({numberedTitle(folder), folder.number});
     return choices;
 }
 

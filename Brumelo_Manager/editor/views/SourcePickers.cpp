@@ -123,9 +123,7 @@ void AudioEditorLibraryPicker::fill()
     if (!m_library.folders().empty()) {
         QTreeWidgetItem *section = addSection("Brumelo-Ordner");
         for (const MusicFolder &folder : m_library.folders()) {
-            addGroup(section, folder.url,
-                     formatted("%1 · %2", numberedFolderName(folder.number), folder.displayName()),
-                     folder.tracks);
+            addGroup(section, folder.url, numberedTitle(folder), folder.tracks);
         }
     }
     if (!m_library.unassignedTracks().empty())
