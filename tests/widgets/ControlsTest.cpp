@@ -5,9 +5,11 @@
 #include "widgets/controls/Pickers.h"
 #include "widgets/controls/Progress.h"
 
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
 
 namespace brumelo::test {
 namespace {
@@ -70,6 +72,25 @@ TEST(Form, LongTextsNeverWidenIt)
     show(*screen, {800, 760});
     snapshot(screen.get(), "form");
     EXPECT_EQ(screen->widget()->width(), screen->viewport()->width());
+}
+
+TEST(Label, ShowsWhatItCutsOffInItsTip)
+{
+    const QString longText = QString("003.mp3: Die Audiodatei konnte nicht gelesen werden. · ").repeated(12);
+    QWidget window;
+    auto *capped = caption(longText)->wrapping(2);
+    auto *elided = label(longText)->elided();
+    auto *whole = caption("Fertig.")->wrapping(2);
+    window.setLayout(column({capped, elided, whole, stretch()}));
+    show(window, {400, 300});
+
+    for (const auto &[shown, tip] : {std::pair{capped, longText}, {elided, longText}, {whole, QString()}}) {
+        QHelpEvent help(QEvent::ToolTip, {4, 4}, shown->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(shown, &help);
+        EXPECT_EQ(QToolTip::text(), tip);
+        QToolTip::hideText();
+        ASSERT_TRUE(waitUntil([] { return QToolTip::text().isEmpty(); }));
+    }
 }
 
 TEST(Prompts, ReturnNeverConfirmsWhatDestroys)

@@ -130,11 +130,16 @@ bool Label::event(QEvent *event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
         showText();
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && QLabel::text() != m_text) {
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && isCut()) {
         QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), plainToolTip(m_text), this);
         return true;
     }
     return QLabel::event(event);
+}
+
+bool Label::isCut() const
+{
+    return QLabel::text() != m_text || (m_mostLines > 0 && QLabel::heightForWidth(width()) > height());
 }
 
 void Label::showText()

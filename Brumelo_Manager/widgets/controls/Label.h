@@ -41,6 +41,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    /// Whether some of the text is not shown: elided, or below the last line that is.
+    bool isCut() const;
     void showText();
 
     QString m_text;
