@@ -23,6 +23,19 @@ CardModel::CardModel(std::shared_ptr<SmartCardService> smartCards, Path deviceFo
     connect(&m_serial, &BrumeloSerialService::unplugged, this, &CardModel::disconnectSerial);
 }
 
+CardModel::~CardModel()
+{
+    // Otherwise the box would wait on in its menu, ready to program the next card laid on it.
+    m_sequenceStop.request_stop();
+    if (serialConnected() && (m_serialAdminMenuActive || isKeyingBox())) {
+        try {
+            m_serial.send(adminMenu::leaveKey);
+        } catch (const SerialError &) {
+            // The box is gone already.
+        }
+    }
+}
+
 auto CardModel::raise(bool &flag)
 {
     flag = true;

@@ -16,6 +16,9 @@ public:
     explicit CardModel(std::shared_ptr<SmartCardService> smartCards = hostSmartCards(),
                        Path deviceFolder = hostDeviceFolder());
 
+    /// Ends the box's menu if we left it there, or are still keying it.
+    ~CardModel() override;
+
     PCSCReader &reader() { return m_reader; }
     RC522ReaderService &rc522Reader() { return m_rc522Reader; }
     const RC522ReaderService &rc522Reader() const { return m_rc522Reader; }

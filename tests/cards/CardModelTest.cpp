@@ -84,6 +84,26 @@ TEST_F(Cards, LeavingTheMenuOrUnpluggingEndsASequence)
     EXPECT_FALSE(cards.firmwareVersion());
 }
 
+TEST_F(Cards, QuittingEndsTheMenuThatWasLeftOpenOrIsBeingKeyed)
+{
+    for (const auto &[finishes, keys] :
+         {std::pair{true, "-4\n" + entries({1, 1, 5}) + "-6\n"}, std::pair{false, QByteArray("-4\n-6\n")}}) {
+        const qsizetype before = box.received().size();
+        {
+            CardModel quitting{smartCards, deviceFolder()};
+            quitting.refreshSerialPorts();
+            await(quitting.connectSerial());
+            auto writing = quitting.writeCardViaBox(card);
+            if (finishes)
+                await(std::move(writing));
+            else
+                writing.detach();
+        }
+        settle();
+        EXPECT_EQ(box.received().sliced(before), keys);
+    }
+}
+
 TEST_F(Cards, NeitherDeviceTakesTheOthersPort)
 {
     SimulatedRC522 rc522;
