@@ -226,6 +226,15 @@ TEST_F(Profiles, AnIndexWhoseFolderCannotBeFlushedAfterItsRenameIsPutBack)
     EXPECT_TRUE(isDirectory(profileContentURL(mia)));
 }
 
+TEST_F(Profiles, APlaceWhoseSettingCannotBeFlushedAfterItIsWrittenStaysAsItWas)
+{
+    setProfileStorageBaseURL(scratch("alt"));
+    // The settings themselves are written by the toolkit, whose own calls this does not see.
+    const FailingFileSystem failing([](const Path &path) { return path.empty() ? EIO : 0; });
+    EXPECT_THROW(setProfileStorageBaseURL(scratch("neu")), FileError);
+    EXPECT_EQ(profileStorageBaseURL(), scratch("alt"));
+}
+
 TEST_F(Profiles, TheArchiveIsWritableOnlyWhenItsPlaceIsClear)
 {
     const auto refusal = [&] { return errorOf([&] { library.writableArchiveURL(); }); };

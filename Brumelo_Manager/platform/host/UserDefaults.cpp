@@ -37,11 +37,18 @@ void setValue(const char *key, const QVariant &newValue)
     const Path folder = userDefaultsFile().parent_path();
     createDirectories(folder);
     // QSettings keeps a change that it could not write, and would go on answering with it.
-    if (const QVariant previous = value(key); !store(key, newValue)) {
+    const QVariant previous = value(key);
+    if (!store(key, newValue)) {
         store(key, previous);
         throw FileError(FileError::write, userDefaultsFile(), isWritable(folder) ? EIO : EACCES);
     }
-    flushDirectory(folder);
+    try {
+        flushDirectory(folder);
+    } catch (const FileError &) {
+        // The caller now undoes what depends on the value, such as a moved store, so it must go too.
+        store(key, previous);
+        throw;
+    }
 }
 
 void rememberValue(const char *key, const QVariant &value)
