@@ -1,5 +1,6 @@
 #include "editor/export/ExportRendering.h"
 
+#include "audiofiles/ID3Tag.h"
 #include "audiofiles/MediaTool.h"
 #include "platform/files/Files.h"
 #include "support/audiofiles/AudioFixtures.h"
@@ -62,6 +63,21 @@ TEST(ExportRendering, GivesFilesAndProgressInTheOrderOfTheRegions)
     EXPECT_EQ(positions.front(), 1U);
     EXPECT_EQ(positions.back(), 4U);
     EXPECT_EQ(fractions.back(), 1);
+}
+
+TEST(ExportRendering, ARegionKeepsTheTagsOfItsSourceUnderItsOwnTitle)
+{
+    const EditorSource source{QUuid::createUuid(), makeTone(scratch("Hörspiel.mp3"),
+                                                            {.options = {"-metadata", "title=Die ganze CD",
+                                                                         "-metadata", "artist=Erzählerin"}})};
+    const Paths files =
+        render({.regions = {{{}, source.id, 0, 0.5, " Kapitel 1: Der Wald "}, {{}, source.id, 0.5, 1, "  "}},
+                .sources = {source}});
+    ASSERT_EQ(files.size(), 2U);
+    const TrackMetadata first = ID3Tag::readMetadata(files[0]);
+    EXPECT_EQ(first.title, "Kapitel 1: Der Wald");
+    EXPECT_EQ(first.artist, "Erzählerin");
+    EXPECT_EQ(ID3Tag::readMetadata(files[1]).title, "Die ganze CD");
 }
 
 TEST(ExportRendering, AMixIsNotBroughtDownToTheFormatOfItsFirstPiece)

@@ -141,10 +141,14 @@ Arguments ffmpegExportArguments(const EditorRegions &regions, const Path &output
     // Joined pieces all take the format of the first, which could bring music down to that of a
     // telephone recording. The library's own format spares them.
     const Arguments format = isJoined ? Arguments{"-ar", "44100", "-ac", "2"} : Arguments{};
+    // A region keeps the tags of its source, but not its title: else every chapter cut from one file
+    // would show that file's title, and in a numbered folder the region's own title would be lost.
+    const QString title = regions.size() == 1 ? trimmedSpaces(regions.front().title) : QString();
+    const Arguments titleTag = title.isEmpty() ? Arguments{} : Arguments{"-metadata", "title=" + title};
 
-    return arguments
-           + Arguments{"-filter_complex", chains.join(';'), "-map", "[outa]", "-map_metadata", "0", "-vn"}
-           + format + encoderArguments(encoder) + Arguments{"-id3v2_version", "3", output};
+    return arguments + Arguments{"-filter_complex", chains.join(';'), "-map", "[outa]", "-map_metadata", "0"}
+           + titleTag + Arguments{"-vn"} + format + encoderArguments(encoder)
+           + Arguments{"-id3v2_version", "3", output};
 }
 
 QString exportFileStem(QString title)
