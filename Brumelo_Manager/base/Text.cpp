@@ -108,19 +108,14 @@ QString decimalText(double number, int fractionDigits)
     return QString::number(number, 'f', fractionDigits);
 }
 
-namespace {
-
-/// Any number can reach a time text, but not every number fits an integer.
-double asLength(double seconds)
+double displayableLength(double seconds)
 {
     return std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e12) : 0;
 }
 
-} // namespace
-
 QString formatDuration(double seconds)
 {
-    const qint64 whole = std::llround(asLength(seconds));
+    const qint64 whole = std::llround(displayableLength(seconds));
     if (whole < 3600)
         return formatted("%1:%2", whole / 60, zeroPadded(whole % 60, 2));
     return formatted("%1:%2:%3", whole / 3600, zeroPadded(whole / 60 % 60, 2), zeroPadded(whole % 60, 2));
@@ -128,7 +123,7 @@ QString formatDuration(double seconds)
 
 QString clockText(double seconds, int minuteDigits)
 {
-    const auto whole = qint64(asLength(seconds));
+    const auto whole = qint64(displayableLength(seconds));
     return formatted("%1:%2", zeroPadded(whole / 60, minuteDigits), zeroPadded(whole % 60, 2));
 }
 

@@ -59,6 +59,10 @@ QString decimalText(double number, int fractionDigits);
 
 enum class ByteUnit { bytes, kilobytes, megabytes, gigabytes, terabytes };
 
+/// Any number can reach a time text, but not every number fits an integer: this one is 0 for what is
+/// not a length, and at most 1e12 seconds.
+double displayableLength(double seconds);
+
 /// A length for the user, to the nearest second: "2:05", "1:02:05". Anything that is not a
 /// length gives "0:00".
 QString formatDuration(double seconds);

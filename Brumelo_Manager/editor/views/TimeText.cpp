@@ -8,16 +8,6 @@
 
 namespace brumelo {
 
-namespace {
-
-/// Any number can be typed into a field, but not every number fits an integer.
-double displayable(double seconds)
-{
-    return std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e12) : 0;
-}
-
-} // namespace
-
 QString shortTimeText(double seconds)
 {
     return clockText(seconds, 2);
@@ -25,7 +15,7 @@ QString shortTimeText(double seconds)
 
 QString editorTimeText(double seconds)
 {
-    const qint64 milliseconds = std::llround(displayable(seconds) * 1000);
+    const qint64 milliseconds = std::llround(displayableLength(seconds) * 1000);
     const qint64 hours = milliseconds / 3'600'000;
     const QString text =
         formatted("%1:%2.%3", zeroPadded(milliseconds / 60'000 % 60, 2),
