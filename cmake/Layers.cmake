@@ -47,8 +47,8 @@ function(brumelo_layer name)
     add_custom_command(
         OUTPUT ${checked}
         COMMAND ${CMAKE_COMMAND} -DFOLDER=${CMAKE_CURRENT_SOURCE_DIR} -DVISIBLE=${visiblePattern}
-                -DSTAMP=${checked} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
-        DEPENDS ${sources}
+                -DWIDGETS=${layer_WIDGETS} -DSTAMP=${checked} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+        DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
         COMMENT "Checking the includes of ${name}"
         VERBATIM)
 
