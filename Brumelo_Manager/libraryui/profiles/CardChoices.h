@@ -7,12 +7,15 @@ namespace brumelo {
 
 class LibraryModel;
 
-/// `noneTitle` with an empty value, then the `listedVolumes` with their mount points as values.
+/// The mounted volumes that the profile sheets offer as a card: the `listedVolumes`.
+std::vector<BrumeloMountedVolume> candidateVolumes(const LibraryModel &library);
+
+/// `noneTitle` with an empty value, then the candidates with their mount points as values.
 /// In `pattern`, %1 is a volume's name and %2 its mount point.
 std::vector<Picker::Choice> cardChoices(const LibraryModel &library, const QString &noneTitle,
                                         const QString &pattern);
 
-/// The listed volume that such a value stands for, while it is mounted.
+/// The candidate that such a value stands for, while it is mounted.
 std::optional<BrumeloMountedVolume> chosenCard(const LibraryModel &library, const QString &value);
 
 } // namespace brumelo

@@ -102,7 +102,7 @@ ProfileSyncView::ProfileSyncView(AppModel &app, const LibraryProfile &profile, Q
             {.spacing = 14}),
         QSize(840, 600));
 
-    if (const auto candidates = listedVolumes(app.library().mountedVolumes()); candidates.size() == 1)
+    if (const auto candidates = candidateVolumes(app.library()); candidates.size() == 1)
         m_selectedVolumeID = toText(candidates.front().url);
     connect(m_target, &Picker::picked, this, [this](const QVariant &value) {
         if (assign(m_selectedVolumeID, value.toString()))
@@ -122,7 +122,7 @@ void ProfileSyncView::refresh()
     m_target->setValue(selectedVolume() ? m_selectedVolumeID : QString());
     m_targetRow->setEnabled(!isBusy);
 
-    const bool hasCandidates = !listedVolumes(library.mountedVolumes()).empty();
+    const bool hasCandidates = !candidateVolumes(library).empty();
     m_introduction->setVisible(!m_preview && hasCandidates);
     m_noCard->setVisible(!m_preview && !hasCandidates);
     m_previewPanel->setVisible(m_preview.has_value());
