@@ -156,6 +156,10 @@ void paintSlider(const QStyleOption *option, QPainter &painter, const QRect &han
                  showsFocus(option) ? color(Tone::accent)
                  : isEnabled        ? color(Tone::tertiary)
                                     : color(Surface::border));
+    // One thin line alone is hard to spot on so small a knob.
+    if (showsFocus(option))
+        paintRounded(painter, knob.adjusted(1, 1, -1, -1), 6.5, color(Tone::accent, 0.25),
+                     color(Tone::accent));
 }
 
 void paintProgress(const QStyleOptionProgressBar *bar, QPainter &painter)
