@@ -112,41 +112,51 @@ std::vector<QWidget *> tabChain(QWidget *window)
     }
 }
 
-QString accessibleText(QWidget *widget, QAccessible::Text kind)
+QString accessibleName(QWidget *widget)
 {
-    return QAccessible::queryAccessibleInterface(widget)->text(kind);
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+void expectNamed(const std::vector<QWidget *> &chain, const QString &screen)
+{
+    EXPECT_GT(chain.size(), 3u) << screen.toStdString();
+    for (QWidget *widget : chain) {
+        const QString name = accessibleName(widget);
+        const auto where =
+            (screen + ": " + widget->metaObject()->className() + " " + widget->objectName() + " " + name)
+                .toStdString();
+        EXPECT_FALSE(name.trimmed().isEmpty()) << where;
+        // A pop-up says what it chooses; what it shows is its value.
+        if (qobject_cast<QComboBox *>(widget) && !widget->accessibleName().isEmpty())
+            EXPECT_EQ(name, widget->accessibleName()) << where;
+    }
 }
 
 TEST_F(Window, NamesEveryControlThatTabReachesInEachSection)
 {
     RunningApp running;
     openProfile(running.library, {{1, {"Der <b>Mond</b> & die Sterne", "Zwei"}}, {2, {"Kapitel 1"}}});
-    const auto sections = {"SD-Karte", "NFC-Karten", "Brumelo", "Einstellungen", "Audioeditor"};
-    for (const QString section : sections) {
-        click(&running.window, section == "Audioeditor" ? "SD-Karte" : section);
-        if (section == "Audioeditor")
-            click(&running.window, section);
+    for (const QString section : {"NFC-Karten", "Brumelo", "Einstellungen", "SD-Karte"}) {
+        click(&running.window, section);
         settle();
-        const std::vector<QWidget *> chain = tabChain(&running.window);
-        EXPECT_GT(chain.size(), 3u) << section.toStdString();
-        for (QWidget *widget : chain) {
-            const QString name = accessibleText(widget, QAccessible::Name);
-            const auto where =
-                (section + ": " + widget->metaObject()->className() + " " + widget->objectName() + " " + name)
-                    .toStdString();
-            EXPECT_FALSE(name.trimmed().isEmpty()) << where;
-            // A pop-up says what it chooses; what it shows is its value.
-            if (qobject_cast<QComboBox *>(widget) && !widget->accessibleName().isEmpty())
-                EXPECT_EQ(name, widget->accessibleName()) << where;
-        }
-        if (section == "SD-Karte") {
-            const auto tracks = std::ranges::find_if(
-                chain, [](QWidget *widget) { return qobject_cast<QTableView *>(widget); });
-            const auto play = std::ranges::find(chain, find<QWidget>(&running.window, "play"));
-            // The player bar lies below the folders and tracks, so Tab reaches it after them.
-            EXPECT_LT(tracks - chain.begin(), play - chain.begin());
-        }
+        expectNamed(tabChain(&running.window), section);
     }
+
+    const std::vector<QWidget *> library = tabChain(&running.window);
+    const auto tracks =
+        std::ranges::find_if(library, [](QWidget *widget) { return qobject_cast<QTableView *>(widget); });
+    const auto play = std::ranges::find(library, find<QWidget>(&running.window, "play"));
+    // The player bar lies below the folders and tracks, so Tab reaches it after them.
+    EXPECT_LT(tracks - library.begin(), play - library.begin());
+
+    click(&running.window, "Audioeditor");
+    expectNamed(tabChain(&running.window), "Audioeditor");
+    click(&running.window, "Neues Projekt…");
+    click(waitForSheet<ProjectNamePrompt>(), "Speichern");
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget(); }));
+    // A screen reader says where an opened project puts the focus.
+    EXPECT_EQ(accessibleName(QApplication::focusWidget()), "Projektname");
+    expectNamed(tabChain(&running.window), "Projekt");
 }
 
 TEST_F(Window, HasRoomForAWholeRegionOfTheEditorAtItsSmallestSize)

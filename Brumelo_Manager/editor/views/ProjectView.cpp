@@ -35,6 +35,8 @@ ProjectView::ProjectView(AppModel &app, RegionEditor &editor, EditorExport &expo
         },
         {.spacing = 0}));
 
+    // The name is what a project opens with, also for a screen reader; the view itself has no name.
+    setFocusProxy(m_name);
     connect(&editor, &RegionEditor::changed, this, &ProjectView::refresh);
     connect(&editor.playback(), &EditorPlayback::positionChanged, this, &ProjectView::enableSplitting);
     refresh();
