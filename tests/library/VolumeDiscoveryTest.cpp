@@ -46,7 +46,7 @@ TEST(VolumeDiscovery, ListsCardsFirstThenByName)
     ASSERT_THAT(names, testing::ElementsAre("Zoo", "Ablage", "Karte 2", "Karte 10"));
     const auto [total, available] = SimulatedVolumes::defaultCapacity;
     EXPECT_EQ(found[0], (BrumeloMountedVolume{scratch("media/Zoo"), "Zoo", possible, "0000-0001", true, total,
-                                              available}));
+                                              available, "disk of Zoo"}));
 
     volumes().setCapacity(std::nullopt);
     EXPECT_EQ(refreshedCapacities(found[0]).totalCapacity, total);

@@ -20,6 +20,8 @@ struct BrumeloMountedVolume
     bool isRemovable = false;
     std::optional<qint64> totalCapacity;
     std::optional<qint64> availableCapacity;
+    /// Shared by the volumes on one disk, which erasing takes together. Empty when unknown.
+    QString disk;
 
     bool looksLikeCard() const
     {

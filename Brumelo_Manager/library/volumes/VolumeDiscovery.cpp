@@ -74,7 +74,20 @@ BrumeloMountedVolume makeMountedVolume(const Volume &volume)
         .match = classifyVolume(volume.mountPoint),
         .volumeUUID = volume.uuid,
         .isRemovable = volume.isRemovable,
+        .disk = volume.disk,
     });
+}
+
+Paths mountPointsOnDiskOf(const BrumeloMountedVolume &volume)
+{
+    Paths mountPoints{volume.url};
+    if (volume.disk.isEmpty())
+        return mountPoints;
+    for (const Volume &other : volumeService().mountedVolumes()) {
+        if (other.disk == volume.disk && other.mountPoint != volume.url)
+            mountPoints.push_back(other.mountPoint);
+    }
+    return mountPoints;
 }
 
 BrumeloVolumeMatch classifyVolume(const Path &root)

@@ -13,6 +13,10 @@ std::vector<BrumeloMountedVolume> discoverMountedVolumes();
 
 BrumeloMountedVolume makeMountedVolume(const Volume &volume);
 
+/// Where the volume and all others on its disk are mounted now, the volume first. Only the volume's own
+/// when its disk is unknown.
+Paths mountPointsOnDiskOf(const BrumeloMountedVolume &volume);
+
 /// Judges any folder by its layout, one level deep.
 BrumeloVolumeMatch classifyVolume(const Path &root);
 

@@ -50,15 +50,39 @@ QString udevName(const Path &linkFolder, dev_t device)
     return {};
 }
 
+/// The device's folder in sysfs, or its disk's when it is a partition.
+QString sysfsDiskFolder(dev_t device)
+{
+    const QString folder = formatted("/sys/dev/block/%1:%2/", major(device), minor(device));
+    return folder + (QFile::exists(folder + "partition") ? "../" : "");
+}
+
+QByteArray sysfsDiskAttribute(dev_t device, const QString &attribute)
+{
+    QFile file(sysfsDiskFolder(device) + attribute);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
 bool isRemovableBySysfs(dev_t device)
 {
-    const auto holds = [&](const QString &attribute, const char *value) {
-        // A partition has these attributes in its disk's folder.
-        const QString folder = formatted("/sys/dev/block/%1:%2/", major(device), minor(device));
-        QFile file(folder + (QFile::exists(folder + "partition") ? "../" : "") + attribute);
-        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == value;
-    };
-    return holds("removable", "1") || holds("device/type", "SD");
+    return sysfsDiskAttribute(device, "removable") == "1"
+           || sysfsDiskAttribute(device, "device/type") == "SD";
+}
+
+/// Zero when sysfs does not know it.
+dev_t diskNumberBySysfs(dev_t device)
+{
+    const QByteArrayList numbers = sysfsDiskAttribute(device, "dev").split(':');
+    bool isMajor = false;
+    bool isMinor = false;
+    const dev_t disk =
+        numbers.size() == 2 ? makedev(numbers[0].toUInt(&isMajor), numbers[1].toUInt(&isMinor)) : 0;
+    return isMajor && isMinor ? disk : 0;
+}
+
+QString diskName(dev_t disk)
+{
+    return disk == 0 ? QString() : formatted("%1:%2", major(disk), minor(disk));
 }
 
 BlockDevice describeWithoutUDisks(const Mount &mount)
@@ -67,6 +91,7 @@ BlockDevice describeWithoutUDisks(const Mount &mount)
     if (device == 0)
         return {};
     return {
+        .diskNumber = diskNumberBySysfs(device),
         .label = udevName("/dev/disk/by-label", device),
         .uuid = udevName("/dev/disk/by-uuid", device),
         .isRemovable = isRemovableBySysfs(device),
@@ -118,6 +143,7 @@ std::vector<Volume> HostVolumes::mountedVolumes() const
             .label = device.label,
             .uuid = device.uuid.isEmpty() ? std::nullopt : std::optional(device.uuid),
             .isRemovable = device.isRemovable && !isStartupVolume,
+            .disk = diskName(device.diskNumber),
         });
     }
     return volumes;

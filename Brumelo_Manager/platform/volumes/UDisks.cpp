@@ -18,6 +18,7 @@ constexpr char service[] = "org.freedesktop.UDisks2";
 constexpr char blockInterface[] = "org.freedesktop.UDisks2.Block";
 constexpr char driveInterface[] = "org.freedesktop.UDisks2.Drive";
 constexpr char filesystemInterface[] = "org.freedesktop.UDisks2.Filesystem";
+constexpr char partitionInterface[] = "org.freedesktop.UDisks2.Partition";
 
 using Objects = QMap<QDBusObjectPath, QMap<QString, QVariantMap>>;
 
@@ -48,6 +49,14 @@ QString reasonOf(const QDBusMessage &failure)
     return failure.errorMessage();
 }
 
+dev_t diskNumberOf(const QVariantMap &block, const QVariantMap &partition, const Objects &objects)
+{
+    if (partition.isEmpty())
+        return block["DeviceNumber"].toULongLong();
+    const auto table = partition["Table"].value<QDBusObjectPath>();
+    return objects.value(table).value(blockInterface)["DeviceNumber"].toULongLong();
+}
+
 } // namespace
 
 std::vector<BlockDevice> blockDevices()
@@ -65,6 +74,7 @@ std::vector<BlockDevice> blockDevices()
             .objectPath = path.path(),
             .drivePath = drive.isEmpty() ? QString() : drivePath.path(),
             .number = block["DeviceNumber"].toULongLong(),
+            .diskNumber = diskNumberOf(block, interfaces.value(partitionInterface), objects),
             .label = block["IdLabel"].toString(),
             .uuid = block["IdUUID"].toString(),
             .isHidden = block["HintIgnore"].toBool(),

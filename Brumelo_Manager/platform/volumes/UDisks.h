@@ -15,6 +15,8 @@ struct BlockDevice
     /// Empty for a device without a drive, such as a loop device.
     QString drivePath;
     dev_t number = 0;
+    /// That of the whole disk, which is the device itself unless it is a partition. Zero when unknown.
+    dev_t diskNumber = 0;
     QString label;
     QString uuid;
     bool isHidden = false;

@@ -19,6 +19,8 @@ struct Volume
     std::optional<QString> uuid;
     /// Removable or ejectable.
     bool isRemovable = false;
+    /// The same for all volumes on one disk, which erasing the disk takes together. Empty when unknown.
+    QString disk;
 
     bool operator==(const Volume &) const = default;
 };

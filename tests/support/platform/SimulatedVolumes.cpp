@@ -17,7 +17,11 @@ SimulatedVolumes::~SimulatedVolumes()
 
 Path SimulatedVolumes::mountCard(const QString &label, const std::optional<QString> &uuid)
 {
-    return mount({.mountPoint = scratch("media") / label, .label = label, .uuid = uuid, .isRemovable = true});
+    return mount({.mountPoint = scratch("media") / label,
+                  .label = label,
+                  .uuid = uuid,
+                  .isRemovable = true,
+                  .disk = "disk of " + label});
 }
 
 Path SimulatedVolumes::mount(const Volume &volume)

@@ -17,7 +17,7 @@ public:
     SimulatedVolumes();
     ~SimulatedVolumes() override;
 
-    /// Mounts a removable card at `scratch("media/<label>")` and gives that folder.
+    /// Mounts a removable card at `scratch("media/<label>")`, on a disk of its own, and gives that folder.
     Path mountCard(const QString &label = "BRUMELO", const std::optional<QString> &uuid = "1AB0-9D35");
 
     /// Creates the folder if need be, and replaces a volume that is mounted there.
