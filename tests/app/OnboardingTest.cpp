@@ -171,6 +171,44 @@ TEST(Onboarding, NeverErasesADriveThatHoldsTheLibrary)
     EXPECT_TRUE(isDirectory(profileContentURL(running.library.profiles().at(0))));
 }
 
+TEST(Onboarding, NeverErasesADiskWhoseOtherPartitionHoldsTheLibrary)
+{
+    installSystemFileArchive();
+    const auto mount = [](const QString &label, const QString &disk) {
+        return volumes().mount({.mountPoint = scratch("media") / label,
+                                .label = label,
+                                .uuid = "4444-4444",
+                                .isRemovable = true,
+                                .disk = disk});
+    };
+    const Path stick = volumes().mountCard("STICK", "3333-3333");
+    volumes().mountCard("KAMERA", "2222-2222");
+    const Path data = mount("DATEN", volumes().volumeAt(stick)->disk);
+    const Path unknown = mount("ALT", "");
+    mount("LEER", "");
+    {
+        LibraryModel library;
+        finish(library, library.createProfile("Ben", {}, data));
+        finish(library, library.createProfile("Mia", {}, unknown));
+    }
+    RunningApp running;
+    running.app.setOnboardingPresented(true);
+    auto *assistant = openWorkspaceStep();
+
+    const QString refused = LibraryError(LibraryError::volumeHoldsStores).message();
+    const QString serviceAsked = "Der Brumelo-Systemdienst konnte nicht gestartet werden";
+    for (const auto &[card, outcome] :
+         {std::pair{"STICK", refused}, {"KAMERA", serviceAsked}, {"LEER", serviceAsked}}) {
+        click(assistant, card);
+        click(assistant, "Löschen und formatieren");
+        click(assistant, eraseButton);
+        answerPrompt(QString(card) + " löschen und FAT32 formatieren");
+        EXPECT_THAT(answerPrompt("OK").message, HasText(outcome)) << card;
+    }
+    for (const LibraryProfile &profile : running.library.profiles())
+        EXPECT_TRUE(isDirectory(profileContentURL(profile)));
+}
+
 TEST(Onboarding, CopiesOnlyACardThatIsStillThere)
 {
     const Path card = makeCard({{1, {"Der Mond"}}}, "KINDER");

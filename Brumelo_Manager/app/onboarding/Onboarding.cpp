@@ -6,6 +6,7 @@
 #include "library/profiles/StorageLocations.h"
 #include "library/volumes/BrumeloCardPreparation.h"
 #include "library/volumes/BrumeloDiskFormatterClient.h"
+#include "library/volumes/VolumeDiscovery.h"
 
 namespace brumelo {
 
@@ -94,9 +95,16 @@ Task<> Onboarding::formatCard(BrumeloMountedVolume volume)
     setOperationText(formatted("Prüfe und formatiere %1…", volume.name));
     const auto idle = onExit(this, [this] { setOperationText({}); });
     try {
-        // Erasing the drive would take the family's only copy of their library with it.
-        if (std::ranges::any_of(storeLocations(library().profiles()),
-                                [&](const Path &store) { return isSameOrInside(store, volume.url); }))
+        // Erasing the disk would take the family's only copy of their library with it, also from a
+        // partition other than the one the user chose.
+        const bool holdsStores =
+            co_await inBackground([volume, stores = storeLocations(library().profiles())] {
+                return std::ranges::any_of(mountPointsOnDiskOf(volume), [&](const Path &mountPoint) {
+                    return std::ranges::any_of(
+                        stores, [&](const Path &store) { return isSameOrInside(store, mountPoint); });
+                });
+            });
+        if (holdsStores)
             throw LibraryError(LibraryError::volumeHoldsStores);
         if (!BrumeloCardPreparation::hasSystemFiles())
             throw BrumeloCardPreparationError(BrumeloCardPreparationError::assetsMissing);
