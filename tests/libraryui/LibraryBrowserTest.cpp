@@ -117,16 +117,26 @@ TEST_F(Browser, SwitchesAndDeletesProfiles)
                             "Lokales Profil erstellen…", "Profile verwalten…"));
 }
 
-TEST_F(Browser, ShowsTheFocusOfTheFolderListBeforeAnythingIsSelected)
+/// Tabs from the button that adds a folder into the list, and tells whether that changed its look.
+bool showsFocusWhenTabbedInto(QAbstractItemView *list, QWidget *view)
+{
+    EXPECT_FALSE(list->selectionModel()->hasSelection());
+    const QImage unfocused = list->viewport()->grab().toImage();
+    findButton(view, "Ordner anlegen")->setFocus();
+    for (int step = 0; step < 20 && !list->hasFocus(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(list->hasFocus());
+    return list->viewport()->grab().toImage() != unfocused;
+}
+
+TEST_F(Browser, ShowsTheFocusOfTheListsBeforeAnythingIsSelected)
 {
     openCard(library);
-    ASSERT_FALSE(sidebar()->selectionModel()->hasSelection());
-    const QImage unfocused = sidebar()->viewport()->grab().toImage();
-    findButton(&view, "Ordner anlegen")->setFocus();
-    for (int step = 0; step < 20 && !sidebar()->hasFocus(); ++step)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(sidebar()->hasFocus());
-    EXPECT_TRUE(sidebar()->viewport()->grab().toImage() != unfocused) << "the current row shows the focus";
+    EXPECT_TRUE(showsFocusWhenTabbedInto(sidebar(), &view)) << "folders";
+    openCard(library, {{1, {"Eins", "Zwei"}}});
+    library.showFolder(1);
+    settle();
+    EXPECT_TRUE(showsFocusWhenTabbedInto(table(), &view)) << "tracks";
 }
 
 TEST_F(Browser, FitsEveryWindow)

@@ -85,6 +85,11 @@ void TrackDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     else
         paintText(*painter, option.rect.adjusted(4, 0, -textInset, 0), Qt::AlignRight,
                   index.data().toString(), textFont(TextStyle::callout), Tone::secondary);
+    // A field outlines the focus itself. Tab enters the table on the number, which must show it too.
+    if (!TrackTableModel::fieldOf(index.column())
+        && option.state.testFlags(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange))
+        paintRounded(*painter, option.rect.adjusted(2, 3, -2, -3), 4, Qt::transparent,
+                     color(Tone::accent, 0.6));
     painter->restore();
 }
 
