@@ -51,6 +51,24 @@ TEST_F(RealVolumes, EjectsOnlyACardThatIsNotInUse)
     EXPECT_EQ(asRoot("fsck.fat -n /dev/ubda1 >&2; mtype -i /dev/ubda1 ::LIED.MP3"), "written just now");
 }
 
+TEST_F(RealVolumes, TellsWhichVolumesShareADiskWithOrWithoutUDisks)
+{
+    partitionAsBought(cardDisk);
+    makeFileSystem(cardDisk + '2', "mkfs.fat -n ZWEITE");
+    partitionAsBought(internalDisk, "DATEN");
+    const Path card = mountAsUser(cardDisk + '1').url;
+    const Path second = mountAsUser(cardDisk + '2').url;
+    mountAsRoot(internalDisk + '1', "/media/data");
+    const auto described = [&] { return makeMountedVolume(volumeService().volumeAt(card).value()); };
+
+    const BrumeloMountedVolume byUDisks = described();
+    EXPECT_THAT(mountPointsOnDiskOf(byUDisks), testing::UnorderedElementsAre(card, second));
+    const ServiceOutage outage("org.freedesktop.UDisks2");
+    const BrumeloMountedVolume bySysfs = described();
+    EXPECT_EQ(bySysfs.disk, byUDisks.disk);
+    EXPECT_THAT(mountPointsOnDiskOf(bySysfs), testing::UnorderedElementsAre(card, second));
+}
+
 TEST_F(RealVolumes, ListsButCannotEjectWithoutUDisks)
 {
     partitionAsBought(cardDisk);
