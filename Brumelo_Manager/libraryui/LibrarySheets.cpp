@@ -31,6 +31,7 @@ LibrarySheets::LibrarySheets(AppModel &app, QWidget *screen) : QObject(screen), 
 template <typename SheetType, typename... Arguments>
 void LibrarySheets::present(const Arguments &...arguments)
 {
+    emit aboutToPresent();
     (new SheetType(m_app, arguments..., m_screen))->present();
 }
 

@@ -50,6 +50,8 @@ public:
     bool isFinishingClean() const { return m_isFinishingClean; }
 
 signals:
+    /// A sheet reads what it shows as it opens, so what is still being typed elsewhere is saved first.
+    void aboutToPresent();
     /// The editor is no sheet: it takes the place of the whole screen.
     void audioEditorRequested(const brumelo::MusicTracks &tracks);
     void isFinishingCleanChanged();

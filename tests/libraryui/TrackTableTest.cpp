@@ -204,5 +204,20 @@ TEST_F(Tracks, TheMetadataSheetEditsTheFileAndOutlastsARescan)
               (TrackMetadata{.title = "Eins", .discNumber = "2", .year = "1999"}));
 }
 
+TEST_F(Tracks, ASheetOpenedBesideAnEditedCellShowsAndKeepsWhatWasTyped)
+{
+    const Path file = openCard(library, {{1, {"Eins"}}}) / "01/001.mp3";
+    typeInto(0, title, "Getippt");
+    click(&view, "Metadaten bearbeiten…");
+    const QPointer sheet = waitForSheet<MetadataEditor>();
+    idle();
+    EXPECT_EQ(find<QLineEdit>(sheet, "Titel")->text(), "Getippt");
+
+    type(find<QLineEdit>(sheet, "Jahr"), "1999");
+    click(sheet, "Sichern");
+    idle();
+    EXPECT_EQ(ID3Tag::readMetadata(file), (TrackMetadata{.title = "Getippt", .year = "1999"}));
+}
+
 } // namespace
 } // namespace brumelo::test

@@ -76,6 +76,7 @@ TrackTable::TrackTable(const LibraryContext &context, TrackDurations &durations)
     connect(&library, &LibraryModel::contentsChanged, this, &TrackTable::refresh);
     connect(&library, &LibraryModel::selectedTrackIDsChanged, this, &TrackTable::showSelection);
     connect(&library, &LibraryModel::aboutToRearrange, this, &TrackTable::commitOpenEditor);
+    connect(&context.sheets, &LibrarySheets::aboutToPresent, this, &TrackTable::commitOpenEditor);
     follow(
         library, this, [this] { showOtherTracks(); }, &LibraryState::viewChanged, &LibraryState::rootChanged);
     refresh();
