@@ -156,12 +156,17 @@ TEST_F(EditorJourney, EveryRegionOfALongListCanBeReachedByKeyboard)
 
     find<RegionList>(editor.get())->setFocus();
     QString titles;
+    QString startsOf;
     for (int step = 0; step < 200 && QApplication::focusWidget()->objectName() != "previewButton"; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         if (QApplication::focusWidget()->objectName() == "regionTitle")
             titles += qobject_cast<QLineEdit *>(QApplication::focusWidget())->text() + ' ';
+        if (QApplication::focusWidget()->objectName() == "regionStart")
+            startsOf += QApplication::focusWidget()->accessibleDescription() + ' ';
     }
     EXPECT_EQ(titles, "0 1 2 3 4 5 6 7 8 9 10 11 ");
+    // Every card has a field "Start"; a screen reader hears which region's it is.
+    EXPECT_EQ(startsOf, titles);
     snapshot(editor.get(), "editor-long");
 
     // The pressed button keeps the focus until it is disabled at the top, and its card stays in view.

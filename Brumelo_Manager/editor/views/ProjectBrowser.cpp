@@ -87,10 +87,12 @@ QWidget *ProjectBrowser::projectRow(const StoredEditorProject &stored, const QSt
     auto *texts = column({label(stored.project.name, TextStyle::headline)->elided(),
                           label(infoLine(stored.project), TextStyle::caption, Tone::secondary)->elided()},
                          {.spacing = 2});
-    auto *buttons = row({prominent(button("Öffnen", "arrow.right", openProject)),
-                         symbolButton("pencil", "Projekt umbenennen", rename),
-                         destructive(symbolButton("trash", "Projekt löschen", remove))},
-                        {.spacing = 6});
+    QPushButton *open = prominent(button("Öffnen", "arrow.right", openProject));
+    QPushButton *renameButton = symbolButton("pencil", "Projekt umbenennen", rename);
+    QPushButton *removeButton = destructive(symbolButton("trash", "Projekt löschen", remove));
+    for (QPushButton *control : {open, renameButton, removeButton})
+        control->setAccessibleDescription(stored.project.name);
+    auto *buttons = row({open, renameButton, removeButton}, {.spacing = 6});
     Panel *card = panel(row({new SymbolView(symbol, tone, 22), expanding(texts), buttons},
                             {.spacing = 12, .margins = sides(14, 10)}));
 

@@ -128,6 +128,10 @@ void RegionCard::showRegion(int index)
         m_title->setCursorPosition(0);
     }
     m_range->setText(formatted("%1 – %2", shortTimeText(region.start), shortTimeText(region.end)));
+    // Every card has the same buttons; a screen reader tells them apart by the region's title.
+    for (QWidget *control : std::initializer_list<QWidget *>{m_upButton, m_downButton, m_joinButton,
+                                                             m_playButton, m_start, m_end, m_resetButton})
+        control->setAccessibleDescription(region.title);
     m_upButton->setEnabled(index > 0);
     m_downButton->setEnabled(index + 1 < std::ssize(m_editor.regions()));
     m_joinButton->setEnabled(m_editor.canJoinWithPrevious(index) || m_editor.canJoinWithNext(index));
