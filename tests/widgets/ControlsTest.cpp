@@ -1,3 +1,4 @@
+#include "support/platform/Sandbox.h"
 #include "support/widgets/Driving.h"
 #include "widgets/Form.h"
 #include "widgets/controls/Buttons.h"
@@ -5,11 +6,15 @@
 #include "widgets/controls/Pickers.h"
 #include "widgets/controls/Progress.h"
 
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QToolTip>
+
+#include <fnmatch.h>
 
 namespace brumelo::test {
 namespace {
@@ -117,6 +122,61 @@ TEST(Prompts, EndWithTheirWindow)
     window.reset();
     EXPECT_THROW(await(std::move(question)), Cancelled);
     EXPECT_THROW(await(std::move(panel)), Cancelled);
+}
+
+/// The desktop's own panels take the patterns in the last parentheses and match them as written.
+bool desktopPanelShows(const QFileDialog *dialog, const QString &name)
+{
+    const QString filter = dialog->nameFilters().value(0);
+    const QStringList patterns =
+        filter.sliced(filter.lastIndexOf('(') + 1).chopped(1).split(' ', Qt::SkipEmptyParts);
+    return std::ranges::any_of(patterns, [&](const QString &pattern) {
+        return fnmatch(pattern.toUtf8().constData(), name.toUtf8().constData(), 0) == 0;
+    });
+}
+
+QStringList listedFiles(const QFileDialog *dialog)
+{
+    const auto *model = dialog->findChild<QFileSystemModel *>();
+    const QModelIndex folder = model->index(dialog->directory().absolutePath());
+    QStringList names;
+    for (int row = 0; row < model->rowCount(folder); ++row)
+        names << model->index(row, 0, folder).data().toString();
+    names.sort();
+    return names;
+}
+
+TEST(FilePanels, ShowFilesWhateverTheCaseOfTheirEnding)
+{
+    const QStringList files{"a.mp3",     "B.MP3",    "c.Mp3",     "d.WAV",
+                            "Cover.JPG", "Back.Png", "notes.txt", "e.mp3.part"};
+    const struct
+    {
+        QString filter;
+        QStringList shown;
+    } cases[] = {
+        {"Audiodateien (*.mp3 *.wav)", {"B.MP3", "a.mp3", "c.Mp3", "d.WAV"}},
+        {"Bilder (*.jpg *.png)", {"Back.Png", "Cover.JPG"}},
+    };
+    const Path folder = scratch("Stick");
+    for (const QString &file : files)
+        makeFile(folder / file);
+    QWidget window;
+    for (const auto &[filter, shown] : cases) {
+        auto chosen = choosePaths(&window, {.mode = FilePanel::openFiles, .filter = filter});
+        auto *dialog = find<QFileDialog>(&window);
+        for (const QString &file : files)
+            EXPECT_EQ(desktopPanelShows(dialog, file), shown.contains(file))
+                << (filter + " " + file).toStdString();
+
+        dialog->setDirectory(toText(folder));
+        EXPECT_TRUE(waitUntil([&] { return listedFiles(dialog) == shown; }))
+            << listedFiles(dialog).join(' ').toStdString();
+        EXPECT_EQ(find<QComboBox>(dialog, "fileTypeCombo")->currentText(), filter);
+        dialog->reject();
+        EXPECT_TRUE(await(std::move(chosen)).empty());
+        settle();
+    }
 }
 
 TEST(Sheet, StaysOpenWhileItIsNotDismissible)

@@ -7,6 +7,7 @@
 #include "widgets/controls/Label.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace brumelo {
 
@@ -25,9 +26,32 @@ LayoutItem messageView(const QString &message)
     return area;
 }
 
+/// The desktop's own panels match a pattern exactly as written, so "*.mp3" would hide the
+/// "TRACK01.MP3" of an old CD rip there, while Qt's own panel ignores the case. So each letter
+/// becomes a class of both its cases, and the patterns as the caller wrote them move into the name,
+/// which is all that a panel shows once it hides the details:
+/// "Audiodateien (*.mp3)" becomes "Audiodateien (*.mp3) (*.[mM][pP]3)".
+QString caseBlindFilter(const QString &filter)
+{
+    static const QRegularExpression namedPatterns(R"(^.*\(([^()]*)\)$)");
+    const QRegularExpressionMatch match = namedPatterns.match(filter);
+    if (!match.hasMatch())
+        return filter;
+    QString patterns;
+    for (const QChar character : match.capturedView(1)) {
+        const QChar lower = character.toLower(), upper = character.toUpper();
+        if (lower == upper)
+            patterns += character;
+        else
+            patterns += QString('[') + lower + upper + ']';
+    }
+    return filter + " (" + patterns + ")";
+}
+
 QFileDialog *makeFileDialog(QWidget *parent, const FilePanel &panel)
 {
-    auto *dialog = new QFileDialog(parent, panel.title, {}, panel.filter);
+    auto *dialog = new QFileDialog(parent, panel.title, {}, caseBlindFilter(panel.filter));
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (static bool isFirst = true; std::exchange(isFirst, false))
         dialog->setDirectory(toText(homeFolder()));
