@@ -151,6 +151,26 @@ TEST_F(Player, LetsGoOfFilesThatAreRenumberedOrEjected)
     EXPECT_FALSE(player.isPlaying());
 }
 
+TEST_F(Player, PlaysNoRowThatNamesAnotherFileUntilTheRescanAfterAMove)
+{
+    openTones({300, 300});
+    SerialQueue::Turn busy = await(library.queue().enter());
+    library.moveTrack(0, 1).detach();
+    // Taken between the move and its rescan.
+    auto beforeRescan = library.queue().enter();
+    busy.reset();
+    SerialQueue::Turn held = await(std::move(beforeRescan));
+    ASSERT_THAT(columnTexts(title), ElementsAre("Lied 1", "Lied 2")) << "as scanned before the move";
+    clickRowButton(0, TrackDelegate::RowButton::play);
+    EXPECT_FALSE(player.currentURL());
+    EXPECT_ANY_THROW(trackMenu(0));
+
+    held.reset();
+    idle();
+    clickRowButton(0, TrackDelegate::RowButton::play);
+    EXPECT_TRUE(plays("Lied 2"));
+}
+
 TEST_F(Player, OutlastsATagEditButNotAnotherFileInItsPlace)
 {
     const Path card = openTones({300});

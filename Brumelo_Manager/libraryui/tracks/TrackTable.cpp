@@ -161,6 +161,13 @@ void TrackTable::commitOpenEditor()
     }
 }
 
+bool TrackTable::showsTheirFiles() const
+{
+    return std::ranges::all_of(m_model->rows(), [&library = m_context.library](const MusicTrack &track) {
+        return library.isUnchanged(track);
+    });
+}
+
 bool TrackTable::pressButton(const QMouseEvent &event)
 {
     const QModelIndex index = indexAt(event.pos());
@@ -168,6 +175,8 @@ bool TrackTable::pressButton(const QMouseEvent &event)
         return false;
     const auto button = m_delegate->buttonAt(visualRect(index), event.pos());
     const MusicTrack track = m_model->at(index);
+    if (button && !showsTheirFiles())
+        return true;
     if (button == TrackDelegate::RowButton::menu)
         popUp(trackRowMenu(m_context, m_model->rows(), index.row()), index.row(),
               TrackDelegate::buttonRect(visualRect(index), *button).bottomLeft());
@@ -243,7 +252,7 @@ void TrackTable::contextMenuEvent(QContextMenuEvent *event)
 {
     const bool isByMouse = event->reason() == QContextMenuEvent::Mouse;
     const QModelIndex index = isByMouse ? indexAt(event->pos()) : currentIndex();
-    if (!index.isValid())
+    if (!index.isValid() || !showsTheirFiles())
         return;
     // For a selection, the menu is that of its topmost row.
     int row = index.row();

@@ -36,6 +36,8 @@ private:
 
     InlineTrackMetadataCell *openEditor() const;
     void commitOpenEditor();
+    /// Until the rescan after a renumbering, rows name files that now hold other tracks.
+    bool showsTheirFiles() const;
     bool pressButton(const QMouseEvent &event);
     void popUp(QMenu *menu, int row, const QPoint &position);
 
