@@ -51,6 +51,10 @@ TEST(MediaPlayer, ReportsFailuresOnlyForTheFileLoadedLast)
         EXPECT_TRUE(player->hasFailed());
         EXPECT_FALSE(player->isPlaying());
     }
+    EXPECT_THAT(failed[0][0].toString(), HasText("existiert nicht"));
+    EXPECT_EQ(
+        failed[1][0].toString(),
+        "Die Datei konnte nicht abgespielt werden. Sie ist vielleicht beschädigt oder keine Audiodatei.");
 
     const QSignalSpy ready(player.get(), &MediaPlayer::ready);
     const Path good = makeSilence("gut.mp3", "1");

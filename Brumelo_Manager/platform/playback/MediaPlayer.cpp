@@ -16,6 +16,21 @@ QUrl urlOf(const Path &file)
     return QUrl::fromEncoded("file://" + QByteArray::fromStdString(file.native()).toPercentEncoding("/"));
 }
 
+/// The backend's own texts are English and name its internals.
+QString reasonFor(QMediaPlayer::Error error)
+{
+    switch (error) {
+    case QMediaPlayer::ResourceError:
+        return "Die Datei konnte nicht abgespielt werden. Sie ist vielleicht beschädigt oder keine Audiodatei.";
+    case QMediaPlayer::FormatError:
+        return "Dieses Audioformat wird nicht unterstützt.";
+    case QMediaPlayer::AccessDeniedError:
+        return "Der Zugriff auf die Datei wurde verweigert.";
+    default:
+        return "Die Datei konnte nicht abgespielt werden.";
+    }
+}
+
 /// QMediaPlayer loses a seek while it loads and rewinds at the end, so the wanted state is kept here.
 class QtMediaPlayer final : public MediaPlayer
 {
@@ -35,7 +50,7 @@ public:
                 fromEventLoop([this](QMediaPlayer::MediaStatus status) { follow(status); }));
         connect(player, &QMediaPlayer::errorOccurred, player,
                 [report = fromEventLoop([this](const QString &reason) { fail(reason); })](
-                    QMediaPlayer::Error, const QString &reason) { report(reason); });
+                    QMediaPlayer::Error error) { report(reasonFor(error)); });
         try {
             // Our own error says in German why a file does not open.
             File::openForReading(file);
