@@ -54,6 +54,7 @@ void openCard(const LibraryContext &context, const Path &root)
 DriveList::DriveList(const LibraryContext &context)
     : m_context(context),
       m_spinner(new Spinner),
+      m_refresh(button("Aktualisieren", "arrow.clockwise", [this] { m_context.library.refreshVolumes(); })),
       m_rows(column({}, {.spacing = 10})),
       m_list(scrolling(column({m_rows, stretch()}, {.margins = sides(20, 16)}))),
       m_emptyState(new EmptyState({}, {}, {}))
@@ -62,8 +63,7 @@ DriveList::DriveList(const LibraryContext &context)
         row({expanding(column({headline("Eingehängte Laufwerke"),
                                caption("Brumelo-Treffer werden anhand der Ordnerstruktur geschätzt.")},
                               {.spacing = 3})),
-             m_spinner,
-             button("Aktualisieren", "arrow.clockwise", [this] { m_context.library.refreshVolumes(); })},
+             m_spinner, m_refresh},
             {.margins = sides(20, 10)});
     setLayout(column({header, divider(), expanding(m_list), expanding(m_emptyState)}, {.spacing = 0}));
     connect(&context.library, &LibraryModel::volumesChanged, this, &DriveList::refresh);
@@ -77,6 +77,7 @@ void DriveList::refresh()
         clear(m_rows);
         for (const BrumeloMountedVolume &volume : m_volumes)
             m_rows->addWidget(volumeRow(m_context, volume));
+        followInTabOrder(m_refresh, m_rows);
     }
     m_spinner->setVisible(library.isDiscoveringVolumes());
     m_list->setVisible(!m_volumes.empty());

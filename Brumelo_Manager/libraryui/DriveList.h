@@ -28,6 +28,7 @@ private:
     std::vector<BrumeloMountedVolume> m_volumes;
 
     QWidget *m_spinner;
+    QWidget *m_refresh;
     QVBoxLayout *m_rows;
     QWidget *m_list;
     EmptyState *m_emptyState;

@@ -90,6 +90,23 @@ void clear(QLayout *layout)
     }
 }
 
+void followInTabOrder(QWidget *previous, QLayout *layout)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        QWidget *widget = layout->itemAt(index)->widget();
+        if (!widget)
+            continue;
+        QWidgetList controls = widget->findChildren<QWidget *>();
+        controls.prepend(widget);
+        for (QWidget *control : controls) {
+            if (control->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, control);
+                previous = control;
+            }
+        }
+    }
+}
+
 LayoutItem stretch()
 {
     return expanding({});

@@ -53,6 +53,10 @@ void append(QBoxLayout *layout, const LayoutItem &item);
 /// Takes all widgets out of a layout, to fill it anew. Safe within a signal of one of them.
 void clear(QLayout *layout);
 
+/// Puts the controls of a layout that was filled anew right after `previous` in the tab order. Widgets
+/// that join a shown window come last in it otherwise, after everything below them.
+void followInTabOrder(QWidget *previous, QLayout *layout);
+
 LayoutItem stretch();
 LayoutItem space(int size);
 

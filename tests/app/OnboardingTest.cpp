@@ -4,6 +4,7 @@
 #include "support/app/RunningApp.h"
 #include "support/library/SystemFileArchive.h"
 #include "support/platform/SimulatedVolumes.h"
+#include "widgets/controls/ContentButton.h"
 
 #include <QTest>
 
@@ -30,6 +31,11 @@ TEST(Onboarding, LeadsFromACardToAProfileThatARestartReopens)
         RunningApp first;
         snapshot(waitForSheet<OnboardingView>(), "onboarding-welcome");
         auto *assistant = openWorkspaceStep();
+        ASSERT_TRUE(waitForText(assistant, "KAMERA"));
+        // The drives come right after the button that lists them anew, not after the rest of the sheet.
+        findButton(assistant, "Aktualisieren")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(qobject_cast<ContentButton *>(QApplication::focusWidget()));
         click(assistant, "KINDER");
         snapshot(assistant, "onboarding-workspace");
         click(assistant, "Karte als lokales Profil kopieren");

@@ -20,6 +20,10 @@ TEST_F(Browser, LeadsFromTheDrivesToAnOpenCard)
     ASSERT_TRUE(waitForText(&view, "Wahrscheinliche Brumelo-Karte"));
     idle();
     snapshot(&view, "library-drives");
+    // The drives come right after the button that lists them anew, not after the player.
+    findButton(&view, "Aktualisieren")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), findButton(&view, "Öffnen"));
 
     SerialQueue::Turn busy = await(library.queue().enter());
     click(&view, "Öffnen");

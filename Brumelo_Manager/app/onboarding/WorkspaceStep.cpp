@@ -149,6 +149,7 @@ void WorkspaceStep::refreshDriveList()
         m_driveRows->addWidget(drive);
         drive->setChecked(volume.url == m_selectedVolumeID);
     }
+    followInTabOrder(m_refresh, m_driveRows);
 }
 
 std::optional<BrumeloMountedVolume> WorkspaceStep::selectedVolume() const
