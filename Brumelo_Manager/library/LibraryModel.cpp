@@ -28,6 +28,7 @@ LibraryModel::LibraryModel(QObject *parent) : LibraryState(parent), m_rewrites(s
     refreshArchiveNameWarning();
     refreshVolumes();
     connect(&volumeService(), &VolumeService::volumesChanged, this, &LibraryModel::handleVolumeChange);
+    connect(this, &LibraryState::scanStateChanged, this, &LibraryModel::settleRearrangement);
 }
 
 LibraryModel::~LibraryModel()
@@ -260,10 +261,28 @@ Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Path
     }
 }
 
+LibraryModel::RearrangeGuard LibraryModel::beginRearranging()
+{
+    ++m_rearrangements;
+    setRearranging(true);
+    emit aboutToRearrange();
+    return RearrangeGuard(this, [self = QPointer(this)](void *) {
+        // The command starts its rescan right after, before the event loop runs again.
+        if (self && --self->m_rearrangements == 0)
+            QMetaObject::invokeMethod(self, &LibraryModel::settleRearrangement, Qt::QueuedConnection);
+    });
+}
+
+void LibraryModel::settleRearrangement()
+{
+    if (m_rearrangements == 0 && !isLoading())
+        setRearranging(false);
+}
+
 Task<> LibraryModel::rearrange(MusicTracks chosen, Paths moving, std::function<void()> work)
 {
-    emit aboutToRearrange();
-    return change(std::move(chosen), std::move(work), std::move(moving));
+    const RearrangeGuard rearranging = beginRearranging();
+    co_await change(std::move(chosen), std::move(work), std::move(moving));
 }
 
 } // namespace brumelo

@@ -126,8 +126,8 @@ public:
     Task<> ejectCard();
 
 signals:
-    /// A command that renames or removes tracks was called. What is written in answer, such as the text
-    /// of an open cell editor, takes its turn before that command.
+    /// A command that renames or removes tracks was called, and `isRearranging` holds. What is written
+    /// in answer, such as the text of an open cell editor, takes its turn before that command.
     void aboutToRearrange();
 
     /// Its turn has come: these paths are about to name other files, or none.
@@ -151,6 +151,12 @@ private:
     const MusicFolder &requiredFolder(int number) const;
     /// Null while the archive is shown, even when a folder is still selected.
     const MusicFolder *shownFolder() const;
+
+    /// Emits `aboutToRearrange`. `isRearranging` holds while a copy lives, and then until the rescan
+    /// that the command starts when it lets go has ended.
+    using RearrangeGuard = std::shared_ptr<void>;
+    [[nodiscard]] RearrangeGuard beginRearranging();
+    void settleRearrangement();
 
     /// Runs `work` in its turn, provided that the `chosen` tracks are unchanged.
     Task<> change(MusicTracks chosen, std::function<void()> work, Paths moving = {});
@@ -176,6 +182,7 @@ private:
     std::stop_source m_volumeScanTask;
     /// That of the volume whose entries `cleanPreview` counts.
     std::optional<QString> m_cleanPreviewVolumeUUID;
+    int m_rearrangements = 0;
 };
 
 } // namespace brumelo

@@ -50,7 +50,7 @@ void LibraryModel::publishCleanPreview(const CountedEntries &counted)
 Task<CleanCardResult> LibraryModel::cleanCard()
 {
     const Path root = requiredRoot(LibraryError::noCard);
-    emit aboutToRearrange();
+    const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
     const CountedEntries counted = co_await countForeignEntries(root);
     // The user agreed to what was counted on one card. Another one put in its place keeps its entries.
@@ -76,7 +76,7 @@ Task<> LibraryModel::ejectCard()
         throw LibraryError(LibraryError::volumeNotEjectable);
     const Path target = standardized(*rootURL());
 
-    emit aboutToRearrange();
+    const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
     emit aboutToEject(target);
     co_await inBackground([target] { volumeService().eject(target); });

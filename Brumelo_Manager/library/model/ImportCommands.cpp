@@ -29,8 +29,7 @@ Task<> LibraryModel::importFiles(Paths sources, ImportTarget target)
         const Paths moving =
             scanned && scanned->url == target.folder ? displacedTracks(urlsOf(scanned->tracks)) : Paths();
         const auto add = [=] { addFilesToFolder(sources, files, target.folder, catalog); };
-        if (!moving.empty())
-            emit aboutToRearrange();
+        const RearrangeGuard rearranging = moving.empty() ? RearrangeGuard() : beginRearranging();
         co_await change({}, add, moving);
     } else {
         co_await change({}, [=] { copyFilesToArchive(sources, files, target.folder, catalog); });

@@ -226,6 +226,12 @@ void LibraryState::setCleanPreview(std::optional<CleanPreview> preview)
         emit cleanPreviewChanged();
 }
 
+void LibraryState::setRearranging(bool isRearranging)
+{
+    if (assign(m_isRearranging, isRearranging))
+        emit isRearrangingChanged();
+}
+
 void LibraryState::setSyncProgress(const QString &text)
 {
     if (assign(m_syncProgress, text))

@@ -93,6 +93,11 @@ public:
 
     const std::optional<CleanPreview> &cleanPreview() const { return m_cleanPreview; }
 
+    /// From the call of a command that renames or removes tracks until the rescan after it has ended.
+    /// Meanwhile the lists may still name files that are gone or renumbered, and a command on them
+    /// would only be refused.
+    bool isRearranging() const { return m_isRearranging; }
+
     /// A sync, recovery, storage move, card copy or restore is running.
     bool isSyncing() const { return m_syncCount > 0; }
     const QString &syncProgress() const { return m_syncProgress; }
@@ -125,6 +130,7 @@ signals:
     /// `mountedVolumes` or `isDiscoveringVolumes`.
     void volumesChanged();
     void cleanPreviewChanged();
+    void isRearrangingChanged();
     void isSyncingChanged();
     void syncProgressChanged();
 
@@ -160,6 +166,7 @@ protected:
     void setScanProgress(const QString &text);
     void setVolumes(std::vector<BrumeloMountedVolume> volumes, bool isDiscovering);
     void setCleanPreview(std::optional<CleanPreview> preview);
+    void setRearranging(bool isRearranging);
     void setCustomName(int folderNumber, const std::optional<QString> &name);
 
     /// Also drops the selections that name nothing any more.
@@ -182,6 +189,7 @@ private:
     std::vector<BrumeloMountedVolume> m_mountedVolumes;
     bool m_isDiscoveringVolumes = false;
     std::optional<CleanPreview> m_cleanPreview;
+    bool m_isRearranging = false;
     int m_syncCount = 0;
     QString m_syncProgress;
 };

@@ -82,7 +82,7 @@ Paths trashAndRenumber(const PresentNames &names, const Libraries &libraries)
 
 Task<Paths> LibraryModel::trashFiles(std::vector<ChosenFile> files)
 {
-    emit aboutToRearrange();
+    const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
     const auto rescan = onExit(this, [this] { finishTrackCommand(); });
 

@@ -49,7 +49,8 @@ LibraryProfile openProfile(LibraryModel &library, const FolderTitles &folders, c
 void waitUntilIdle(LibraryModel &library)
 {
     const auto isIdle = [&] {
-        return library.queue().isIdle() && !library.isLoading() && !library.isDiscoveringVolumes();
+        return library.queue().isIdle() && !library.isLoading() && !library.isRearranging()
+               && !library.isDiscoveringVolumes();
     };
     do {
         if (!waitUntil(isIdle))
