@@ -1,5 +1,7 @@
 #include "libraryui/LibraryContext.h"
 
+#include <QAction>
+
 namespace brumelo {
 
 void LibraryContext::perform(Task<> command, const QString &status) const
@@ -42,6 +44,15 @@ TrackIDs idsOf(const MusicTracks &tracks)
 void selectAllVisibleTracks(LibraryState &library)
 {
     library.setSelectedTrackIDs(idsOf(library.visibleTracks()));
+}
+
+void enableUnlessRearranging(QAction *entry, const LibraryState &library, bool isEnabled)
+{
+    const auto refresh = [entry, &library, isEnabled] {
+        entry->setEnabled(isEnabled && !library.isRearranging());
+    };
+    follow(library, entry, refresh, &LibraryState::isRearrangingChanged);
+    refresh();
 }
 
 } // namespace brumelo

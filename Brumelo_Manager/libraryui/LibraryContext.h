@@ -2,6 +2,8 @@
 
 #include "appmodel/AppModel.h"
 
+class QAction;
+
 namespace brumelo {
 
 class AudioPlayerModel;
@@ -32,6 +34,11 @@ const MusicTrack *singleSelectedTrack(const LibraryState &library);
 
 TrackIDs idsOf(const MusicTracks &tracks);
 void selectAllVisibleTracks(LibraryState &library);
+
+/// For the entry of a command that renames or removes tracks: it is enabled when `isEnabled`, except
+/// while the library is still rearranging the tracks shown, which a command taken then would find
+/// changed.
+void enableUnlessRearranging(QAction *entry, const LibraryState &library, bool isEnabled = true);
 
 /// Calls `action` after each of the library's `changes`, for as long as `receiver` lives.
 template <typename Action, typename... Signals>

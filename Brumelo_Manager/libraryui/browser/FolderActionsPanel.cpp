@@ -68,7 +68,8 @@ FolderActionsPanel::FolderActionsPanel(const LibraryContext &context)
     follow(context.library, this, refreshAll, &LibraryState::contentsChanged, &LibraryState::viewChanged);
     follow(
         context.library, this, [this] { refresh(); }, &LibraryState::selectedTrackIDsChanged,
-        &LibraryState::scanStateChanged, &LibraryState::isSyncingChanged);
+        &LibraryState::scanStateChanged, &LibraryState::isSyncingChanged,
+        &LibraryState::isRearrangingChanged);
     refreshAll();
 }
 
@@ -96,19 +97,22 @@ void FolderActionsPanel::addFolderRows()
          .isShown =
              [&] {
                  return shownFolder(library) && library.activeProfileID() && !library.visibleTracks().empty();
-             }})
+             },
+         .rearranges = true})
         ->setToolTip("Den vollständigen Ordner als benannte Sammlung im Archiv ablegen");
     add({.title = "Als eigenen Ordner wiederherstellen…",
          .symbol = "folder.badge.plus",
          .action = [&] { m_context.sheets.restoreCollection(*filledCollection(library)); },
          .isShown = [&] { return filledCollection(library); },
-         .isEnabled = [&] { return m_canRestore && !library.isLoading() && !library.isSyncing(); }})
+         .isEnabled = [&] { return m_canRestore && !library.isLoading() && !library.isSyncing(); },
+         .rearranges = true})
         ->setToolTip("Sammlung mit ihrem Namen in einen leeren nummerierten Brumelo-Ordner kopieren");
     add({.title = "Ganze Sammlung einem Ordner zuweisen…",
          .symbol = "folder.badge.plus",
          .menu = [this](QMenu *menu) { fillCollectionMenu(menu, m_context); },
          .isShown = [&] { return filledCollection(library); },
-         .isEnabled = [&] { return !library.folders().empty(); }});
+         .isEnabled = [&] { return !library.folders().empty(); },
+         .rearranges = true});
 }
 
 void FolderActionsPanel::addSelectionRows()
@@ -129,26 +133,31 @@ void FolderActionsPanel::addSelectionRows()
                  m_context.perform(library.moveTracksToArchive(library.selectedTrackIDs()),
                                    "Auswahl archiviert");
              },
-         .isShown = [&, isFolderSelection] { return isFolderSelection() && library.activeProfileID(); }})
+         .isShown = [&, isFolderSelection] { return isFolderSelection() && library.activeProfileID(); },
+         .rearranges = true})
         ->setToolTip(
             "Tracks aus dem Brumelo-Ordner nehmen und nur bei der nächsten bestätigten Synchronisierung von der SD entfernen");
     add({.title = "Ordner zuweisen…",
          .symbol = "folder.badge.plus",
          .menu = [this](QMenu *menu) { fillAssignMenu(menu, m_context); },
          .isShown = [&] { return hasSelection() && library.isShowingUnassigned(); },
-         .isEnabled = [&] { return !library.folders().empty(); }});
+         .isEnabled = [&] { return !library.folders().empty(); },
+         .rearranges = true});
     destructive(add({.title = "Löschen",
                      .symbol = "trash",
                      .action = [&] { m_context.perform(library.deleteTracks(library.selectedTrackIDs())); },
-                     .isShown = [this] { return hasSelection(); }}));
+                     .isShown = [this] { return hasSelection(); },
+                     .rearranges = true}));
     add({.title = "Nach oben",
          .symbol = "arrow.up",
          .action = [&] { m_context.perform(library.moveSelectedTracks(-1)); },
-         .isShown = isFolderSelection});
+         .isShown = isFolderSelection,
+         .rearranges = true});
     add({.title = "Nach unten",
          .symbol = "arrow.down",
          .action = [&] { m_context.perform(library.moveSelectedTracks(1)); },
-         .isShown = isFolderSelection});
+         .isShown = isFolderSelection,
+         .rearranges = true});
 }
 
 void FolderActionsPanel::addToolRows()
@@ -201,7 +210,8 @@ void FolderActionsPanel::refresh()
         // A button that is merely hidden while it is held down would still act, on what is gone.
         const bool isShown = hasActions && (!row.isShown || row.isShown());
         button->setVisible(isShown);
-        button->setEnabled(isShown && (!row.isEnabled || row.isEnabled()));
+        button->setEnabled(isShown && (!row.isEnabled || row.isEnabled())
+                           && !(row.rearranges && library.isRearranging()));
         if (row.toolTip)
             button->setToolTip(row.toolTip());
     }

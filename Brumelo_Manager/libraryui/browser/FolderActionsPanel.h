@@ -34,6 +34,8 @@ private:
         Condition isShown = {};
         Condition isEnabled = {};
         std::function<QString()> toolTip = {};
+        /// Its command renames or removes tracks, so it is inactive while the library `isRearranging`.
+        bool rearranges = false;
     };
 
     QPushButton *add(Row row);

@@ -112,13 +112,18 @@ void SidebarList::contextMenuEvent(QContextMenuEvent *event)
 void SidebarList::fillFolderMenu(QMenu *menu, const MusicFolder &folder)
 {
     addEntry(menu, "Ordner benennen…", "pencil", [this, folder] { m_context.sheets.renameFolder(folder); });
-    if (m_context.library.activeProfileID() && !folder.tracks.empty()) {
-        addEntry(menu, "Ordner samt Namen ins Archiv verschieben…", "tray.and.arrow.down",
-                 [this, folder] { m_context.sheets.archiveFolder(folder).detach(); });
+    LibraryModel &library = m_context.library;
+    if (library.activeProfileID() && !folder.tracks.empty()) {
+        enableUnlessRearranging(addEntry(menu, "Ordner samt Namen ins Archiv verschieben…",
+                                         "tray.and.arrow.down",
+                                         [this, folder] { m_context.sheets.archiveFolder(folder).detach(); }),
+                                library);
     }
-    addEntry(menu, "Ordner löschen", {}, [this, number = folder.number] {
+    QAction *deletion = addEntry(menu, "Ordner löschen", {}, [this, number = folder.number] {
         m_context.perform(m_context.library.deleteFolder(number));
-    })->setIcon(symbolIcon("trash", Tone::danger));
+    });
+    deletion->setIcon(symbolIcon("trash", Tone::danger));
+    enableUnlessRearranging(deletion, library);
 }
 
 } // namespace brumelo

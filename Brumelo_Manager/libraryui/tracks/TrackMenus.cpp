@@ -20,13 +20,20 @@ struct TrackEntries
     bool selects;
     QMenu *menu = new QMenu;
 
-    void addSelecting(const QString &title, const QString &symbol, const Action &action) const
+    QAction *addSelecting(const QString &title, const QString &symbol, const Action &action) const
     {
-        addEntry(menu, title, symbol, [*this, action] {
+        return addEntry(menu, title, symbol, [*this, action] {
             if (selects)
                 context.library.setSelectedTrackIDs({track.url});
             action();
         });
+    }
+
+    /// An entry that renames or removes tracks.
+    QAction *addRearranging(QAction *entry, bool isEnabled = true) const
+    {
+        enableUnlessRearranging(entry, context.library, isEnabled);
+        return entry;
     }
 
     void addMetadata() const
@@ -57,23 +64,24 @@ struct TrackEntries
     {
         LibraryModel &library = context.library;
         if (shownFolder(library) && library.activeProfileID()) {
-            addSelecting("Datei archivieren", "tray.and.arrow.down", [*this] {
+            addRearranging(addSelecting("Datei archivieren", "tray.and.arrow.down", [*this] {
                 context.perform(context.library.moveTracksToArchive({track.url}), "Track archiviert");
-            });
+            }));
         } else if (library.isShowingUnassigned()) {
             QMenu *folders = menu->addMenu(symbolIcon("folder.badge.plus"), "Ordner zuweisen");
             fillFolderMenu(folders, library, 1, {}, [*this](int number) {
                 context.perform(context.library.assignTracksToFolder({track.url}, number));
             });
-            folders->setEnabled(!folders->isEmpty());
+            addRearranging(folders->menuAction(), !folders->isEmpty());
         }
     }
 
     void addMove(const QString &title, const QString &symbol, int target) const
     {
         if (shownFolder(context.library) && target >= 0 && target < trackCount)
-            addEntry(menu, title, symbol,
-                     [*this, target] { context.perform(context.library.moveTrack(position, target)); });
+            addRearranging(addEntry(menu, title, symbol, [*this, target] {
+                context.perform(context.library.moveTrack(position, target));
+            }));
     }
 
     void addMoves() const
@@ -84,9 +92,9 @@ struct TrackEntries
 
     void addDeletion() const
     {
-        addEntry(menu, "Track löschen", {}, [*this] {
+        addRearranging(addEntry(menu, "Track löschen", {}, [*this] {
             context.perform(context.library.deleteTracks({track.url}));
-        })->setIcon(symbolIcon("trash", Tone::danger));
+        }))->setIcon(symbolIcon("trash", Tone::danger));
     }
 };
 
