@@ -4,7 +4,7 @@
 namespace brumelo::test {
 namespace {
 
-/// A command that renames or removes tracks, reached as a user reaches it.
+/// A command of the library screen, reached as a user reaches it.
 struct RepeatedCommand
 {
     const char *name;
@@ -17,7 +17,7 @@ struct RepeatedCommand
 class Repeats : public LibraryScreen
 {
 protected:
-    void usePanel(const QString &title)
+    void useButton(const QString &title)
     {
         if (QAbstractButton *button = findButton(&view, title))
             QTest::mouseClick(button, Qt::LeftButton);
@@ -103,8 +103,9 @@ private:
 };
 
 // The lists that a command takes are those shown when it is called. Until the rescan after it, a
-// second one would take the same lists and find its tracks renumbered or gone.
-TEST_F(Repeats, ASecondUseWhileTheFirstIsUnderWayIsNotTaken)
+// second one would take the same lists and find its tracks renumbered or gone. A new folder is taken
+// as the one the second click asks for.
+TEST_F(Repeats, ActOnceWhileTheFirstUseIsUnderWay)
 {
     const auto showFirst = [this] { showFolder("Ordner 01"); };
     const auto selectSecond = [this, showFirst] {
@@ -122,19 +123,19 @@ TEST_F(Repeats, ASecondUseWhileTheFirstIsUnderWayIsNotTaken)
     const RepeatedCommand commands[] = {
         {"Löschen",
          selectSecond,
-         [this] { usePanel("Löschen"); },
+         [this] { useButton("Löschen"); },
          {"01: Eins, Drei", "02: Vier", "Archiv: Lose, Frei", "Tiere: Muh"}},
         {"Nach oben",
          selectSecond,
-         [this] { usePanel("Nach oben"); },
+         [this] { useButton("Nach oben"); },
          {"01: Zwei, Eins, Drei", "02: Vier", "Archiv: Lose, Frei", "Tiere: Muh"}},
         {"Nach unten",
          selectSecond,
-         [this] { usePanel("Nach unten"); },
+         [this] { useButton("Nach unten"); },
          {"01: Eins, Drei, Zwei", "02: Vier", "Archiv: Lose, Frei", "Tiere: Muh"}},
         {"Datei archivieren",
          selectSecond,
-         [this] { usePanel("Datei archivieren"); },
+         [this] { useButton("Datei archivieren"); },
          {"01: Eins, Drei", "02: Vier", "Archiv: Lose, Zwei, Frei", "Tiere: Muh"}},
         {"Ordner zuweisen…",
          selectLoose,
@@ -146,7 +147,7 @@ TEST_F(Repeats, ASecondUseWhileTheFirstIsUnderWayIsNotTaken)
          {"01: Eins, Zwei, Drei", "02: Vier, Muh", "Archiv: Lose, Frei"}},
         {"Ordner archivieren", showFirst,
          [this] {
-             usePanel("Ordner archivieren");
+             useButton("Ordner archivieren");
              confirmArchiving();
          },
          archived},
@@ -174,6 +175,10 @@ TEST_F(Repeats, ASecondUseWhileTheFirstIsUnderWayIsNotTaken)
          showFirst,
          [this] { useSidebarMenu("Ordner 01", "Ordner löschen"); },
          {"02: Vier", "Archiv: Lose, Frei", "Tiere: Muh"}},
+        {"Ordner anlegen",
+         showFirst,
+         [this] { useButton("Ordner anlegen"); },
+         {"01: Eins, Zwei, Drei", "02: Vier", "03: ", "Archiv: Lose, Frei", "Tiere: Muh"}},
         {"Ordner samt Namen ins Archiv verschieben…", showFirst,
          [this] {
              useSidebarMenu("Ordner 01", "Ordner samt Namen ins Archiv verschieben…");
