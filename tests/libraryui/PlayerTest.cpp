@@ -151,7 +151,7 @@ TEST_F(Player, LetsGoOfFilesThatAreRenumberedOrEjected)
     EXPECT_FALSE(player.isPlaying());
 }
 
-TEST_F(Player, PlaysNoRowThatNamesAnotherFileUntilTheRescanAfterAMove)
+TEST_F(Player, ActsOnNoRowThatNamesAnotherFileUntilTheRescanAfterAMove)
 {
     openTones({300, 300});
     SerialQueue::Turn busy = await(library.queue().enter());
@@ -164,11 +164,21 @@ TEST_F(Player, PlaysNoRowThatNamesAnotherFileUntilTheRescanAfterAMove)
     clickRowButton(0, TrackDelegate::RowButton::play);
     EXPECT_FALSE(player.currentURL());
     EXPECT_ANY_THROW(trackMenu(0));
+    clickCell(0, title);
+    EXPECT_THAT(table()->findChildren<QLineEdit *>(), IsEmpty());
 
     held.reset();
     idle();
     clickRowButton(0, TrackDelegate::RowButton::play);
     EXPECT_TRUE(plays("Lied 2"));
+
+    // One changed from outside is found by the click, which rescans instead.
+    replaceItem(makeTone(scratch("neu.mp3"), {.options = {"-metadata", "title=Neu"}}),
+                *library.rootURL() / "01/002.mp3");
+    clickRowButton(1, TrackDelegate::RowButton::play);
+    EXPECT_TRUE(player.isCurrentTrack(library.visibleTracks()[0]));
+    idle();
+    EXPECT_THAT(columnTexts(title), ElementsAre("Lied 2", "Neu"));
 }
 
 TEST_F(Player, OutlastsATagEditButNotAnotherFileInItsPlace)

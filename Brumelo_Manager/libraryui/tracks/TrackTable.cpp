@@ -161,11 +161,21 @@ void TrackTable::commitOpenEditor()
     }
 }
 
-bool TrackTable::showsTheirFiles() const
+bool TrackTable::showsTheirFiles()
 {
-    return std::ranges::all_of(m_model->rows(), [&library = m_context.library](const MusicTrack &track) {
-        return library.isUnchanged(track);
-    });
+    LibraryModel &library = m_context.library;
+    if (std::ranges::all_of(m_model->rows(),
+                            [&library](const MusicTrack &track) { return library.isUnchanged(track); }))
+        return true;
+    if (!library.isLoading())
+        library.reload();
+    return false;
+}
+
+bool TrackTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Its text could only be refused as that of a changed file.
+    return showsTheirFiles() && QTableView::edit(index, trigger, event);
 }
 
 bool TrackTable::pressButton(const QMouseEvent &event)

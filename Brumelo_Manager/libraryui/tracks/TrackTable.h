@@ -18,6 +18,8 @@ public:
     TrackTable(const LibraryContext &context, TrackDurations &durations);
 
 protected:
+    using QTableView::edit;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -36,8 +38,9 @@ private:
 
     InlineTrackMetadataCell *openEditor() const;
     void commitOpenEditor();
-    /// Until the rescan after a renumbering, rows name files that now hold other tracks.
-    bool showsTheirFiles() const;
+    /// Until the rescan after a renumbering or a change from outside, rows name files that now hold
+    /// other tracks. Such rows start that rescan if none runs.
+    bool showsTheirFiles();
     bool pressButton(const QMouseEvent &event);
     void popUp(QMenu *menu, int row, const QPoint &position);
 
