@@ -135,6 +135,15 @@ TEST_F(Tracks, MenusOfferWhatFitsTheTrack)
     const Path folder = openCard(library, {{1, {"Eins", "Zwei", "Drei"}}}) / "01";
     EXPECT_THAT(entriesOf(trackMenu(0)).mid(7),
                 ElementsAre("Audioeditor öffnen…", "Nach unten", "Track löschen"));
+    // Without a Menu key, Shift+F10 opens the menu of the current row.
+    table()->setFocus();
+    table()->setCurrentIndex(table()->model()->index(0, number));
+    QTest::keyClick(table(), Qt::Key_F10, Qt::ShiftModifier);
+    auto *byKeyboard = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(byKeyboard);
+    EXPECT_THAT(entriesOf(byKeyboard).mid(7),
+                ElementsAre("Audioeditor öffnen…", "Nach unten", "Track löschen"));
+    byKeyboard->close();
     clickRowButton(2, TrackDelegate::RowButton::menu);
     EXPECT_THAT(entriesOf(find<QMenu>(table())).mid(3),
                 ElementsAre("Audioeditor", "Nach oben", "Track löschen"));

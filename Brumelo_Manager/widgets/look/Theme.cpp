@@ -3,6 +3,7 @@
 #include "widgets/look/Style.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QToolTip>
@@ -60,6 +61,26 @@ void speakGerman()
         QApplication::installTranslator(translator);
 }
 
+/// Shift+F10 opens the focused control's context menu, as the Menu key does; many keyboards have no
+/// Menu key.
+class ContextMenuShortcut : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        QWidget *focused = QApplication::focusWidget();
+        if (event->type() != QEvent::KeyPress || !focused || watched != focused)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier)
+            return false;
+        const QPoint position = focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menuRequest(QContextMenuEvent::Keyboard, position, focused->mapToGlobal(position));
+        QApplication::sendEvent(focused, &menuRequest);
+        return true;
+    }
+};
+
 } // namespace
 
 Appearance desktopAppearance()
@@ -75,6 +96,8 @@ void applyLook(Appearance appearance)
     QApplication::setPalette(makePalette());
     QToolTip::setPalette(makePalette());
     QApplication::setFont(textFont(TextStyle::body));
+    static auto *const contextMenuShortcut = new ContextMenuShortcut;
+    qApp->installEventFilter(contextMenuShortcut);
 }
 
 QColor color(Tone tone, double opacity)

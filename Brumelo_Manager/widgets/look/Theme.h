@@ -13,7 +13,8 @@ enum class Appearance { light, dark };
 /// What the desktop asks for. Call it before `applyLook`.
 Appearance desktopAppearance();
 
-/// Gives the application its style, palette, font and German standard texts, before any widget exists.
+/// Gives the application its style, palette, font, German standard texts and Shift+F10 for context
+/// menus, before any widget exists.
 void applyLook(Appearance appearance);
 
 /// The colours of text and symbols.
