@@ -144,19 +144,29 @@ TEST_F(AcoustID, NeedsAKeyAndAUsableFingerprint)
     EXPECT_TRUE(server.requests.empty());
 }
 
-TEST(AcoustIDAnswer, DatesAreLenientAndEverythingElseIsDiagnosed)
+TEST(AcoustIDAnswer, DatesAndUntitledRecordingsAreLenientAndEverythingElseIsDiagnosed)
 {
     const auto releases = readLookupResponse({200, lookupAnswer}).front().releases;
     EXPECT_EQ(releases[0].date, "1999-03-07");
     EXPECT_EQ(releases[1].date, "");
+
+    const auto matches =
+        readLookupResponse({200, R"({"status": "ok", "results": [{"id": "a", "score": 1, "recordings": [
+                     {"id": "known only by its id"}, {"id": "r", "title": null}, {"id": "r2", "title": "Fuchs"}]}]})"});
+    ASSERT_EQ(matches.size(), 1U);
+    EXPECT_EQ(matches.front().title, "Fuchs");
 
     const std::pair<HttpResponse, const char *> cases[] = {
         {{400, lookupAnswer}, "AcoustID ist mit HTTP-Status 400 fehlgeschlagen."},
         {{200, R"({"status": "error"})"}, "AcoustID-Fehler: Unbekannter AcoustID-Fehler"},
         {{200, R"({"status": "error", "error": {"message": "invalid key"}})"},
          "AcoustID-Fehler: invalid key"},
-        {{200, R"({"status": "ok", "results": [{"id": "a", "score": 1, "recordings": [{"id": "r"}]}]})"},
-         "HTTP 200, Content-Type unbekannt: Feld 'title' fehlt (results.Index 0.recordings.Index 0). Antwort: {"},
+        {{200,
+          R"({"status": "ok", "results": [{"id": "a", "score": 1, "recordings": [{"id": "r", "title": 7}]}]})"},
+         "HTTP 200, Content-Type unbekannt: Unerwarteter Datentyp für results.Index 0.recordings.Index 0.title "
+         "(String). Antwort: {"},
+        {{200, R"({"status": "ok", "results": [{"id": "a", "score": 1, "recordings": [{"title": "T"}]}]})"},
+         "Feld 'id' fehlt (results.Index 0.recordings.Index 0)."},
         {{200, R"({"status": null})"}, "Leerer Wert für status (String)."},
         {{200, R"({"status": "ok", "results": [{"id": "a", "score": "1"}]})"},
          "Unerwarteter Datentyp für results.Index 0.score (Double)."},

@@ -101,10 +101,15 @@ std::vector<AcoustIDMatch> readMatches(const Node &results)
     for (const Node &result : results.elements()) {
         const QString acoustID = result["id"].text();
         const double score = result["score"].number();
-        for (const Node &recording : result["recordings"].elements())
+        for (const Node &recording : result["recordings"].elements()) {
+            // The service also lists recordings that it knows only by their id. Such a one cannot be
+            // offered as a match, but it must not cost the user the others.
+            if (recording["title"].isAbsent())
+                continue;
             matches.push_back({acoustID, score, recording["id"].text(), recording["title"].text(),
                                joinedNames(readArtists(recording["artists"])),
                                readReleases(recording["releases"])});
+        }
     }
     return matches;
 }
