@@ -117,6 +117,14 @@ QString accessibleName(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
+QString purposeOf(QWidget *picker)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(picker);
+    for (const auto &[label, relation] : accessible->relations(QAccessible::Label))
+        return label->text(QAccessible::Name);
+    return accessible->text(QAccessible::Description);
+}
+
 void expectNamed(const std::vector<QWidget *> &chain, const QString &screen)
 {
     EXPECT_GT(chain.size(), 3u) << screen.toStdString();
@@ -126,9 +134,9 @@ void expectNamed(const std::vector<QWidget *> &chain, const QString &screen)
             (screen + ": " + widget->metaObject()->className() + " " + widget->objectName() + " " + name)
                 .toStdString();
         EXPECT_FALSE(name.trimmed().isEmpty()) << where;
-        // A pop-up says what it chooses; what it shows is its value.
+        // A pop-up's name is what it shows; what it chooses comes from its label or its description.
         if (qobject_cast<QComboBox *>(widget) && !widget->accessibleName().isEmpty())
-            EXPECT_EQ(name, widget->accessibleName()) << where;
+            EXPECT_EQ(purposeOf(widget), widget->accessibleName()) << where;
     }
 }
 

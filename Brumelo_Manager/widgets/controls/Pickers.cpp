@@ -55,8 +55,9 @@ QPushButton *stepButton(const QString &symbol, const QString &purpose, Action ac
     return result;
 }
 
-/// Qt names a pop-up on Linux by the title that it shows, so a screen reader would say "Normal" where
-/// the user needs to hear "Equalizer". This one says what it chooses, and the title is its value.
+/// Screen readers on Linux take a pop-up's name for its value, and what it chooses from the label that
+/// the relations name. Qt finds that label only when it is a buddy, so this one also looks for the row's
+/// title, and says the purpose in the description where no title stands beside the pop-up.
 class PickerAccessibility : public QAccessibleWidget
 {
 public:
@@ -64,10 +65,22 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
+        const QString shown = picker()->currentText();
+        if (kind == QAccessible::Name || kind == QAccessible::Value)
+            return shown.isEmpty() ? picker()->accessibleName() : shown;
         const QString own = QAccessibleWidget::text(kind);
-        return kind == QAccessible::Value || (kind == QAccessible::Name && own.isEmpty())
-                   ? picker()->currentText()
-                   : own;
+        if (kind == QAccessible::Description && own.isEmpty() && !title())
+            return picker()->accessibleName();
+        return own;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto result = QAccessibleWidget::relations(match);
+        if (QLabel *beside = title(); beside && (match & QAccessible::Label))
+            result.append({QAccessible::queryAccessibleInterface(beside), QAccessible::Label});
+        return result;
     }
 
     int childCount() const override { return 1; }
@@ -94,6 +107,21 @@ public:
 
 private:
     Picker *picker() const { return static_cast<Picker *>(widget()); }
+
+    /// The label beside it that says what it chooses.
+    QLabel *title() const
+    {
+        const QString purpose = picker()->accessibleName();
+        QWidget *row = picker()->parentWidget();
+        if (purpose.isEmpty() || !row)
+            return nullptr;
+        for (QLabel *candidate : row->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            const auto *own = qobject_cast<Label *>(candidate);
+            if (candidate->buddy() != picker() && (own ? own->text() : candidate->text()) == purpose)
+                return candidate;
+        }
+        return nullptr;
+    }
 };
 
 QAccessibleInterface *pickerAccessibility(const QString &className, QObject *object)
