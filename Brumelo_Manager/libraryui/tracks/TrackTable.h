@@ -16,9 +16,9 @@ class TrackTable : public QTableView
 
 public:
     TrackTable(const LibraryContext &context, TrackDurations &durations);
+    using QTableView::edit;
 
 protected:
-    using QTableView::edit;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void mousePressEvent(QMouseEvent *event) override;
