@@ -57,6 +57,7 @@ ShazamTaggingView::ShazamTaggingView(AppModel &app, const MusicTracks &tracks, A
                                      QWidget *parent, std::shared_ptr<ShazamCatalog> catalog)
     : MatchSheet("Musik mit Shazam erkennen", parent)
 {
+    const QString unavailability = catalog->unavailability();
     auto *job = new ShazamJob(app.library(), tracks, std::move(onComplete), this, std::move(catalog));
     std::vector<MatchCard *> cards;
     for (std::size_t index = 0; index < tracks.size(); ++index)
@@ -67,7 +68,9 @@ ShazamTaggingView::ShazamTaggingView(AppModel &app, const MusicTracks &tracks, A
             .subtitle = formatted("%1 %2 · Treffer vor dem Schreiben prüfen", tracks.size(),
                                   filesWord(tracks.size())),
             .explanation =
-                "ShazamKit gleicht kurze Ausschnitte der Audiodatei mit dem Shazam-Katalog ab. Treffer enthalten je nach Verfügbarkeit Titel, Interpret und Genre.",
+                unavailability.isEmpty()
+                    ? "ShazamKit gleicht kurze Ausschnitte der Audiodatei mit dem Shazam-Katalog ab. Treffer enthalten je nach Verfügbarkeit Titel, Interpret und Genre."
+                    : unavailability,
             .identifyTitle = "Erkennung starten",
         },
         cards);

@@ -119,5 +119,25 @@ TEST_F(Shazam, WritesTitleArtistAndGenreOfTheChosenMatches)
     EXPECT_EQ(tags(1).title, "Alt");
 }
 
+TEST_F(Shazam, SaysFromTheStartWhenTheCatalogCannotBeReached)
+{
+    openCard(library, {{1, {}}});
+    makeFile(file(1), taggedMP3({.title = "Alt"}, {}, silentAudio().repeated(20)));
+    const MusicTracks chosen = rescanned();
+    const Path started = scratch("ffmpeg-started");
+    scriptTool("ffmpeg", "touch '" + QByteArray(started.c_str()) + "'");
+
+    QWidget *sheet = presented(new ShazamTaggingView(app, chosen, onComplete, &window));
+    EXPECT_THAT(shownText(sheet), HasText("Shazam ist auf diesem System nicht verfügbar."));
+    EXPECT_THAT(shownText(sheet), testing::Not(HasText("ShazamKit")));
+    QAbstractButton *start = findButton(sheet, "Erkennung starten");
+    EXPECT_FALSE(start->isEnabled());
+    snapshot(sheet, "shazam-unavailable");
+    start->click();
+    settle();
+    EXPECT_THAT(statusesOf(sheet), ElementsAre("Bereit"));
+    EXPECT_FALSE(std::filesystem::exists(started));
+}
+
 } // namespace
 } // namespace brumelo::test

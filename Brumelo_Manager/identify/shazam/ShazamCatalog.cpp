@@ -4,19 +4,19 @@ namespace brumelo {
 
 namespace {
 
+constexpr char unavailable[] = "Shazam ist auf diesem System nicht verfügbar.";
+
 class UnavailableCatalog : public ShazamCatalog
 {
 public:
+    QString unavailability() const override { return unavailable; }
     double minimumQuerySignatureDuration() const override { return 3; }
     double maximumQuerySignatureDuration() const override { return 12; }
     ShazamSignature generateSignature(const AudioExcerpt &) override { fail(); }
     std::vector<ShazamMediaItem> match(const ShazamSignature &) override { fail(); }
 
 private:
-    [[noreturn]] static void fail()
-    {
-        throw ShazamCatalogError("Shazam", 1, "Shazam ist auf diesem System nicht verfügbar.");
-    }
+    [[noreturn]] static void fail() { throw ShazamCatalogError("Shazam", 1, unavailable); }
 };
 
 } // namespace

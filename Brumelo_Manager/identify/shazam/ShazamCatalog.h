@@ -64,6 +64,9 @@ class ShazamCatalog
 public:
     virtual ~ShazamCatalog() = default;
 
+    /// Empty where the catalog can be reached; otherwise why it cannot, as the user reads it.
+    virtual QString unavailability() const { return {}; }
+
     virtual double minimumQuerySignatureDuration() const = 0;
     virtual double maximumQuerySignatureDuration() const = 0;
     virtual ShazamSignature generateSignature(const AudioExcerpt &audio) = 0;
@@ -72,7 +75,8 @@ public:
     virtual std::vector<ShazamMediaItem> match(const ShazamSignature &signature) = 0;
 };
 
-/// Linux has no Shazam catalog. This one says so for every excerpt, and never answers "no match".
+/// Linux has no Shazam catalog. This one says so at once, fails every excerpt, and never answers
+/// "no match".
 std::shared_ptr<ShazamCatalog> hostShazamCatalog();
 
 } // namespace brumelo

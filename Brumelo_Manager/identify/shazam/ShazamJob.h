@@ -22,7 +22,8 @@ public:
               const QObject *sheet, std::shared_ptr<ShazamCatalog> catalog);
 
     const std::vector<ShazamTrackResult> &rows() const { return m_rows; }
-    bool canIdentify() const override { return !m_rows.empty(); }
+    /// Not where the catalog cannot be reached, since every file would be decoded only to fail.
+    bool canIdentify() const override { return !m_rows.empty() && m_catalog->unavailability().isEmpty(); }
     bool hasSelection() const override;
 
     void selectMatch(std::size_t row, const QString &matchID);
