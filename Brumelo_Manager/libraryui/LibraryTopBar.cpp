@@ -7,7 +7,6 @@
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/Label.h"
 #include "widgets/dialogs/Prompts.h"
-#include "widgets/look/Icons.h"
 
 namespace brumelo {
 
@@ -91,9 +90,7 @@ void LibraryTopBar::fillProfileMenu(QMenu *menu)
     if (const auto profile = library.activeProfile()) {
         addEntry(menu, "Profil umbenennen…", "pencil",
                  [&sheets, profile] { sheets.renameProfile(*profile); });
-        addEntry(menu, "Profil löschen…", {}, [&sheets] {
-            sheets.deleteActiveProfile().detach();
-        })->setIcon(symbolIcon("trash", Tone::danger));
+        addDeleteEntry(menu, "Profil löschen…", [&sheets] { sheets.deleteActiveProfile().detach(); });
     }
 }
 

@@ -2,6 +2,7 @@
 #include "editor/views/RegionList.h"
 #include "editor/views/SourcePickers.h"
 #include "support/audiofiles/AudioFixtures.h"
+#include "widgets/look/Icons.h"
 
 #include <QTreeWidget>
 
@@ -135,6 +136,10 @@ TEST_F(EditorJourney, StartsFromLibraryTracksAndRenamesAndDeletesTheProject)
                 HasText("Diese Auswahl ist bereits in einem Projekt enthalten:\nNachts\n2 Quelldatei(en)"));
     snapshot(editor.get(), "editor-selection");
 
+    QMenu *rowMenu = find<QMenu>(find<QWidget>(editor.get(), "projectRow"));
+    EXPECT_EQ(findEntry(rowMenu, "Projekt löschen…")->icon().pixmap(16).toImage(),
+              symbolIcon("trash", brumelo::Tone::danger).pixmap(16).toImage())
+        << "It is marked as every entry that deletes.";
     press("Projekt löschen");
     answerPrompt("Projekt löschen");
     EXPECT_TRUE(waitForText(editor.get(), "Noch keine Projekte"));

@@ -99,7 +99,7 @@ QWidget *ProjectBrowser::projectRow(const StoredEditorProject &stored, const QSt
     auto *menu = new QMenu(card);
     addEntry(menu, "Projekt öffnen", "arrow.right", openProject);
     addEntry(menu, "Projekt umbenennen…", "pencil", rename);
-    addEntry(menu, "Projekt löschen…", "trash", remove);
+    addDeleteEntry(menu, "Projekt löschen…", remove);
     card->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(card, &QWidget::customContextMenuRequested, menu,
             [card, menu](QPoint position) { menu->popup(card->mapToGlobal(position)); });

@@ -4,7 +4,6 @@
 #include "libraryui/browser/SidebarDelegate.h"
 #include "widgets/controls/Buttons.h"
 #include "widgets/covers/CoverImageCache.h"
-#include "widgets/look/Icons.h"
 
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -119,10 +118,9 @@ void SidebarList::fillFolderMenu(QMenu *menu, const MusicFolder &folder)
                                          [this, folder] { m_context.sheets.archiveFolder(folder).detach(); }),
                                 library);
     }
-    QAction *deletion = addEntry(menu, "Ordner löschen", {}, [this, number = folder.number] {
+    QAction *deletion = addDeleteEntry(menu, "Ordner löschen", [this, number = folder.number] {
         m_context.perform(m_context.library.deleteFolder(number));
     });
-    deletion->setIcon(symbolIcon("trash", Tone::danger));
     enableUnlessRearranging(deletion, library);
 }
 

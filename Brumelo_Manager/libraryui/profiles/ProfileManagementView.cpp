@@ -11,7 +11,6 @@
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/EmptyState.h"
 #include "widgets/dialogs/Prompts.h"
-#include "widgets/look/Icons.h"
 
 namespace brumelo {
 
@@ -121,9 +120,7 @@ void ProfileManagementView::fillActions(QMenu *menu, const LibraryProfile &profi
     addEntry(menu, "Umbenennen…", "pencil",
              [this, profile] { (new LocalProfileRenameView(m_app, profile, this))->present(); });
     menu->addSeparator();
-    addEntry(menu, "Löschen…", {}, [this, profile] {
-        confirmDeletion(profile).detach();
-    })->setIcon(symbolIcon("trash", Tone::danger));
+    addDeleteEntry(menu, "Löschen…", [this, profile] { confirmDeletion(profile).detach(); });
 }
 
 void ProfileManagementView::openProfile(const LibraryProfile &profile)

@@ -92,9 +92,8 @@ struct TrackEntries
 
     void addDeletion() const
     {
-        addRearranging(addEntry(menu, "Track löschen", {}, [*this] {
-            context.perform(context.library.deleteTracks({track.url}));
-        }))->setIcon(symbolIcon("trash", Tone::danger));
+        addRearranging(addDeleteEntry(
+            menu, "Track löschen", [*this] { context.perform(context.library.deleteTracks({track.url})); }));
     }
 };
 

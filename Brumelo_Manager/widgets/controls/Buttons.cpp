@@ -94,6 +94,13 @@ QAction *addEntry(QMenu *menu, const QString &title, const QString &symbol, Acti
     return entry;
 }
 
+QAction *addDeleteEntry(QMenu *menu, const QString &title, Action action)
+{
+    QAction *entry = addEntry(menu, title, {}, std::move(action));
+    entry->setIcon(symbolIcon("trash", Tone::danger));
+    return entry;
+}
+
 void addHeading(QMenu *menu, const QString &title)
 {
     QAction *heading = menu->addAction(plainTitle(title));

@@ -40,6 +40,9 @@ QCheckBox *toggle(const QString &title, std::function<void(bool)> toggled = {});
 
 QAction *addEntry(QMenu *menu, const QString &title, const QString &symbol, Action action);
 
+/// An entry that deletes: its trash symbol is red, as on every button that deletes.
+QAction *addDeleteEntry(QMenu *menu, const QString &title, Action action);
+
 /// A small grey heading within a menu.
 void addHeading(QMenu *menu, const QString &title);
 
