@@ -1,6 +1,8 @@
 #include "audiofiles/AudioCheck.h"
 #include "audiofiles/AudioQuality.h"
 #include "audiofiles/MediaTool.h"
+#include "platform/files/Files.h"
+#include "platform/host/HostWording.h"
 #include "platform/host/Locations.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Expectations.h"
@@ -26,6 +28,18 @@ TEST(Tools, AreFoundOnlyWhenExecutable)
     scriptTool("deno", "");
     EXPECT_EQ(MediaTool::ytDlpJavaScriptRuntimeArguments(),
               (Arguments{"--js-runtimes", QString("deno:" + toText(resourcesFolder() / "deno"))}));
+}
+
+TEST(Tools, ThatAreMissingAreNamedWithWhatToDoHere)
+{
+    const std::pair<const char *, const char *> cases[] = {{"ffmpeg", "Debian-Paket ffmpeg."},
+                                                           {"fpcalc", "Debian-Paket libchromaprint-tools."},
+                                                           {"yt-dlp", "yt-dlp 2025.11.12 oder neuer als"},
+                                                           {"deno", "Deno als ausführbare Datei"}};
+    for (const auto &[tool, advice] : cases) {
+        removeQuietly(resourcesFolder() / tool);
+        EXPECT_THAT(hostText(errorOf([tool] { MediaTool::require(tool); })), HasText(advice));
+    }
 }
 
 TEST(Tools, ReportOutputAndFailuresAndLeaveNoFiles)

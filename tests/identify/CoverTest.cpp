@@ -52,6 +52,8 @@ TEST_F(Covers, TheClientOrdersImagesAndRefusesWhatIsUnsafe)
     ASSERT_THAT(found, testing::ElementsAre("Vorderseite 1200.jpg", "Vorderseite passwd",
                                             "Back, Spine back.jpg", "Cover missing.jpg"));
     EXPECT_EQ(server.requests[0].headers.at("accept"), "application/json");
+    EXPECT_EQ(server.requests[0].headers.at("user-agent"),
+              "BrumeloManager/1.0 (Linux music library manager)");
     EXPECT_EQ(await(archive.downloadImage(list[0])).mimeType, "image/jpeg");
     for (const int index : {1, 3})
         EXPECT_EQ(errorOf([&] { await(archive.downloadImage(list[index])); }),

@@ -30,7 +30,7 @@ TEST_F(MusicBrainz, RequestsAreEncodedAndSpaced)
     QByteArrayList targets;
     for (const WebRequest &request : server.requests) {
         targets << request.target;
-        EXPECT_EQ(request.headers.at("user-agent"), "BrumeloManager/1.0 (macOS music library manager)");
+        EXPECT_EQ(request.headers.at("user-agent"), "BrumeloManager/1.0 (Linux music library manager)");
     }
     EXPECT_THAT(
         targets,

@@ -110,6 +110,16 @@ TEST_F(YouTube, RefusesAFullFolderBeforeDownloading)
     snapshot(sheet, "youtube");
 }
 
+TEST_F(YouTube, SaysWhereAMissingYtDlpBelongs)
+{
+    removeItem(resourcesFolder() / "yt-dlp");
+    auto *sheet = presentInspecting(LibraryImportDestination::folder(1));
+    ASSERT_TRUE(waitForText(sheet, "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „"
+                                       + toText(resourcesFolder() / "yt-dlp") + "“ ab"));
+    EXPECT_FALSE(findButton(sheet, "Importieren")->isEnabled());
+    snapshot(sheet, "youtube-missing");
+}
+
 TEST_F(YouTube, NeverOffersAVideoUnderAnotherAddress)
 {
     serve(videoWithChapters, gate());

@@ -62,6 +62,8 @@ TEST_F(Browser, NamesSortsAndDeletesFolders)
     type(name, "Verworfen");
     clickSidebar("Ordner 02");
     EXPECT_FALSE(name->isVisible());
+    EXPECT_THAT(shownText(&view), HasText("Nicht-MP3-Dateien werden mit FFmpeg konvertiert."));
+    snapshot(&view, "library-empty-folder");
 
     EXPECT_THAT(entriesOf(sidebarMenu("Ordner 02")), ElementsAre("Ordner benennen…", "Ordner löschen"));
     choose(sidebarMenu("Ordner 02"), "Ordner benennen…");

@@ -6,8 +6,45 @@
 #include "support/base/Expectations.h"
 #include "support/platform/Sandbox.h"
 
+#include <QRegularExpression>
+
 namespace brumelo::test {
 namespace {
+
+/// The string literals of our sources, with literals that follow each other joined, and each "%1" as
+/// "X". The wording table itself is left out.
+QStringList literalsInSources()
+{
+    static const QRegularExpression token(
+        R"re(//[^\n]*|/\*.*?\*/|R"([^(\s]*)\((.*?)\)\1"|'(?:[^'\\\n]|\\.){1,4}'|"((?:[^"\\\n]|\\.)*)")re",
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression placeholder("%[1-9]");
+    QStringList literals;
+    for (const char *folder : {"Brumelo_Manager", "BrumeloDiskFormatter"}) {
+        for (const auto &entry :
+             std::filesystem::recursive_directory_iterator(Path(BRUMELO_SOURCE_DIR) / folder)) {
+            const Path &file = entry.path();
+            if ((file.extension() != ".cpp" && file.extension() != ".h")
+                || file.filename() == "HostWording.cpp")
+                continue;
+            const QString code = QString::fromUtf8(readFile(file));
+            qsizetype end = -1;
+            for (const QRegularExpressionMatch &match : token.globalMatch(code)) {
+                if (!match.hasCaptured(2) && !match.hasCaptured(3))
+                    continue;
+                const QString text = (match.hasCaptured(2) ? match.captured(2) : match.captured(3))
+                                         .replace(R"(\")", "\"")
+                                         .replace(placeholder, "X");
+                if (end >= 0 && code.sliced(end, match.capturedStart() - end).trimmed().isEmpty())
+                    literals.last() += text;
+                else
+                    literals << text;
+                end = match.capturedEnd();
+            }
+        }
+    }
+    return literals;
+}
 
 TEST(Process, PassesArgumentsAsTheyAreAndKeepsTheStreamsApart)
 {
@@ -55,6 +92,51 @@ TEST(UserDefaults, AValueThatCannotBeStoredIsAnErrorAndNotInForce)
     const Setting<QString> place{"library.place"};
     EXPECT_THROW(place.set("/neu"), FileError);
     EXPECT_FALSE(place.stored());
+}
+
+TEST(HostWording, LeavesNoTextThatIsUntrueHere)
+{
+    const QStringList literals = literalsInSources();
+    ASSERT_THAT(literals, testing::IsSupersetOf({"Die gebündelten Brumelo-Systemdateien fehlen in der App.",
+                                                 "Bitte einen Ordner auswählen."}));
+
+    // What macOS leaves on a card is true on every host. The button is offered only where the host has
+    // that pane, and the word is looked for in an error, not shown.
+    static const QRegularExpression aboutTheCard("macOS(-Metadaten|-Systemordner| kann)");
+    static const QRegularExpression untrue(
+        "App-Paket|App-Bundle|App-Version|[Gg]ebündelt|macOS|Mac\\.|Finder|"
+        "Systemeinstellungen|Anmeldeobjekte");
+    ASSERT_FALSE(hostHasSettingsPane(SettingsPane::loginItems));
+    const QStringList notShown = {"Anmeldeobjekte öffnen", "Systemeinstellungen"};
+    QStringList found;
+    for (const QString &literal : literals) {
+        if (!notShown.contains(literal) && hostText(literal).remove(aboutTheCard).contains(untrue))
+            found << hostText(literal);
+    }
+    EXPECT_THAT(found, testing::IsEmpty());
+}
+
+TEST(HostWording, TellsWhereToPutWhatTheUserSupplies)
+{
+    const QString resources = toText(resourcesFolder());
+    std::filesystem::create_symlink(scratch("bin/yt-dlp"), resourcesFolder() / "yt-dlp");
+    const std::pair<QString, QString> cases[] = {
+        {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+         "FFmpeg fehlt. Installiere das Debian-Paket ffmpeg."},
+        {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.",
+         "FFmpeg fehlt. Installiere das Debian-Paket ffmpeg."},
+        {"Chromaprint fpcalc fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+         "Chromaprint fpcalc fehlt. Installiere das Debian-Paket libchromaprint-tools."},
+        {"yt-dlp fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+         "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „"
+             + toText(scratch("bin/yt-dlp")) + "“ ab; das Debian-Paket ist dafür zu alt."},
+        {"Deno fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+         "Deno fehlt. Lege Deno als ausführbare Datei „" + resources + "/deno“ ab."},
+        {"Die gebündelten Brumelo-Systemdateien fehlen in der App.",
+         "Die Brumelo-Systemdateien fehlen. Lege ihr Archiv als „" + resources + "/brumelo-sd-card.zip“ ab."},
+    };
+    for (const auto &[given, here] : cases)
+        EXPECT_EQ(hostText(given), here);
 }
 
 TEST(HostWording, SwapsOnlyWhatIsWrongHere)

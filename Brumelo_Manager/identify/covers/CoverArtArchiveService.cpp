@@ -35,7 +35,7 @@ HttpRequest requestFor(const QUrl &address, CoverArtArchiveErrorCase notWeb)
 {
     if (!isWebAddress(address))
         throw CoverArtArchiveError(notWeb);
-    return {.url = address, .headers = {{"User-Agent", userAgent}}, .timeout = 30s, .totalTimeout = 35s};
+    return {.url = address, .headers = {{"User-Agent", userAgent()}}, .timeout = 30s, .totalTimeout = 35s};
 }
 
 QString mimeTypeOf(const HttpResponse &response)

@@ -16,7 +16,7 @@ Task<Json> get(QUrl base, QByteArray target)
     co_await gate.wait();
     const HttpResponse response = co_await fetch({
         .url = base.resolved(QUrl::fromEncoded("/ws/2/" + target)),
-        .headers = {{"User-Agent", userAgent}},
+        .headers = {{"User-Agent", userAgent()}},
         .timeout = 25s,
     });
     co_return Json::parse(response.body);

@@ -7,7 +7,8 @@
 
 namespace brumelo {
 
-inline constexpr char userAgent[] = "BrumeloManager/1.0 (macOS music library manager)";
+/// How the web clients name themselves, with the host that they run on.
+QByteArray userAgent();
 
 /// Percent-encoded for a query or a form. "+" stays, and so reaches the service as a separator.
 QByteArray queryValue(const QString &text);

@@ -1,5 +1,8 @@
 #include "platform/host/HostWording.h"
 
+#include "base/Text.h"
+#include "platform/host/Locations.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -7,13 +10,28 @@ namespace brumelo {
 
 namespace {
 
+/// Where a file of the resources folder has to lie. The package links the tools that the user
+/// supplies from elsewhere, and that is where they belong.
+QString placeOf(const QString &name)
+{
+    const Path place = resourcesFolder() / name;
+    std::error_code error;
+    const Path target = std::filesystem::read_symlink(place, error);
+    return toText(error ? place : (place.parent_path() / target).lexically_normal());
+}
+
 struct Wording
 {
     QString given;
     QString here;
+    /// What fills the "%1" of `here`; asked only when `given` is found.
+    QString (*place)() = nullptr;
 };
 
-// Texts about what macOS leaves on a card are true on every host and do not belong here.
+constexpr char installFFmpeg[] = "FFmpeg fehlt. Installiere das Debian-Paket ffmpeg.";
+
+// Texts about what macOS leaves on a card are true on every host and do not belong here. The tools
+// come before the sentence for any tool.
 const Wording wordings[] = {
     {"Brumelo Manager für macOS", "Brumelo Manager für Linux"},
     {"auf diesem Mac.", "auf diesem Computer."},
@@ -30,8 +48,34 @@ const Wording wordings[] = {
      "Prüfe, ob die Karte nicht schreibgeschützt ist und dein Benutzerkonto auf ihr schreiben darf. Wirf sie nach einer Änderung aus, stecke sie erneut ein und wiederhole danach die Bereinigung."},
     {"Der Brumelo-Systemdienst muss in den Systemeinstellungen freigegeben werden. Öffne dort Anmeldeobjekte und aktiviere den Brumelo Manager.",
      "Der Brumelo-Systemdienst braucht die Freigabe eines Administrators. Versuche es erneut und bestätige die Passwortabfrage des Systems."},
+    {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", installFFmpeg},
+    {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.", installFFmpeg},
+    {"Gebündeltes FFmpeg fehlt.", installFFmpeg},
+    {"Chromaprint fpcalc fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+     "Chromaprint fpcalc fehlt. Installiere das Debian-Paket libchromaprint-tools."},
+    // Debian has no Deno, and its yt-dlp does not know the option that names it.
+    {"yt-dlp fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+     "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „%1“ ab; das Debian-Paket ist dafür zu alt.",
+     [] { return placeOf("yt-dlp"); }},
+    {"Deno fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+     "Deno fehlt. Lege Deno als ausführbare Datei „%1“ ab.", [] { return placeOf("deno"); }},
+    {" fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", " fehlt in „%1“.",
+     [] { return toText(resourcesFolder()); }},
+    {"mit dem gebündelten FFmpeg konvertiert.", "mit FFmpeg konvertiert."},
+    // The box's system files are not ours to ship: the user puts their archive in place.
+    {"Die gebündelten Brumelo-Systemdateien fehlen in der App.",
+     "Die Brumelo-Systemdateien fehlen. Lege ihr Archiv als „%1“ ab.",
+     [] { return placeOf("brumelo-sd-card.zip"); }},
+    {"Das gebündelte Brumelo-SD-Paket enthält unerwartete Dateien.",
+     "Das Archiv „%1“ enthält unerwartete Dateien. Es darf nur die Ordner sd-card/mp3 und sd-card/advert enthalten.",
+     [] { return placeOf("brumelo-sd-card.zip"); }},
+    {"Gebündelte Werkzeuge und Bibliotheken", "Werkzeuge und Bibliotheken"},
+    {"Gebündelte Brumelo-ZEV SD-Systemdateien · Lizenz", "Brumelo-ZEV SD-Systemdateien · Lizenz"},
+    {"Die App enthält das offizielle Brumelo-ZEV SD-Kartenpaket für die Systemordner mp3 und advert. Lizenztext und Herkunftshinweis sind im App-Bundle enthalten.",
+     "Die Systemordner mp3 und advert kommen aus dem Archiv „%1“, das nicht zu Brumelo Manager gehört. Für seine Lizenz gilt, was sein Anbieter angibt.",
+     [] { return placeOf("brumelo-sd-card.zip"); }},
     {"Apple-Systemframeworks", "Systembibliotheken"},
-    {"im App-Bundle enthalten", "im Programmpaket enthalten"},
+    {"(macOS music library manager)", "(Linux music library manager)"},
 };
 
 // No Linux desktop has either pane.
@@ -44,8 +88,11 @@ QUrl addressOf(SettingsPane)
 
 QString hostText(QString text)
 {
-    for (const Wording &wording : wordings)
-        text.replace(wording.given, wording.here);
+    for (const Wording &wording : wordings) {
+        if (text.contains(wording.given))
+            text.replace(wording.given,
+                         wording.place ? formatted(wording.here, wording.place()) : wording.here);
+    }
     return text;
 }
 

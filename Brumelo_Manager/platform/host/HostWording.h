@@ -4,8 +4,10 @@
 
 namespace brumelo {
 
-/// Some of our texts describe the host as a Mac. This gives `text` with each of those replaced by what
-/// is true here. Labels, buttons and prompts call it; code that paints text itself must do so too.
+/// Some of our texts describe the host as a Mac, and the program as an app bundle that carries its
+/// tools. This gives `text` with each of those replaced by what is true here. Labels, buttons and
+/// prompts call it, and so does what names the host to a web service; code that paints text itself
+/// must do so too.
 QString hostText(QString text);
 
 enum class SettingsPane { loginItems, fullDiskAccess };
