@@ -38,15 +38,16 @@ std::optional<Picture> readEmbeddedPicture(const Path &url);
 /// With a `maximumEdge`, a larger image is scaled down while it is decoded.
 QImage readCoverImage(const Path &url, std::optional<int> maximumEdge = {});
 
-/// Replaces the frames that `TrackMetadata` stands for and keeps all others. The file is swapped in
-/// one step, so it is unchanged when an `ID3MetadataError` or a `FileError` is thrown.
+/// Replaces the frames that `TrackMetadata` stands for and keeps all others, except those that are
+/// flagged to go once the tag changes. The file is swapped in one step, so it is unchanged when an
+/// `ID3MetadataError` or a `FileError` is thrown.
 void writeMetadata(const TrackMetadata &metadata, const Path &url);
 
 /// Throws `verificationFailed` unless the file reads back as a file with these tags must.
 void verifyMetadata(const TrackMetadata &expected, const Path &url);
 
-/// Makes the image the only picture of the tag. The file is unchanged when a `CoverMetadataError` or
-/// a `FileError` is thrown.
+/// Makes the image the only picture of the tag, and keeps the other frames as `writeMetadata` does.
+/// The file is unchanged when a `CoverMetadataError` or a `FileError` is thrown.
 void embedCover(const QByteArray &image, const QString &typeHint, const std::optional<Path> &url);
 
 } // namespace brumelo::ID3Tag

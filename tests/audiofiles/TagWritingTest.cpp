@@ -16,6 +16,16 @@ const QByteArray title = id3Frame("TIT2", "\3old");
 const QByteArray comment = id3Frame("COMM", QByteArray(5000, 'c'));
 const QByteArray v22Picture = id3Frame("PIC", "\0JPG\3\0image"_ba, 2);
 
+// Taggers mark a frame that describes the audio to go once the audio changes, and some frames to go
+// once the tag does. These are the same marks in ID3v2.3 and in ID3v2.4, where they stand elsewhere.
+const QByteArray length = "\0"
+                          "3000"_ba;
+const QByteArray keptLength = id3Frame("TLEN", length, 3, 0x4000);
+const QByteArray flaggedV3 = id3Frame("TLEN", length, 3, 0x4000) + id3Frame("TENC", "\0Coder"_ba, 3, 0x8000)
+                             + id3Frame("TSSE", "\0x"_ba, 3, 0xC000);
+const QByteArray flaggedV4 = id3Frame("TLEN", length, 4, 0x2000) + id3Frame("TENC", "\0Coder"_ba, 4, 0x4000)
+                             + id3Frame("TSSE", "\0x"_ba, 4, 0x6000);
+
 TEST(TagWriting, AnotherReaderSeesOurTagsAndCover)
 {
     const Path file =
@@ -36,6 +46,21 @@ TEST(TagWriting, AnotherReaderSeesOurTagsAndCover)
     EXPECT_EQ(decodedSeconds(file), seconds);
 }
 
+TEST(TagWriting, AnotherReaderSeesTheFramesThatStayAndTheSameAudio)
+{
+    const QByteArray audio = readFile(makeTone(scratch("tone.mp3"), {.options = {"-write_id3v2", "0"}}));
+    const Path file = makeFile(scratch("track.mp3"), id3Tag(flaggedV4, 4) + audio);
+    const double seconds = decodedSeconds(file);
+
+    ID3Tag::writeMetadata({.title = "Neu"}, file);
+
+    const QString description = describeAudio(file).simplified();
+    EXPECT_THAT(description, HasText("title : Neu"));
+    EXPECT_THAT(description, HasText("TLEN : 3000"));
+    EXPECT_THAT(description, testing::Not(HasText("Coder")));
+    EXPECT_EQ(decodedSeconds(file), seconds);
+}
+
 TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
 {
     const QByteArray foreignPair = id3Frame("TXXX", "\0Other\0x"_ba);
@@ -50,6 +75,8 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
         {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("CRM", "x", 2) + id3Frame("COM", "c", 2) + v22Picture,
                 2),
          id3Frame("COMM", "c") + id3Frame("APIC", picturePayload("image"))},
+        {id3Tag(flaggedV3 + id3Frame("TIT2", "\0old"_ba, 3, 0x4000)), keptLength},
+        {id3Tag(flaggedV4, 4), keptLength},
     };
     for (const auto &[oldTag, kept] : oldTagAndKeptFrames) {
         const Path file = makeFile(scratch("track.mp3"), oldTag + silentAudio());
@@ -79,6 +106,15 @@ TEST(TagWriting, RefusesWhatItWouldDamage)
         {id3Tag(title, 3, 0x80), "Flags"},
         {id3Tag(title, 3, 0x40), "Flags"},
         {id3Tag(title + id3Frame("COMM", "x", 3, 0x0080)), "Flags"},
+        // Compressed, encrypted, grouped or read only, whatever else they say.
+        {id3Tag(id3Frame("TLEN", length, 3, 0x4080)), "Flags"},
+        {id3Tag(id3Frame("TENC", length, 3, 0x8040)), "Flags"},
+        {id3Tag(id3Frame("TIT2", "\0old"_ba, 3, 0x0020)), "Flags"},
+        {id3Tag(id3Frame("TLEN", length, 3, 0x2000)), "Flags"},
+        {id3Tag(id3Frame("TLEN", length, 4, 0x2008), 4), "Flags"},
+        {id3Tag(id3Frame("TLEN", length, 4, 0x0040), 4), "Flags"},
+        {id3Tag(id3Frame("TLEN", length, 4, 0x0001), 4), "Flags"},
+        {id3Tag(id3Frame("TLEN", length, 4, 0x1000), 4), "Flags"},
     };
     for (const auto &[bytes, reason] : cases) {
         const Path file = makeFile(scratch("track.mp3"), bytes + "audio");
@@ -105,11 +141,15 @@ TEST(CoverEmbedding, ReplacesEveryOldPicture)
     const QByteArray newPicture = id3Frame("APIC", "\3image/jpeg\0\3\0"_ba + image);
     const QByteArray oldPicture = id3Frame("APIC", picturePayload("old"), 3, 0x0080);
 
-    for (const QByteArray &oldTag : {id3Tag(oldPicture + title + oldPicture + QByteArray(30, '\0'), 3, 0x20),
-                                     id3Tag(id3Frame("TT2", "\3old", 2) + v22Picture, 2)}) {
+    const std::pair<QByteArray, QByteArray> oldTagAndKeptFrames[] = {
+        {id3Tag(oldPicture + title + oldPicture + QByteArray(30, '\0'), 3, 0x20), title},
+        {id3Tag(id3Frame("TT2", "\3old", 2) + v22Picture, 2), title},
+        {id3Tag(title + flaggedV4, 4), title + keptLength},
+    };
+    for (const auto &[oldTag, kept] : oldTagAndKeptFrames) {
         const Path file = makeFile(scratch("track.mp3"), oldTag + "audio");
         ID3Tag::embedCover(image, "image/png", file);
-        EXPECT_EQ(readFile(file), id3Tag(title + newPicture) + "audio");
+        EXPECT_EQ(readFile(file), id3Tag(kept + newPicture) + "audio");
     }
 }
 
@@ -149,6 +189,7 @@ TEST(CoverEmbedding, RefusesWhatItWouldDamage)
         {id3Tag(id3Frame("TT2", "", 2), 2), "beschädigt"},
         {id3Tag(title, 3, 0x80), "Flags"},
         {id3Tag(id3Frame("COMM", "x", 3, 1)), "Flags"},
+        {id3Tag(id3Frame("TLEN", length, 4, 0x2040), 4), "Flags"},
         {id3Tag(title, 4, 0x10), "erweiterte"},
         {id3Tag(id3Frame("CRM", "x", 2), 2), "Frame CRM;"},
     };

@@ -6,6 +6,7 @@
 #include "support/platform/Sandbox.h"
 
 #include <QImageReader>
+#include <QtEndian>
 
 using namespace brumelo;
 using namespace brumelo::test;
@@ -20,18 +21,38 @@ void require(bool holds, const char *promise)
         qFatal("Broken: %s", promise);
 }
 
-/// Worked out apart from the code under test.
+// Worked out apart from the code under test.
+
+qsizetype tagEndOf(const QByteArray &file)
+{
+    qsizetype size = 0;
+    for (const char byte : file.sliced(6, 4))
+        size = size * 128 + (byte & 0x7F);
+    return 10 + size;
+}
+
 QByteArray audioOf(const QByteArray &file)
 {
     if (file.size() < 10 || !file.startsWith("ID3"))
         return file;
-    qsizetype size = 0;
-    for (const char byte : file.sliced(6, 4))
-        size = size * 128 + (byte & 0x7F);
-    require(10 + size <= file.size(), "a tag that overruns its file is refused");
-    const QByteArray rest = file.sliced(10 + size);
+    const qsizetype tagEnd = tagEndOf(file);
+    require(tagEnd <= file.size(), "a tag that overruns its file is refused");
+    const QByteArray rest = file.sliced(tagEnd);
     const bool hasFooter = file[3] == 4 && file[5] & 0x10 && rest.size() >= 10 && rest.startsWith("3DI");
     return hasFooter ? rest.sliced(10) : rest;
+}
+
+/// In the ID3v2.3 tag that a change leaves, no frame carries a flag but file alter preservation: one
+/// that was to go with the change is gone, and one whose payload needs undoing was refused.
+bool hasOnlyFileAlterFlags(const QByteArray &file)
+{
+    const qsizetype tagEnd = tagEndOf(file);
+    qsizetype offset = 10;
+    for (; offset + 10 <= tagEnd; offset += 10 + qFromBigEndian<quint32>(file.constData() + offset + 4)) {
+        if ((file[offset + 8] & ~0x40) != 0 || file[offset + 9] != 0)
+            return false;
+    }
+    return offset == tagEnd;
 }
 
 bool changeKeepingAudio(const Path &file, const QByteArray &input, const std::function<void()> &change)
@@ -47,6 +68,14 @@ bool changeKeepingAudio(const Path &file, const QByteArray &input, const std::fu
     return true;
 }
 
+bool changeTagKeepingAudio(const Path &file, const QByteArray &input, const std::function<void()> &change)
+{
+    if (!changeKeepingAudio(file, input, change))
+        return false;
+    require(hasOnlyFileAlterFlags(readFile(file)), "only frames that may stay keep their flags");
+    return true;
+}
+
 void writeSeeds(const Path &corpus)
 {
     const QByteArray picture = picturePayload(coverImage(Qt::red, {1, 1}, "PNG"), "image/png");
@@ -57,6 +86,13 @@ void writeSeeds(const Path &corpus)
                  + "audio");
     makeFile(corpus / "v4",
              id3Tag(id3Frame("TXXX", pair, 4) + id3Frame("APIC", picture, 4), 4, 0x10) + "audio");
+    const QByteArray length("\0"
+                            "3000",
+                            5);
+    makeFile(corpus / "v3-flags",
+             id3Tag(id3Frame("TLEN", length, 3, 0x4000) + id3Frame("TENC", length, 3, 0x8000)) + "audio");
+    makeFile(corpus / "v4-flags",
+             id3Tag(id3Frame("TLEN", length, 4, 0x2000) + id3Frame("TENC", length, 4, 0x4000), 4) + "audio");
 }
 
 } // namespace
@@ -82,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const char *data, std::size_t size)
     if (input.startsWith("ID3"))
         ID3Tag::readCoverImage(original);
 
-    if (changeKeepingAudio(file, input, [&] { ID3Tag::writeMetadata(written, file); }))
+    if (changeTagKeepingAudio(file, input, [&] { ID3Tag::writeMetadata(written, file); }))
         require(ID3Tag::readMetadata(file) == written, "written tags read back");
-    if (changeKeepingAudio(file, input, [&] { ID3Tag::embedCover(cover, "png", file); }))
+    if (changeTagKeepingAudio(file, input, [&] { ID3Tag::embedCover(cover, "png", file); }))
         require(!ID3Tag::readCoverImage(file).isNull(), "an embedded cover reads back");
     if (changeKeepingAudio(file, input, [&] { MP3MetadataSanitizer::stripInPlace(file); })) {
         require(!MP3MetadataSanitizer::layout(file).hasPictures(), "no picture is left");

@@ -62,9 +62,10 @@ void keepAllButPictures(TagReader &tag, const KeepFrame &keep)
             throw CoverMetadataError(invalidID3Tag);
         if (frame->isPicture())
             continue;
-        if (frame->hasFlags())
+        if (frame->hasOtherFlags())
             throw CoverMetadataError(unsupportedID3Flags);
-        keep(*kept);
+        if (!frame->goesWithChangedTag())
+            keep(*kept);
     }
 }
 

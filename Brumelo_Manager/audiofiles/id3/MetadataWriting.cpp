@@ -44,8 +44,10 @@ void keepForeignFrames(TagReader &tag, const KeepFrame &keep)
     for (auto frame = tag.nextFrame(); frame; frame = tag.nextFrame(frame->end())) {
         if (frame->isV22() && !frame->hasAcceptableID())
             return;
-        if (frame->hasFlags())
+        if (frame->hasOtherFlags())
             throw ID3MetadataError(ID3MetadataError::unsupportedID3Flags);
+        if (frame->goesWithChangedTag())
+            continue;
         if (const auto kept = converted(tag, *frame); kept && !isManaged(tag, *frame))
             keep(*kept);
     }

@@ -84,7 +84,8 @@ std::optional<Frame> TagReader::frameAt(qint64 offset)
     const QByteArray header = bytes(offset, headerSize);
     const int fieldSize = version == 2 ? 3 : 4;
     const auto size = QByteArrayView(header).sliced(fieldSize, fieldSize);
-    return Frame{header, header.first(fieldSize), offset, version == 4 ? synchsafe(size) : bigEndian(size)};
+    return Frame{header, header.first(fieldSize), offset, version == 4 ? synchsafe(size) : bigEndian(size),
+                 version};
 }
 
 std::optional<Frame> TagReader::nextFrame(qint64 offset)

@@ -43,18 +43,36 @@ struct Frame
     QByteArray id;
     qint64 offset = 0;
     qint64 size = 0;
+    int version = 0;
 
     qint64 payloadOffset() const { return offset + header.size(); }
     qint64 end() const { return payloadOffset() + size; }
 
     bool isV22() const { return id.size() == 3; }
     bool isPicture() const { return id == "APIC" || id == "PIC"; }
-    bool hasFlags() const { return !isV22() && !isZero(QByteArrayView(header).last(2)); }
+
+    /// Tag and file alter preservation: whether the frame is to go once the tag, or the audio, changes.
+    /// They leave the payload as it is, and ID3v2.2 has neither.
+    bool goesWithChangedTag() const { return statusFlags() & tagAlterFlag(); }
+    bool goesWithChangedAudio() const { return statusFlags() & fileAlterFlag(); }
+
+    /// Any other flag: read only, a compressed, encrypted, grouped or unsynchronised payload, or one
+    /// that no version defines.
+    bool hasOtherFlags() const
+    {
+        return (statusFlags() & ~(tagAlterFlag() | fileAlterFlag())) || (!isV22() && header.back() != 0);
+    }
 
     /// Padding and binary rubbish have no id.
     bool hasID() const { return isAscii(id) && !isZero(id); }
     bool hasIDBetween(char first, char last) const;
     bool hasAcceptableID() const { return hasIDBetween(' ', 'Z'); }
+
+private:
+    quint8 statusFlags() const { return isV22() ? 0 : quint8(header[8]); }
+    /// Where ID3v2.3 and ID3v2.4 have them. Other versions define none that we know.
+    quint8 tagAlterFlag() const { return version == 3 ? 0x80 : version == 4 ? 0x40 : 0; }
+    quint8 fileAlterFlag() const { return version == 3 ? 0x40 : version == 4 ? 0x20 : 0; }
 };
 
 /// Reads the pieces of a tag that are asked for, through a small window. Throws `FileError`.

@@ -12,17 +12,21 @@ namespace {
 
 constexpr qint64 largestFrameArea = 0x0FFFFFFF;
 
-QByteArray frameHeader(const QByteArray &id, qint64 payloadSize)
+constexpr char fileAlterFlag = 0x40;
+
+QByteArray frameHeader(const QByteArray &id, qint64 payloadSize, char statusFlags = 0)
 {
     QByteArray sizeAndFlags(6, '\0');
     qToBigEndian<quint32>(payloadSize, sizeAndFlags.data());
+    sizeAndFlags[4] = statusFlags;
     return id + sizeAndFlags;
 }
 
 /// Everything of the frame that is not copied from the old file.
 QByteArray leadOf(const KeptFrame &frame)
 {
-    return frameHeader(frame.id, frame.prefix.size() + frame.length) + frame.prefix;
+    const char statusFlags = frame.goesWithChangedAudio ? fileAlterFlag : 0;
+    return frameHeader(frame.id, frame.prefix.size() + frame.length, statusFlags) + frame.prefix;
 }
 
 } // namespace
@@ -33,7 +37,11 @@ std::optional<KeptFrame> converted(TagReader &tag, const Frame &frame)
     if (id.isEmpty())
         return std::nullopt;
     if (frame.id != "PIC")
-        return KeptFrame{id, frame.payloadOffset(), frame.size, {}, frame.hasAcceptableID()};
+        return KeptFrame{.id = id,
+                         .offset = frame.payloadOffset(),
+                         .length = frame.size,
+                         .hasAcceptableID = frame.hasAcceptableID(),
+                         .goesWithChangedAudio = frame.goesWithChangedAudio()};
 
     const auto prefix = apicPrefixFor(tag.payloadStart(frame, smallestPicturePayload));
     if (!prefix)

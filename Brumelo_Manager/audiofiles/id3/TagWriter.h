@@ -15,11 +15,14 @@ struct KeptFrame
     QByteArray prefix;
     /// Readers stop at an id that is not.
     bool hasAcceptableID = true;
+    /// The only flag that a kept frame can carry into ID3v2.3.
+    bool goesWithChangedAudio = false;
 };
 
 using KeepFrame = std::function<void(const KeptFrame &)>;
 
-/// The frame as ID3v2.3 has it; nothing for an ID3v2.2 frame that cannot be converted.
+/// The frame as ID3v2.3 has it; nothing for an ID3v2.2 frame that cannot be converted. Of its flags it
+/// carries file alter preservation only: the callers drop or refuse a frame with any other.
 std::optional<KeptFrame> converted(TagReader &tag, const Frame &frame);
 
 /// A whole ID3v2.3 frame.
