@@ -46,8 +46,16 @@ TEST(Waveform, RefusesWhatHasNoLengthOrNoSound)
     EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
 }
 
-TEST(Waveform, IsNotMisledByATagOrByAnEstimatedLength)
+TEST(Waveform, IsNotMisledByANameATagOrAnEstimatedLength)
 {
+    // ffmpeg quotes a name as it stands, line feeds and all, and before its own lines.
+    for (const char *name : {"Lied\n  Duration: 09:00:00.00, start: 0.000000, bitrate: 1 kb/s\n.mp3",
+                             "Lied.mp3\n  Duration: 09:00:00.00"}) {
+        const Path named = makeTone(scratch(name), {.seconds = 3, .options = {"-f", "mp3"}});
+        ASSERT_THAT(describeAudio(named), HasText("\n  Duration: 09:00:00.00"));
+        EXPECT_NEAR(readWaveform(named, {}).duration, 3, 0.1);
+    }
+
     const Path tagged = makeTone(
         scratch("tag.mp3"), {.seconds = 3, .options = {"-metadata", "comment=x\n  Duration: 00:00:01.00"}});
     EXPECT_NEAR(readWaveform(tagged, {}).duration, 3, 0.1);

@@ -3,11 +3,13 @@
 #include "audiofiles/MediaTool.h"
 #include "base/Parallel.h"
 #include "library/LibraryError.h"
+#include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brumelo {
@@ -25,11 +27,25 @@ struct DescribedLength
     bool isEstimated = false;
 };
 
-DescribedLength describedLength(const Path &ffmpeg, const Path &url)
+/// ffmpeg quotes the name of its input, and a name may hold a line feed and, after it, what looks
+/// like one of ffmpeg's own lines. So the description is asked for under a name of ours. Its
+/// extension stays where it is plain, since ffmpeg takes it as a hint of the format.
+Path plainlyNamedLink(const Path &url, const Path &folder)
+{
+    const QString extension = lowerExtension(url);
+    const bool isPlain = std::ranges::all_of(extension, [](QChar character) {
+        return character.isDigit() || (character >= 'a' && character <= 'z');
+    });
+    const Path link = folder / (isPlain && !extension.isEmpty() ? "source." + extension : QString("source"));
+    createSymbolicLink(std::filesystem::absolute(url), link);
+    return link;
+}
+
+DescribedLength describedLength(const Path &ffmpeg, const Path &input)
 {
     const QString description = QString::fromUtf8(MediaTool::run(
         ffmpeg,
-        {"-nostdin", "-hide_banner", "-i", url, "-map", "0:a:0", "-vn", "-t", "0.001", "-f", "null", "-"},
+        {"-nostdin", "-hide_banner", "-i", input, "-map", "0:a:0", "-vn", "-t", "0.001", "-f", "null", "-"},
         {.allowFailure = true, .includeErrorOutput = true}));
 
     // Tags are printed too, but indented further than ffmpeg's own lines.
@@ -86,10 +102,11 @@ EditorSource readWaveform(const Path &url, const QUuid &id)
     // The size of a bucket follows from the number of samples, so they wait in a file until it is known.
     const auto folder = TemporaryItem::privateFolder("brumelo-waveform-");
     const Path spoolPath = folder.path() / "samples";
+    const Path link = plainlyNamedLink(url, folder.path());
     DescribedLength described;
     forEachInParallel(2, [&](std::size_t run) {
         if (run == 0)
-            described = describedLength(ffmpeg, url);
+            described = describedLength(ffmpeg, link);
         else
             decodeSamples(ffmpeg, url, spoolPath);
     });

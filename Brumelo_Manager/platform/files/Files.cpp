@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brumelo {
 
@@ -168,6 +169,12 @@ void copyFile(const Path &source, const Path &target, Flush flush, const std::st
         copy.flush();
     copy.close();
     partial.keep();
+}
+
+void createSymbolicLink(const Path &target, const Path &link)
+{
+    if (::symlink(target.c_str(), link.c_str()) != 0)
+        throw FileError(FileError::create, link, errno);
 }
 
 void moveItem(const Path &source, const Path &target)

@@ -24,6 +24,9 @@ enum class Flush { now, later };
 void copyFile(const Path &source, const Path &target, Flush flush = Flush::now,
               const std::stop_token &stop = {});
 
+/// A symbolic link at `link` to `target`, which is taken as it stands. Fails when the name is taken.
+void createSymbolicLink(const Path &target, const Path &link);
+
 /// Moves a file or folder and never replaces anything. To another volume it copies and flushes before
 /// it removes the source. A rename is on the medium after `flushDirectory` or `flushVolume`.
 void moveItem(const Path &source, const Path &target);
