@@ -33,7 +33,19 @@ QString composed(const QString &text)
 
 QString foldedName(const QString &name)
 {
-    return composed(name).toCaseFolded();
+    // FAT keeps "Ende." as "Ende" and finds it by either name. A name of dots alone it refuses; that
+    // stays as it is, so that its write fails as it would.
+    QString folded = composed(name).toCaseFolded();
+    for (qsizetype end = folded.size(); end > 0;) {
+        const qsizetype start = folded.lastIndexOf(u'/', end - 1) + 1;
+        qsizetype kept = end;
+        while (kept > start && folded[kept - 1] == u'.')
+            --kept;
+        if (kept > start)
+            folded.remove(kept, end - kept);
+        end = start - 1;
+    }
+    return folded;
 }
 
 qsizetype characterCount(const QString &text)

@@ -33,7 +33,8 @@ bool isBlank(const QString &text);
 /// In NFC.
 QString composed(const QString &text);
 
-/// Equal for two names that a card's file system takes as the same: in NFC and without case.
+/// Equal for two names that a card's file system takes as the same: in NFC, without case, and without
+/// the dots at the end. Each part of a path is folded so.
 QString foldedName(const QString &name);
 
 /// These count and cut what a reader sees as characters (grapheme clusters).

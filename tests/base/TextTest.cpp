@@ -30,6 +30,22 @@ TEST(Text, SortsLikeAFileManager)
     EXPECT_THAT(names, testing::ElementsAre("Äpfel", "Profil 1", "profil 2", "Profil 10", "Zebra"));
 }
 
+TEST(Text, FoldsNamesAsACardComparesThem)
+{
+    const std::pair<QString, QString> names[] = {
+        {"Ba\u0308R.MP3", "b\u00e4r.mp3"},
+        {"Ende.", "ende"},
+        {"02/Ende..", "02/ende"},
+        {"Ordner./A.b.", "ordner/a.b"},
+        {"...", "..."},
+        {"01/./x", "01/./x"},
+        {"Ende ", "ende "},
+        {".hidden", ".hidden"},
+    };
+    for (const auto &[name, folded] : names)
+        EXPECT_EQ(foldedName(name), folded) << name.toStdString();
+}
+
 TEST(Text, ParsesStrictly)
 {
     EXPECT_EQ(parseInteger(u"+05"), 5);

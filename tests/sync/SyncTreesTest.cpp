@@ -151,6 +151,20 @@ TEST_F(SyncTrees, SpellingsOfOneNameNeverBecomeTwins)
     EXPECT_THAT(errorOf([&] { preview(); }), HasText("unterscheiden sich nur in der Schreibweise"));
 }
 
+// FAT keeps "Ende." as "Ende"; the real file system's part is in tests/system.
+TEST_F(SyncTrees, NamesEndingInADotAreTakenAsTheCardKeepsThem)
+{
+    makeDated(local / "02/Ende.", "same", 0);
+    makeDated(card / "02/Ende", "same", 0);
+    makeFile(local / "H\u00f6rspiel./a", "new version");
+    makeFile(card / "H\u00f6rspiel/a", "old");
+    makeFile(local / "03/...");
+    EXPECT_THAT(changes(), ElementsAre("~H\u00f6rspiel./a", "+03/", "+03/..."));
+
+    makeFile(local / "02/Ende");
+    EXPECT_THAT(errorOf([&] { preview(); }), HasText("„02/Ende“ und „02/Ende.“ unterscheiden sich nur"));
+}
+
 TEST_F(SyncTrees, RecoveryNeverReplacesWhatTheProfileHas)
 {
     makeFile(local / "05");

@@ -57,6 +57,31 @@ TEST_F(RealSync, ASyncedCardIsKnownAsEqualWithoutReadingItsTracks)
     EXPECT_EQ(library->activeProfile()->boundVolumeUUID, card.volumeUUID.value());
 }
 
+TEST_F(RealSync, NamesThatFATShortensAreSyncedOnce)
+{
+    asRoot("umount " + partition);
+    makeFileSystem(partition, "mkfs.fat -F 32 -n KARTE");
+    card = mountAsUser(partition);
+    makeFile(content / "02/Ende.", "Schluss");
+    makeFile(content / "H\u00f6rspiel../Teil 1.", "eins");
+    sync();
+    EXPECT_THAT(treeOf(card.url),
+                ElementsAre("02/", "02/Ende", "H\u00f6rspiel/", "H\u00f6rspiel/Teil 1", "advert/", "mp3/"));
+
+    asRoot("umount " + partition + " && fsck.fat -n " + partition);
+    card = mountAsUser(partition);
+    EXPECT_THAT(await(previewSync(*library, library->activeProfileID().value(), card)).changes, IsEmpty());
+
+    // A changed version takes the place of the one there. FAT refuses a blank at the end outright.
+    makeFile(content / "02/Ende.", "Schluss, neu");
+    makeFile(content / "02/Ende ", "x");
+    EXPECT_EQ(
+        errorOf([&] { sync(); }),
+        "„Ende “ konnte nicht gesichert werden. Der Name oder Vorgang ist an diesem Ort nicht zulässig.");
+    EXPECT_THAT(treeOf(card.url / "02"), ElementsAre("Ende"));
+    EXPECT_EQ(readFile(card.url / "02/Ende"), "Schluss, neu");
+}
+
 TEST_F(RealSync, AFullCardIsReportedAndKeepsTheOldTrack)
 {
     std::filesystem::resize_file(makeFile(content / "01/001.mp3"), card.totalCapacity.value() + 1);

@@ -19,7 +19,7 @@ struct SyncFileEntry
     qint64 modifiedTimeBucket = 0;
 };
 
-/// The entries of one tree by their `foldedName`, since a card ignores case and Unicode form.
+/// The entries of one tree by their `foldedName`, since a card ignores case, Unicode form and final dots.
 using SyncIndex = std::unordered_map<QString, SyncFileEntry>;
 
 enum class SyncSide { profile, card };
