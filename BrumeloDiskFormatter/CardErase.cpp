@@ -1,6 +1,7 @@
 #include "CardErase.h"
 
 #include "FormatError.h"
+#include "MountTable.h"
 #include "UDisks.h"
 
 #include <QDeadlineTimer>
@@ -96,6 +97,9 @@ Block mounted(const QString &partitionPath, const QString &uuid, const Caller &c
 ErasedCard formatVolume(const QString &volumePath, const QString &expectedUUID, const Caller &caller)
 {
     const Target target = targetForErasing(udisks::disks(), volumePath, expectedUUID);
+    // The user chose a volume, not a folder of one that is mounted a second time.
+    if (!isVolumeRootAt(volumePath))
+        throw FormatError{FormatError::invalidTarget};
     unmountAll(target.disk, target.volume);
 
     // Unmounting can take long enough for the card to be swapped.

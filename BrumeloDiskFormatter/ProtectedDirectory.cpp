@@ -1,6 +1,7 @@
 #include "ProtectedDirectory.h"
 
 #include "FormatError.h"
+#include "MountTable.h"
 #include "UDisks.h"
 
 #include <QDir>
@@ -78,11 +79,14 @@ void removeEntry(int parent, const char *name)
         throw fileSystemError(errno);
 }
 
+// A folder of the card that is mounted elsewhere as well belongs to the same device, but its
+// protected folder is no system's.
 Directory openVolume(const QString &path, const Block &volume)
 {
     Directory root = openDirectory(AT_FDCWD, qUtf8Printable(QDir::cleanPath(path)));
     struct stat status;
-    if (!root || ::fstat(::dirfd(root.get()), &status) != 0 || status.st_dev != volume.number)
+    if (!root || ::fstat(::dirfd(root.get()), &status) != 0 || status.st_dev != volume.number
+        || !isVolumeRoot(::dirfd(root.get()), path))
         throw FormatError{FormatError::cleanupInvalidTarget};
     return root;
 }

@@ -89,6 +89,10 @@ TEST_F(RealFormatter, RefusesWhatIsNotTheChosenCard)
     partitionAsBought(largeDisk, "GROSS");
     const BrumeloMountedVolume large = withContents(mountAsUser(largeDisk + '1'));
     std::filesystem::create_symlink(card.url, scratch("link"));
+    // Mounted by the administrator; the kernel lists it as a mount of the card's volume.
+    asRoot(formatted("mkdir -p %1/01/.Spotlight-V100 && echo kept >%1/01/.Spotlight-V100/index && "
+                     "mount --mkdir --bind %1/01 /media/folder",
+                     card.url));
 
     const auto at = [&](const Path &path) {
         return BrumeloMountedVolume{.url = path, .volumeUUID = card.volumeUUID};
@@ -102,6 +106,7 @@ TEST_F(RealFormatter, RefusesWhatIsNotTheChosenCard)
         {at(card.url / ".Spotlight-V100"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
         {at(scratch("link")), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
         {at("/dev/ubda1"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
+        {at("/media/folder"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
     };
     for (const auto &[volume, erasing, removing] : refusals) {
         EXPECT_THAT(formatError(volume), HasText(erasing)) << volume.url;
@@ -118,6 +123,7 @@ TEST_F(RealFormatter, RefusesWhatIsNotTheChosenCard)
 
     for (const BrumeloMountedVolume &volume : {card, internal, large})
         expectUntouched(volume);
+    EXPECT_EQ(readFile(card.url / "01/.Spotlight-V100/index"), "kept\n");
 }
 
 TEST_F(RealFormatter, RefusesACardThatIsInUse)
