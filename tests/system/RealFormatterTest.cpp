@@ -165,6 +165,33 @@ TEST_F(RealFormatter, RefusesWithoutAnAdministratorsApproval)
     expectUntouched(card);
 }
 
+TEST_F(RealFormatter, RefusesAnotherUserWhomPolkitDenies)
+{
+    const BrumeloMountedVolume card = insertCard();
+
+    // Logged in elsewhere: outside the parent's session.
+    const QString output = asRoot(formatted(
+        "echo $$ >/sys/fs/cgroup/cgroup.procs; exec setpriv --reuid=neighbour --regid=neighbour --clear-groups env -i HOME=/tmp CARD=%1 UUID=%2 "
+        "/run/build/bin/system_tests --gtest_filter=RealFormatterOfAnotherUser.*",
+        toText(card.url), *card.volumeUUID));
+
+    EXPECT_THAT(output, HasText("[  PASSED  ] 1 test."));
+    expectUntouched(card);
+}
+
+/// The other user's side of the test above, which starts it.
+TEST(RealFormatterOfAnotherUser, AsksForBothOperations)
+{
+    if (qEnvironmentVariableIsEmpty("CARD"))
+        GTEST_SKIP() << "RealFormatter.RefusesAnotherUserWhomPolkitDenies starts this as another user.";
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    const BrumeloMountedVolume card{.url = toPath(qEnvironmentVariable("CARD")),
+                                    .volumeUUID = qEnvironmentVariable("UUID")};
+
+    EXPECT_THAT(formatError(card), HasText("in den Systemeinstellungen freigegeben"));
+    EXPECT_THAT(removalError(card), HasText("in den Systemeinstellungen freigegeben"));
+}
+
 TEST_F(RealFormatter, RemovesAProtectedFolderAndNothingBeyondIt)
 {
     partitionAsBought(cardDisk);
