@@ -20,6 +20,7 @@ AppModel::AppModel(LibraryModel &library, CardModel &cards) : m_library(library)
     if (isSetUp)
         onboardingCompleted.remember(true);
     m_isOnboardingPresented = !onboardingCompleted.get();
+    connect(&library, &LibraryModel::leftoversRecovered, this, &AppModel::setStatus);
 }
 
 void AppModel::setSection(Section section)

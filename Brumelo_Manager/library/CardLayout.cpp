@@ -49,20 +49,24 @@ bool isTrackFileName(const QString &name)
     return name.size() == 7 && beginsWithDigits(name, 3) && name.endsWith(u".mp3", Qt::CaseInsensitive);
 }
 
-Paths listTrackFiles(const Path &folder)
+Paths listTrackFiles(const Path &folder, std::vector<DirectoryEntry> *hidden)
 {
     // For three digits, the listing's order of bytes is the order of the numbers.
     Paths tracks;
     for (DirectoryEntry &entry : listDirectory(folder)) {
         if (isTrackFileName(entry.name) && isFile(entry))
             tracks.push_back(std::move(entry.path));
+        else if (hidden && entry.isHidden())
+            hidden->push_back(std::move(entry));
     }
     return tracks;
 }
 
-Paths listMP3Files(const Path &folder)
+Paths listMP3Files(const Path &folder, std::vector<DirectoryEntry> *hidden)
 {
     auto entries = listDirectory(folder);
+    if (hidden)
+        std::ranges::copy_if(entries, std::back_inserter(*hidden), &DirectoryEntry::isHidden);
     std::erase_if(entries, [](const DirectoryEntry &entry) {
         return entry.isHidden() || !entry.name.endsWith(u".mp3", Qt::CaseInsensitive) || !isFile(entry);
     });

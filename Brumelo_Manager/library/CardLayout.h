@@ -23,10 +23,11 @@ QString trackFileName(std::size_t position);
 /// Three digits and ".mp3" in any case.
 bool isTrackFileName(const QString &name);
 
-/// The tracks of a numbered folder, in order. A folder named like a track is none.
-Paths listTrackFiles(const Path &folder);
+/// The tracks of a numbered folder, in order. A folder named like a track is none. The hidden entries
+/// go to `hidden`, when given.
+Paths listTrackFiles(const Path &folder, std::vector<DirectoryEntry> *hidden = nullptr);
 
 /// The MP3 files of a system folder or the archive, in natural order.
-Paths listMP3Files(const Path &folder);
+Paths listMP3Files(const Path &folder, std::vector<DirectoryEntry> *hidden = nullptr);
 
 } // namespace brumelo

@@ -166,6 +166,8 @@ void LibraryModel::applySnapshot(ScanResult result)
     setContents(std::move(result.snapshot));
     setScanProgress("Einlesen abgeschlossen");
     setScanState({.sizeBytes = totalSize(contents())});
+    if (!result.recovered.empty())
+        emit leftoversRecovered(recoveryText(result.recovered));
     refreshVolumeCapacities().detach();
 }
 

@@ -126,6 +126,10 @@ public:
     Task<> ejectCard();
 
 signals:
+    /// A scan brought back tracks that a crash had left in working folders; the text says how many and
+    /// where.
+    void leftoversRecovered(const QString &text);
+
     /// A command that renames or removes tracks was called, and `isRearranging` holds. What is written
     /// in answer, such as the text of an open cell editor, takes its turn before that command.
     void aboutToRearrange();

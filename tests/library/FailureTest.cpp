@@ -85,8 +85,9 @@ protected:
         std::filesystem::copy(source, target, std::filesystem::copy_options::recursive);
     }
 
-    /// Runs the command on a fresh library; the operations from `first` to `last` fail.
-    Outcome runFailing(int first, int last)
+    /// Runs the command on a fresh library; the operations from `first` to `last` fail. With `isKilled`,
+    /// the library then does nothing more, as if the program had ended there.
+    Outcome runFailing(int first, int last, bool isKilled = false)
     {
         removeItem(profileFolder);
         removeQuietly(trashedFiles().parent_path());
@@ -102,7 +103,33 @@ protected:
         const FailingFileSystem failing(
             [&](const Path &) { return ++count >= first && count <= last ? EIO : 0; });
         const bool hasFailed = failureOf(command().start(library)) != "(no error)";
+        if (isKilled)
+            waitUntilIdle(library);
         return {count, hasFailed};
+    }
+
+    /// The content of every track that a library that is opened now shows.
+    static std::vector<QByteArray> visibleAudio()
+    {
+        LibraryModel restarted;
+        waitUntilIdle(restarted);
+        std::vector<QByteArray> audio;
+        forEachTrack({restarted.folders(), {}, restarted.unassignedTracks(), restarted.unassignedFolders()},
+                     [&](const MusicTrack &track) { audio.push_back(readFile(track.url)); });
+        return audio;
+    }
+
+    /// The working items in the profile's contents and archive.
+    QStringList workingItems() const
+    {
+        QStringList found;
+        for (const Path &folder : {root(), archive}) {
+            for (const QString &name : treeOf(folder)) {
+                if (name.contains(".brumelo-") && !name.endsWith(".brumelo-manager.json"))
+                    found << name;
+            }
+        }
+        return found;
     }
 
     /// The MP3 files below `folder`, hidden ones too.
@@ -147,13 +174,29 @@ TEST_P(EachOperationFails, AndNoAudioIsLost)
             SCOPED_TRACE(testing::Message() << "operations " << operation << " to " << last);
             const bool hasFailed = runFailing(operation, last).hasFailed;
             const Layout present = layout();
-            for (const auto &[name, audio] : original)
-                EXPECT_THAT(present, testing::Contains(testing::Pair(testing::_, audio))) << name;
             if (!hasFailed)
                 EXPECT_EQ(layoutOf(root()), wanted);
             else if (command().isUndone && last == operation)
                 EXPECT_EQ(present, original);
+            const std::vector<QByteArray> visible = visibleAudio();
+            for (const auto &[name, audio] : original)
+                EXPECT_THAT(visible, testing::Contains(audio)) << name;
         }
+    }
+}
+
+TEST_P(EachOperationFails, AndAfterAKillTheNextScanShowsEveryTrack)
+{
+    const Layout original = layout();
+    const int operationCount = runFailing(0, 0).operationCount;
+
+    for (int operation = 1; operation <= operationCount; ++operation) {
+        SCOPED_TRACE(testing::Message() << "killed at operation " << operation);
+        runFailing(operation, INT_MAX, true);
+        const std::vector<QByteArray> visible = visibleAudio();
+        for (const auto &[name, audio] : original)
+            EXPECT_THAT(visible, testing::Contains(audio)) << name;
+        EXPECT_THAT(workingItems(), IsEmpty());
     }
 }
 

@@ -23,11 +23,15 @@ void prepareImportSource(const Path &source, const Path &prepared, const Encoder
 /// The user knows the file by the name that they chose, not by that of its copy or conversion.
 void copyImportFile(const Path &source, const Path &file, const Path &target)
 {
-    try {
-        copyFile(file, target);
-    } catch (const FileError &error) {
-        throw FileError(error.action(), source, error.code());
-    }
+    naming(source, [&] { copyFile(file, target); });
+}
+
+/// Under a working name until it is whole, so that a crash leaves no track cut short.
+void stageImportFile(const Path &source, const Path &file, const Path &target)
+{
+    const TemporaryItem partial(workingPath(target.parent_path(), ".brumelo-import-", ".partial"));
+    copyImportFile(source, file, partial.path());
+    naming(source, [&] { moveItem(partial.path(), target); });
 }
 
 } // namespace
@@ -61,9 +65,9 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
 
     // Copied before the gaps are closed, since a source may be one of this folder's own tracks.
     const TemporaryItem staging(workingPath(folder, ".brumelo-import-"));
-    createDirectory(staging.path());
+    naming(sources.empty() ? folder : sources.front(), [&] { createDirectory(staging.path()); });
     for (std::size_t index = 0; index < files.size(); ++index)
-        copyImportFile(sources[index], files[index], staging.path() / trackFileName(index));
+        stageImportFile(sources[index], files[index], staging.path() / trackFileName(index));
 
     const auto first = normalizeFolderTracks(folder, catalog);
     Paths targets;
@@ -73,8 +77,10 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
     catalog.removeRecords(targets);
 
     for (std::size_t index = 0; index < files.size(); ++index)
-        moveItem(staging.path() / trackFileName(index), targets[index]);
-    removeItem(staging.path());
+        naming(sources[index], [&] { moveItem(staging.path() / trackFileName(index), targets[index]); });
+    // Every track is in place: an empty staging folder left behind is no failure, and the next scan
+    // removes it.
+    removeQuietly(staging.path());
     flushDirectory(folder);
 }
 

@@ -21,19 +21,22 @@ void moveBack(const RecordMoves &done, const Path &staging)
 
 void moveThroughStaging(const RecordMoves &moves, const Path &staging, const ProfileCatalog &catalog)
 {
+    const WorkingItemClaim claim(staging);
     RecordMoves done;
-    const auto move = [&](const Path &from, const Path &to) {
-        moveItem(from, to);
+    // The user knows each file by its own name, never by the staging folder's.
+    const auto move = [&](const Path &from, const Path &to, const Path &track) {
+        naming(track, [&] { moveItem(from, to); });
         done.push_back({from, to});
     };
 
-    createDirectory(staging);
+    const Path first = moves.empty() ? staging.parent_path() : moves.front().from;
+    naming(first, [&] { createDirectory(staging); });
     try {
         for (std::size_t index = 0; index < moves.size(); ++index)
-            move(moves[index].from, staging / trackFileName(index));
+            move(moves[index].from, staging / trackFileName(index), moves[index].from);
         for (std::size_t index = 0; index < moves.size(); ++index)
-            move(staging / trackFileName(index), moves[index].to);
-        removeItem(staging);
+            move(staging / trackFileName(index), moves[index].to, moves[index].from);
+        naming(first, [&] { removeItem(staging); });
         if (!moves.empty())
             flushDirectory(moves.front().to.parent_path());
         catalog.moveRecords(moves);

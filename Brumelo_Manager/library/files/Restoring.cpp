@@ -108,6 +108,7 @@ bool restoreCollection(const RestoreRequest &request)
     const Paths tracks = urlsOf(request.collection.tracks);
     const TemporaryItem staging(workingPath(request.profile.contents, ".brumelo-restore-"));
     const Path setAside = workingPath(request.profile.contents, ".brumelo-restore-empty-");
+    const WorkingItemClaim claim(setAside);
     stageRestoreCopies(staging.path(), tracks);
 
     Rollback rollback;

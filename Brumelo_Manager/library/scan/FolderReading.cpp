@@ -22,9 +22,16 @@ struct Batch
 
 void listTracks(ScannedFolder &folder)
 {
-    Paths urls = folder.number ? listTrackFiles(folder.url) : listMP3Files(folder.url);
+    std::vector<DirectoryEntry> hidden;
+    Paths urls = folder.number ? listTrackFiles(folder.url, &hidden) : listMP3Files(folder.url, &hidden);
+    folder.leftovers.clear();
+    for (DirectoryEntry &entry : hidden) {
+        if (isWorkingName(entry.name))
+            folder.leftovers.push_back({std::move(entry.path), entry.kind, folder.number});
+    }
+    folder.tracks.clear();
     folder.tracks.resize(urls.size());
-    folder.mayHavePicture.resize(urls.size());
+    folder.mayHavePicture.assign(urls.size(), 0);
     for (std::size_t index = 0; index < urls.size(); ++index)
         folder.tracks[index].url = std::move(urls[index]);
 }
@@ -77,14 +84,17 @@ QDateTime newestDate(const ScannedFolder &folder)
 
 } // namespace
 
-void loadFolderTracks(std::vector<ScannedFolder> &folders, const ProgressSink &progress,
-                      const std::stop_token &stop)
+void listFolderTracks(std::vector<ScannedFolder> &folders, const std::stop_token &stop)
 {
     forEachInParallel(folders.size(), [&](std::size_t index) {
         throwIfStopped(stop);
         listTracks(folders[index]);
     });
+}
 
+void loadFolderTracks(std::vector<ScannedFolder> &folders, const ProgressSink &progress,
+                      const std::stop_token &stop)
+{
     const std::vector<Batch> batches = batchesOf(folders);
     const auto readBatch = [&](std::size_t index) {
         throwIfStopped(stop);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/LibraryRecords.h"
+#include "library/files/Leftovers.h"
 #include "library/transfer/ProgressReporter.h"
 
 #include <stop_token>
@@ -17,10 +18,15 @@ struct ScannedFolder
     /// For each track, whether its tag may hold a picture. No `bool`, since threads write side by side.
     std::vector<char> mayHavePicture = {};
     QDateTime modifiedAt = {};
+    /// The working items among its entries.
+    std::vector<Leftover> leftovers = {};
 };
 
-/// Fills in the tracks and the date of each folder, on all cores. Progress is reported on the calling
-/// thread, in the order of the folders. Throws when a folder cannot be listed.
+/// Lists the tracks of each folder, on all cores. Throws when a folder cannot be listed.
+void listFolderTracks(std::vector<ScannedFolder> &folders, const std::stop_token &stop);
+
+/// Then fills in their tags and the date of each folder. Progress is reported on the calling thread,
+/// in the order of the folders.
 void loadFolderTracks(std::vector<ScannedFolder> &folders, const ProgressSink &progress,
                       const std::stop_token &stop);
 

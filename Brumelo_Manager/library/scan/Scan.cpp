@@ -14,32 +14,64 @@ namespace {
 
 using ScannedFolders = std::vector<ScannedFolder>;
 
-/// The numbered folders in their order, then the system folders.
-ScannedFolders readCardFolders(const Path &root, const ProgressSink &progress, const std::stop_token &stop)
+/// The numbered folders in their order, then the system folders, with their tracks listed.
+ScannedFolders listCardFolders(const Path &root, std::vector<Leftover> &leftovers,
+                               const std::stop_token &stop)
 {
     ScannedFolders folders;
     for (const DirectoryEntry &entry : listDirectory(root)) {
         if (const auto number = folderNumberOf(entry.name); number && entry.kind == FileKind::directory)
             folders.push_back({number, entry.path});
+        else if (isWorkingName(entry.name))
+            leftovers.push_back({entry.path, entry.kind, std::nullopt});
     }
     for (const char *name : systemFolderNames) {
         if (const Path url = childIgnoringCase(root, name); itemExists(url))
             folders.push_back({std::nullopt, url});
     }
-    loadFolderTracks(folders, progress, stop);
+    listFolderTracks(folders, stop);
     return folders;
 }
 
 /// The archive folder itself, then its collections.
-ScannedFolders readArchive(const Path &archive, const ProgressSink &progress, const std::stop_token &stop)
+ScannedFolders listArchive(const Path &archive, const std::stop_token &stop)
 {
     ScannedFolders folders{{std::nullopt, archive}};
     for (const DirectoryEntry &entry : listDirectory(archive)) {
         if (entry.kind == FileKind::directory && !entry.isHidden())
             folders.push_back({std::nullopt, entry.path});
     }
-    loadFolderTracks(folders, progress, stop);
+    listFolderTracks(folders, stop);
     return folders;
+}
+
+void collectLeftovers(ScannedFolders &folders, std::vector<Leftover> &leftovers)
+{
+    for (ScannedFolder &folder : folders)
+        std::ranges::move(std::exchange(folder.leftovers, {}), std::back_inserter(leftovers));
+}
+
+/// What the listings found, before the tags are read.
+struct Listing
+{
+    ScannedFolders card;
+    ScannedFolders archive;
+    std::optional<QString> archiveMessage;
+    std::vector<Leftover> leftovers;
+};
+
+Listing listAll(const Path &root, const std::optional<CatalogFolders> &profile, const std::stop_token &stop)
+{
+    Listing listing;
+    listing.card = listCardFolders(root, listing.leftovers, stop);
+    collectLeftovers(listing.card, listing.leftovers);
+    if (profile && itemExists(profile->archive)) {
+        listing.archiveMessage = attempt([&] {
+            listing.archive = listArchive(profile->archive, stop);
+            collectLeftovers(listing.archive, listing.leftovers);
+        });
+    }
+    return listing;
 }
 
 void adopt(MusicTrack &track, CatalogTrack reconciled)
@@ -112,17 +144,28 @@ ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &p
                         const ProgressSink &progress, const std::stop_token &stop)
 {
     ScanResult result;
-    ScannedFolders card = readCardFolders(root, progress, stop);
-    ScannedFolders archive;
+    Listing listing = listAll(root, profile, stop);
+    if (!listing.leftovers.empty()) {
+        // Only after a crash, so a card without leftovers is read no more than before.
+        const auto archive = profile && !listing.archiveMessage && itemExists(profile->archive)
+                                 ? std::optional(profile->archive)
+                                 : std::nullopt;
+        result.recovered = recoverLeftovers(listing.leftovers, root, archive);
+        listing = listAll(root, profile, stop);
+    }
+    loadFolderTracks(listing.card, progress, stop);
+    if (!listing.archiveMessage)
+        listing.archiveMessage = attempt([&] { loadFolderTracks(listing.archive, progress, stop); });
+    if (listing.archiveMessage)
+        listing.archive.clear();
+    result.archiveMessage = std::move(listing.archiveMessage);
     if (profile) {
-        if (itemExists(profile->archive))
-            result.archiveMessage = attempt([&] { archive = readArchive(profile->archive, progress, stop); });
         throwIfStopped(stop);
         progress("Lade lokale Metadaten und Cover…");
-        reconcile(card, archive, *profile, stop);
+        reconcile(listing.card, listing.archive, *profile, stop);
     }
-    addCardFolders(result.snapshot, std::move(card), readFolderNames(root));
-    addArchiveFolders(result.snapshot, std::move(archive));
+    addCardFolders(result.snapshot, std::move(listing.card), readFolderNames(root));
+    addArchiveFolders(result.snapshot, std::move(listing.archive));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "audiofiles/LocalMetadataStore.h"
 #include "library/LibraryRecords.h"
+#include "library/files/Leftovers.h"
 #include "library/transfer/ProgressReporter.h"
 
 namespace brumelo {
@@ -11,6 +12,8 @@ struct ScanResult
     LibrarySnapshot snapshot;
     /// Why the archive could not be read; its lists are empty then.
     std::optional<QString> archiveMessage;
+    /// What came back from the working folders of operations that a crash cut short.
+    std::vector<RecoveredTracks> recovered;
 };
 
 /// Reads a card or a profile's contents. With a profile, also reads its archive where that exists, and

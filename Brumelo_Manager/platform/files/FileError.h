@@ -26,4 +26,16 @@ private:
     int m_code;
 };
 
+/// Runs `step`, and makes a file error of it name `file`: the one that the user knows, where the step
+/// works on a working copy or name.
+template <typename Step>
+void naming(const Path &file, Step step)
+{
+    try {
+        step();
+    } catch (const FileError &error) {
+        throw FileError(error.action(), file, error.code());
+    }
+}
+
 } // namespace brumelo

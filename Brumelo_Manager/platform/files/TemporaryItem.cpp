@@ -4,6 +4,9 @@
 #include "platform/files/Files.h"
 #include "platform/host/Locations.h"
 
+#include <mutex>
+#include <set>
+
 namespace brumelo {
 
 Path workingPath(const Path &folder, const QString &prefix, const QString &suffix)
@@ -11,8 +14,40 @@ Path workingPath(const Path &folder, const QString &prefix, const QString &suffi
     return folder / QString(prefix + newUuidText() + suffix);
 }
 
+namespace {
+
+std::mutex claimsLock;
+std::multiset<Path> claims;
+
+} // namespace
+
+WorkingItemClaim::WorkingItemClaim(Path path) : m_path(std::move(path))
+{
+    const std::scoped_lock lock(claimsLock);
+    claims.insert(m_path);
+}
+
+WorkingItemClaim::~WorkingItemClaim()
+{
+    const std::scoped_lock lock(claimsLock);
+    claims.erase(claims.find(m_path));
+}
+
+bool WorkingItemClaim::isClaimed(const Path &path)
+{
+    const std::scoped_lock lock(claimsLock);
+    return claims.contains(path);
+}
+
+TemporaryItem::TemporaryItem(Path path)
+    : m_path(std::move(path)), m_claim(std::make_unique<WorkingItemClaim>(m_path))
+{
+}
+
 TemporaryItem::TemporaryItem(TemporaryItem &&other) noexcept
-    : m_path(std::move(other.m_path)), m_isKept(std::exchange(other.m_isKept, true))
+    : m_path(std::move(other.m_path)),
+      m_isKept(std::exchange(other.m_isKept, true)),
+      m_claim(std::move(other.m_claim))
 {
 }
 

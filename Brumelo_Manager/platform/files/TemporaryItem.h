@@ -2,10 +2,28 @@
 
 #include "base/Path.h"
 
+#include <memory>
+
 namespace brumelo {
 
 /// `folder / (prefix + a new UUID + suffix)`, the form of all our working names.
 Path workingPath(const Path &folder, const QString &prefix, const QString &suffix = {});
+
+/// Marks a working item as in use by an operation of this process while it lives, so that the scan,
+/// which brings back what a crash left behind, passes over it.
+class WorkingItemClaim
+{
+public:
+    explicit WorkingItemClaim(Path path);
+    ~WorkingItemClaim();
+    Q_DISABLE_COPY_MOVE(WorkingItemClaim)
+
+    /// Whether a claim on this path lives, on any thread.
+    static bool isClaimed(const Path &path);
+
+private:
+    Path m_path;
+};
 
 /// Removes what lies at its path when it goes out of scope. Never put the only copy of a user's file
 /// into one.
@@ -13,7 +31,7 @@ class TemporaryItem
 {
 public:
     /// Creates nothing.
-    explicit TemporaryItem(Path path) : m_path(std::move(path)) {}
+    explicit TemporaryItem(Path path);
     TemporaryItem(TemporaryItem &&other) noexcept;
     ~TemporaryItem();
 
@@ -26,6 +44,7 @@ public:
 private:
     Path m_path;
     bool m_isKept = false;
+    std::unique_ptr<WorkingItemClaim> m_claim;
 };
 
 } // namespace brumelo

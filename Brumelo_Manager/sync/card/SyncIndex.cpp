@@ -5,6 +5,7 @@
 #include "base/Parallel.h"
 #include "base/Text.h"
 #include "library/LibraryError.h"
+#include "library/files/Leftovers.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/FileInfo.h"
 #include "sync/card/SyncError.h"
@@ -39,6 +40,10 @@ void collect(const DirectoryEntry &entry, const QString &path, SyncSide side, Ke
     throwIfStopped(stop);
     const bool isFolder = entry.kind == FileKind::directory;
     if (isSystemMetadata(entry.name) || (!isFolder && path == u".brumelo-manager.json"))
+        return;
+    // What an operation has on its way in the profile never goes onto the card. On the card, a sync's
+    // own leftovers are indexed, so that the next sync removes them.
+    if (side == SyncSide::profile && isWorkingName(entry.name))
         return;
     if (entry.kind == FileKind::symbolicLink)
         throw LibraryError(LibraryError::symbolicLink, entry.name);

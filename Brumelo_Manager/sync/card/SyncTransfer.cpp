@@ -5,6 +5,7 @@
 #include "base/Async.h"
 #include "base/Text.h"
 #include "library/LibraryError.h"
+#include "library/files/Leftovers.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
@@ -278,6 +279,9 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     int addedCount = 0;
     for (const QString &path : files) {
         throwIfStopped(stop);
+        // A copy that a sync left unfinished on the card is no file of the user's.
+        if (const QString name = path.section(u'/', -1); isWorkingName(name) && holdsNoUserData(name))
+            continue;
         if (!isUnderAnyPath(path, blocked)
             && addToProfile(card.syncRelativeURL(path), local.syncRelativeURL(path), stop))
             progress(formatted("Ergänze %1 (%2 von %3)…", path, ++addedCount, files.size()));

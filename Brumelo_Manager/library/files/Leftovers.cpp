@@ -1,0 +1,198 @@
+#include "library/files/Leftovers.h"
+
+#include "base/Text.h"
+#include "library/CardLayout.h"
+#include "library/files/ArchiveNames.h"
+#include "library/files/Attempt.h"
+#include "library/files/FolderFiles.h"
+#include "library/files/FolderNames.h"
+#include "library/transfer/SystemMetadata.h"
+#include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+constexpr auto workingPrefix = ".brumelo-";
+
+/// The MP3 files of a working folder, in the order of their names.
+Paths audioFilesOf(const Path &folder)
+{
+    Paths files;
+    for (const DirectoryEntry &entry : listDirectory(folder)) {
+        if (entry.kind == FileKind::regular && !entry.isHidden() && lowerExtension(entry.path) == u"mp3")
+            files.push_back(entry.path);
+    }
+    return files;
+}
+
+bool isDisposable(const DirectoryEntry &entry)
+{
+    return isSystemMetadata(entry.name) || (isWorkingName(entry.name) && holdsNoUserData(entry.name));
+}
+
+int highestTrackNumber(const Path &folder)
+{
+    int highest = 0;
+    for (const Path &track : listTrackFiles(folder))
+        highest = std::max(highest, fileName(track).left(3).toInt());
+    return highest;
+}
+
+/// Brings back the files of one place, and counts them for the status line.
+class Recovery
+{
+public:
+    Recovery(Path root, std::optional<Path> archive) : m_root(std::move(root)), m_archive(std::move(archive))
+    {
+    }
+
+    void recover(const Leftover &leftover)
+    {
+        if (WorkingItemClaim::isClaimed(leftover.path) || isSyncLeftover(fileName(leftover.path)))
+            return;
+        if (holdsNoUserData(fileName(leftover.path))) {
+            removeItem(leftover.path);
+            return;
+        }
+        if (leftover.kind != FileKind::directory)
+            return;
+
+        Paths files = audioFilesOf(leftover.path);
+        const Path parent = leftover.path.parent_path();
+        if (leftover.folderNumber)
+            files = intoFolder(files, parent);
+        else if (parent == m_archive)
+            files = intoNamedPlace(files, *m_archive, "Archiv");
+        else if (parent != m_root)
+            files = intoNamedPlace(files, parent, fileName(parent));
+        if (!files.empty())
+            files = overflow(files, leftover.folderNumber);
+
+        if (std::ranges::all_of(listDirectory(leftover.path), isDisposable))
+            removeItem(leftover.path);
+    }
+
+    std::vector<RecoveredTracks> counts() const { return m_counts; }
+
+private:
+    /// Behind the folder's tracks, up to 255; gives the files that did not fit.
+    Paths intoFolder(const Paths &files, const Path &folder)
+    {
+        Paths rest;
+        int number = highestTrackNumber(folder);
+        for (const Path &file : files) {
+            if (number >= int(maximumTrackCount)) {
+                rest.push_back(file);
+                continue;
+            }
+            const Path target = childIgnoringCase(folder, trackFileName(number++));
+            if (itemExists(target))
+                rest.push_back(file);
+            else
+                bringBack(file, target, "Ordner " + fileName(folder));
+        }
+        return rest;
+    }
+
+    /// Under free names beside what the place holds.
+    Paths intoNamedPlace(const Paths &files, const Path &place, const QString &label)
+    {
+        ArchiveNames names(place);
+        for (const Path &file : files)
+            bringBack(file, names.uniqueArchiveFileName(file), label);
+        return {};
+    }
+
+    /// Into a new collection named after the folder, or without an archive into a free numbered
+    /// folder. Whatever finds no place stays where it is.
+    Paths overflow(const Paths &files, std::optional<int> number)
+    {
+        if (m_archive && number) {
+            const FolderNames names = readFolderNames(m_root);
+            const auto name = names.find(*number);
+            const MusicFolder folder{.number = *number,
+                                     .url = m_root / numberedFolderName(*number),
+                                     .customName =
+                                         name != names.end() ? std::optional(name->second) : std::nullopt};
+            const Path collection = ArchiveNames(*m_archive).archiveCollectionURL(folder);
+            createDirectory(collection);
+            return intoNamedPlace(files, collection, fileName(collection));
+        }
+        for (int free = 1; free <= maximumFolderNumber; ++free) {
+            const Path folder = m_root / numberedFolderName(free);
+            if (!isFolderSlotFree(free, m_root) || (itemExists(folder) && !isDirectory(folder)))
+                continue;
+            if (!itemExists(folder))
+                createDirectory(folder);
+            return intoFolder(files, folder);
+        }
+        return files;
+    }
+
+    void bringBack(const Path &file, const Path &target, const QString &place)
+    {
+        moveItem(file, target);
+        flushDirectory(target.parent_path());
+        const auto counted = std::ranges::find(m_counts, place, &RecoveredTracks::place);
+        if (counted != m_counts.end())
+            ++counted->count;
+        else
+            m_counts.push_back({place, 1});
+    }
+
+    Path m_root;
+    std::optional<Path> m_archive;
+    std::vector<RecoveredTracks> m_counts;
+};
+
+} // namespace
+
+bool isWorkingName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        R"(^\.brumelo-[a-z]+(-[a-z]+)*-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}(\.[a-z]+)?$)");
+    return name.startsWith(workingPrefix) && pattern.match(name).hasMatch();
+}
+
+bool isSyncLeftover(const QString &name)
+{
+    return name.startsWith(".brumelo-sync-");
+}
+
+bool holdsNoUserData(const QString &name)
+{
+    // A restore copies a collection, which stays in the archive until the copies have their folder.
+    return name.endsWith(".tmp") || name.endsWith(".partial") || name.startsWith(".brumelo-move-")
+           || (name.startsWith(".brumelo-restore-") && !name.startsWith(".brumelo-restore-empty-"));
+}
+
+std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
+                                              const std::optional<Path> &archive)
+{
+    Recovery recovery(root, archive);
+    // What cannot be brought back now stays for the next scan.
+    for (const Leftover &leftover : leftovers)
+        attempt([&] { recovery.recover(leftover); });
+    return recovery.counts();
+}
+
+QString recoveryText(const std::vector<RecoveredTracks> &recovered)
+{
+    int total = 0;
+    QStringList places;
+    for (const auto &[place, count] : recovered) {
+        total += count;
+        places << formatted(place == u"Archiv" ? "%1 ins Archiv" : "%1 nach „%2“", count, place);
+    }
+    return formatted(total == 1 ? "%1 Track aus einem unterbrochenen Vorgang zurückgeholt: %2."
+                                : "%1 Tracks aus einem unterbrochenen Vorgang zurückgeholt: %2.",
+                     total, places.join(", "));
+}
+
+} // namespace brumelo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/files/FileInfo.h"
+
+/// What a crash, a kill or a pulled card leaves of an operation: its working folders, with tracks on
+/// their way, and its unfinished copies.
+namespace brumelo {
+
+/// A working item, where a scan found it.
+struct Leftover
+{
+    Path path;
+    FileKind kind;
+    /// Set when it lies in a numbered folder.
+    std::optional<int> folderNumber;
+};
+
+/// How many tracks went where: "Ordner 05", "Archiv", or a collection's name.
+struct RecoveredTracks
+{
+    QString place;
+    int count = 0;
+};
+
+/// One of the names that `workingPath` gives: ".brumelo-", a word, a UUID and maybe a suffix.
+bool isWorkingName(const QString &name);
+
+/// Those of a sync on the card, which the next sync removes.
+bool isSyncLeftover(const QString &name);
+
+/// A copy on its way, whose original is still in place: an unfinished ".tmp" or ".partial" file, or
+/// what a move to another volume had copied so far.
+bool holdsNoUserData(const QString &name);
+
+/// Brings the MP3 files of working folders back: into their numbered folder behind its tracks, as far
+/// as 255 allows, and the rest into a new collection of the `archive`, or without one into a free
+/// numbered folder. Those of the archive become its loose tracks. Removes what holds no user data, and
+/// every working folder that is left with nothing else. Overwrites nothing and passes over what an
+/// operation of this process still uses. Blocks.
+std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
+                                              const std::optional<Path> &archive);
+
+/// For the status line.
+QString recoveryText(const std::vector<RecoveredTracks> &recovered);
+
+} // namespace brumelo
