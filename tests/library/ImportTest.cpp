@@ -87,6 +87,16 @@ TEST_F(Import, AFullDriveNamesTheChosenFileAndWhatArrivedIsListed)
     EXPECT_THAT(treeOf(root() / "01"), ElementsAre("001.mp3"));
 }
 
+TEST_F(Import, AFailureNamesTheChosenFileAndNoWorkingName)
+{
+    openCard(library, {{1, {"Eins"}}});
+    const FailingFileSystem failing(
+        [](const Path &path) { return fileName(path).startsWith(".brumelo-import-") ? EACCES : 0; });
+    EXPECT_THAT(failureOf(library.importFiles({mp3("Lied")}, firstFolder)),
+                HasText("„Lied.MP3“ konnte nicht angelegt werden."));
+    EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("Eins"));
+}
+
 TEST_F(Import, AFolderTakes255Tracks)
 {
     openCard(library, {{1, QStringList(253, "Alt")}});

@@ -3,6 +3,7 @@
 #include "LibraryTest.h"
 #include "library/files/FolderNames.h"
 #include "library/profiles/ProfileCatalog.h"
+#include "platform/files/TemporaryItem.h"
 
 #include <QSignalSpy>
 
@@ -162,6 +163,64 @@ TEST_F(Scan, ACardSwappedForAnotherAtItsPlaceIsReadAnew)
 
     ASSERT_EQ(library.rootURL(), card);
     EXPECT_THAT(titlesOf(library.visibleTracks()), ElementsAre("Zwei"));
+}
+
+TEST_F(Scan, BringsBackWhatACrashLeftInWorkingFolders)
+{
+    openProfile(library, {{1, {}}, {2, {}}});
+    const Path archive = library.writableArchiveURL();
+    const auto working = [](const Path &folder, const QString &prefix, const QString &suffix = {}) {
+        return folder / QString(".brumelo-" + prefix + "-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6" + suffix);
+    };
+    for (int number = 1; number <= 253; ++number)
+        makeFile(root() / "01" / trackFileName(number - 1), "track " + QByteArray::number(number));
+    const Path renumbering = working(root() / "01", "renumber");
+    for (const char *name : {"001.mp3", "002.mp3", "003.mp3", "004.mp3"})
+        makeFile(renumbering / name, QByteArray("staged ") + name);
+    makeFile(working(renumbering, "import", ".partial"), "cut short");
+    makeFile(working(root() / "01", "write", ".tmp"), "unfinished");
+    makeFile(working(archive, "assign") / "001.mp3", "assigned");
+    makeFile(working(root(), "restore") / "001.mp3", "copy of a collection");
+    const Path running = working(root() / "02", "import");
+    makeFile(running / "001.mp3", "still converting");
+    const WorkingItemClaim claim(running);
+    QSignalSpy reported(&library, &LibraryModel::leftoversRecovered);
+
+    rescan(library);
+
+    EXPECT_EQ(listTrackFiles(root() / "01").size(), 255u);
+    EXPECT_EQ(readFile(root() / "01/254.mp3"), "staged 001.mp3");
+    EXPECT_EQ(readFile(root() / "01/255.mp3"), "staged 002.mp3");
+    const Path overflow = archive / "01 — Ordner 01";
+    EXPECT_EQ(readFile(overflow / "003.mp3"), "staged 003.mp3");
+    EXPECT_EQ(readFile(overflow / "004.mp3"), "staged 004.mp3");
+    EXPECT_EQ(readFile(archive / "001.mp3"), "assigned");
+    EXPECT_EQ(tracks(1).size(), 255u);
+    EXPECT_EQ(library.unassignedTracks().size(), 1u);
+    EXPECT_EQ(treeOf(root() / "01").filter(".brumelo-"), QStringList());
+    EXPECT_EQ(treeOf(archive).filter(".brumelo-"), QStringList());
+    EXPECT_THAT(treeOf(root()).filter(".brumelo-restore-"), IsEmpty());
+    EXPECT_TRUE(itemExists(running / "001.mp3"));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.at(0).at(0).toString(),
+              "5 Tracks aus einem unterbrochenen Vorgang zurückgeholt: 2 nach „Ordner 01“, 2 nach „01 — "
+              "Ordner 01“, 1 ins Archiv.");
+
+    rescan(library);
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(Scan, OnACardWithoutArchiveWhatFindsNoRoomGoesToAFreeFolder)
+{
+    const Path card = makeCard({{1, {}}});
+    for (int number = 1; number <= 255; ++number)
+        makeFile(card / "01" / trackFileName(number - 1), "track " + QByteArray::number(number));
+    makeFile(card / "01/.brumelo-import-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6/001.mp3", "imported");
+    library.openRoot(card);
+    waitUntilIdle(library);
+
+    EXPECT_EQ(readFile(card / "02/001.mp3"), "imported");
+    EXPECT_EQ(tracks(2).size(), 1u);
 }
 
 } // namespace

@@ -86,6 +86,21 @@ TEST_F(Tracks, GoToTheArchiveAndBackWithTheirCovers)
     EXPECT_THAT(covered(), ElementsAre("B"));
 }
 
+TEST_F(Tracks, AFailedAssignNamesTheArchiveTrackAndAFailedReorderTheTrack)
+{
+    makeTaggedMP3(library.writableArchiveURL() / "Lied.mp3", {.title = "Lied"});
+    library.showArchive();
+    rescan(library);
+    makeTaggedMP3(root() / "02/002.mp3", {.title = "Z"});
+    EXPECT_THAT(failureOf(library.assignTracksToFolder(ids({"Lied"}), 2)),
+                HasText("„Lied.mp3“ konnte nicht verschoben werden."));
+
+    library.showFolder(1);
+    const FailingFileSystem failing(
+        [](const Path &path) { return fileName(path).startsWith(".brumelo-renumber-") ? EACCES : 0; });
+    EXPECT_THAT(failureOf(library.moveTrack(0, 2)), HasText("„002.mp3“ konnte nicht angelegt werden."));
+}
+
 TEST_F(Tracks, AssigningNeverOverfillsAFolderOrReplacesATrack)
 {
     makeFolders(root(), {{3, QStringList(251, "Y")}});

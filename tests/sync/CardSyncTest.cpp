@@ -68,6 +68,21 @@ TEST_F(CardSync, RoundTripFromACardAndBack)
     EXPECT_THAT(preview().changes, IsEmpty());
 }
 
+TEST_F(CardSync, NoWorkingItemGoesOntoTheCardAndASyncsLeftoversGo)
+{
+    const QString uuid = "-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6";
+    makeTaggedMP3(content() / QString("01/.brumelo-renumber" + uuid + "/001.mp3"));
+    makeFile(content() / QString("01/.brumelo-write" + uuid + ".tmp"), "unfinished");
+    makeFile(card / QString("01/.brumelo-sync" + uuid + ".tmp"), "cut short");
+
+    const auto first = preview();
+    EXPECT_THAT(summaryOf(first.changes), ElementsAre("+01/001.mp3", "+01/002.mp3", "+advert/", "+mp3/",
+                                                      QString("-01/.brumelo-sync" + uuid + ".tmp")));
+    EXPECT_EQ(await(recoverMissingLocalFiles(library, first)), 0);
+    await(applySync(library, first));
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
+}
+
 TEST_F(CardSync, BindsAndRebindsOnlyAsPreviewed)
 {
     const auto storedBinding = [] { return loadProfiles().front().boundVolumeUUID; };
