@@ -172,8 +172,9 @@ TEST_F(Scan, BringsBackWhatACrashLeftInWorkingFolders)
     const auto working = [](const Path &folder, const QString &prefix, const QString &suffix = {}) {
         return folder / QString(".brumelo-" + prefix + "-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6" + suffix);
     };
+    // With a gap at 001, where a reorder had taken the first track.
     for (int number = 1; number <= 253; ++number)
-        makeFile(root() / "01" / trackFileName(number - 1), "track " + QByteArray::number(number));
+        makeFile(root() / "01" / trackFileName(number), "track " + QByteArray::number(number));
     const Path renumbering = working(root() / "01", "renumber");
     for (const char *name : {"001.mp3", "002.mp3", "003.mp3", "004.mp3"})
         makeFile(renumbering / name, QByteArray("staged ") + name);
@@ -189,6 +190,7 @@ TEST_F(Scan, BringsBackWhatACrashLeftInWorkingFolders)
     rescan(library);
 
     EXPECT_EQ(listTrackFiles(root() / "01").size(), 255u);
+    EXPECT_EQ(readFile(root() / "01/001.mp3"), "track 1");
     EXPECT_EQ(readFile(root() / "01/254.mp3"), "staged 001.mp3");
     EXPECT_EQ(readFile(root() / "01/255.mp3"), "staged 002.mp3");
     const Path overflow = archive / "01 — Ordner 01";

@@ -6,6 +6,7 @@
 #include "library/files/Attempt.h"
 #include "library/files/FolderFiles.h"
 #include "library/files/FolderNames.h"
+#include "library/files/Numbering.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
@@ -36,19 +37,12 @@ bool isDisposable(const DirectoryEntry &entry)
     return isSystemMetadata(entry.name) || (isWorkingName(entry.name) && holdsNoUserData(entry.name));
 }
 
-int highestTrackNumber(const Path &folder)
-{
-    int highest = 0;
-    for (const Path &track : listTrackFiles(folder))
-        highest = std::max(highest, fileName(track).left(3).toInt());
-    return highest;
-}
-
 /// Brings back the files of one place, and counts them for the status line.
 class Recovery
 {
 public:
-    Recovery(Path root, std::optional<Path> archive) : m_root(std::move(root)), m_archive(std::move(archive))
+    Recovery(Path root, std::optional<Path> archive, const ProfileCatalog &catalog)
+        : m_root(std::move(root)), m_archive(std::move(archive)), m_catalog(catalog)
     {
     }
 
@@ -84,8 +78,10 @@ private:
     /// Behind the folder's tracks, up to 255; gives the files that did not fit.
     Paths intoFolder(const Paths &files, const Path &folder)
     {
+        // A reorder that was cut short leaves gaps where its tracks were.
+        renumberFolderTracks(folder, m_catalog);
         Paths rest;
-        int number = highestTrackNumber(folder);
+        auto number = int(listTrackFiles(folder).size());
         for (const Path &file : files) {
             if (number >= int(maximumTrackCount)) {
                 rest.push_back(file);
@@ -148,6 +144,7 @@ private:
 
     Path m_root;
     std::optional<Path> m_archive;
+    const ProfileCatalog &m_catalog;
     std::vector<RecoveredTracks> m_counts;
 };
 
@@ -173,9 +170,10 @@ bool holdsNoUserData(const QString &name)
 }
 
 std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
-                                              const std::optional<Path> &archive)
+                                              const std::optional<Path> &archive,
+                                              const ProfileCatalog &catalog)
 {
-    Recovery recovery(root, archive);
+    Recovery recovery(root, archive, catalog);
     // What cannot be brought back now stays for the next scan.
     for (const Leftover &leftover : leftovers)
         attempt([&] { recovery.recover(leftover); });

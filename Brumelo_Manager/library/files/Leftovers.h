@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/profiles/ProfileCatalog.h"
 #include "platform/files/FileInfo.h"
 
 /// What a crash, a kill or a pulled card leaves of an operation: its working folders, with tracks on
@@ -32,13 +33,14 @@ bool isSyncLeftover(const QString &name);
 /// what a move to another volume had copied so far.
 bool holdsNoUserData(const QString &name);
 
-/// Brings the MP3 files of working folders back: into their numbered folder behind its tracks, as far
-/// as 255 allows, and the rest into a new collection of the `archive`, or without one into a free
-/// numbered folder. Those of the archive become its loose tracks. Removes what holds no user data, and
-/// every working folder that is left with nothing else. Overwrites nothing and passes over what an
-/// operation of this process still uses. Blocks.
+/// Brings the MP3 files of working folders back: into their numbered folder behind its tracks, whose
+/// gaps are closed first, as far as 255 allows, and the rest into a new collection of the `archive`, or
+/// without one into a free numbered folder. Those of the archive become its loose tracks. Removes what
+/// holds no user data, and every working folder that is left with nothing else. Overwrites nothing and
+/// passes over what an operation of this process still uses. Blocks.
 std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
-                                              const std::optional<Path> &archive);
+                                              const std::optional<Path> &archive,
+                                              const ProfileCatalog &catalog);
 
 /// For the status line.
 QString recoveryText(const std::vector<RecoveredTracks> &recovered);

@@ -15,6 +15,13 @@ ProfileCatalog::ProfileCatalog(const std::optional<LibraryProfile> &profile)
         m_folders = catalogFolders(*profile);
 }
 
+ProfileCatalog ProfileCatalog::ofFolders(const std::optional<CatalogFolders> &folders)
+{
+    ProfileCatalog catalog;
+    catalog.m_folders = folders;
+    return catalog;
+}
+
 void ProfileCatalog::removeRecords(const Paths &tracks) const
 {
     if (m_folders)

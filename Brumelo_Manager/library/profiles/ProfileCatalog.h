@@ -14,6 +14,9 @@ class ProfileCatalog
 public:
     explicit ProfileCatalog(const std::optional<LibraryProfile> &profile = {});
 
+    /// Where only the folders are known, as in a scan.
+    static ProfileCatalog ofFolders(const std::optional<CatalogFolders> &folders);
+
     void removeRecords(const Paths &tracks) const;
     void moveRecords(const RecordMoves &moves) const;
 

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "library/files/Attempt.h"
 #include "library/files/FolderNames.h"
+#include "library/profiles/ProfileCatalog.h"
 #include "library/scan/FolderReading.h"
 
 #include <algorithm>
@@ -150,7 +151,8 @@ ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &p
         const auto archive = profile && !listing.archiveMessage && itemExists(profile->archive)
                                  ? std::optional(profile->archive)
                                  : std::nullopt;
-        result.recovered = recoverLeftovers(listing.leftovers, root, archive);
+        result.recovered =
+            recoverLeftovers(listing.leftovers, root, archive, ProfileCatalog::ofFolders(profile));
         listing = listAll(root, profile, stop);
     }
     loadFolderTracks(listing.card, progress, stop);
