@@ -218,11 +218,14 @@ TEST_F(Scan, OnACardWithoutArchiveWhatFindsNoRoomGoesToAFreeFolder)
     for (int number = 1; number <= 255; ++number)
         makeFile(card / "01" / trackFileName(number - 1), "track " + QByteArray::number(number));
     makeFile(card / "01/.brumelo-import-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6/001.mp3", "imported");
+    QSignalSpy reported(&library, &LibraryModel::leftoversRecovered);
     library.openRoot(card);
     waitUntilIdle(library);
 
     EXPECT_EQ(readFile(card / "02/001.mp3"), "imported");
     EXPECT_EQ(tracks(2).size(), 1u);
+    EXPECT_EQ(reported.at(0).at(0).toString(),
+              "1 Track aus einem unterbrochenen Vorgang nach „Ordner 02“ zurückgeholt.");
 }
 
 } // namespace

@@ -182,15 +182,23 @@ std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &lefto
 
 QString recoveryText(const std::vector<RecoveredTracks> &recovered)
 {
+    const auto into = [](const RecoveredTracks &tracks) {
+        return formatted(tracks.place == u"Archiv" ? "ins Archiv" : "nach „%1“", tracks.place);
+    };
+    if (recovered.size() == 1) {
+        const RecoveredTracks &only = recovered.front();
+        return formatted(only.count == 1 ? "%1 Track aus einem unterbrochenen Vorgang %2 zurückgeholt."
+                                         : "%1 Tracks aus einem unterbrochenen Vorgang %2 zurückgeholt.",
+                         only.count, into(only));
+    }
     int total = 0;
     QStringList places;
-    for (const auto &[place, count] : recovered) {
-        total += count;
-        places << formatted(place == u"Archiv" ? "%1 ins Archiv" : "%1 nach „%2“", count, place);
+    for (const RecoveredTracks &tracks : recovered) {
+        total += tracks.count;
+        places << formatted("%1 %2", tracks.count, into(tracks));
     }
-    return formatted(total == 1 ? "%1 Track aus einem unterbrochenen Vorgang zurückgeholt: %2."
-                                : "%1 Tracks aus einem unterbrochenen Vorgang zurückgeholt: %2.",
-                     total, places.join(", "));
+    return formatted("%1 Tracks aus einem unterbrochenen Vorgang zurückgeholt: %2.", total,
+                     places.join(", "));
 }
 
 } // namespace brumelo
