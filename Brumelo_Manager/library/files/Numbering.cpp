@@ -11,7 +11,10 @@ namespace {
 
 void moveBack(const RecordMoves &done, const Path &staging)
 {
-    attempt([&] { createDirectories(staging); });
+    // The staging folder alone is made again. Its track folder may have gone with a pulled card, and
+    // must not come back on the disk below the card's mount point.
+    if (!isDirectory(staging))
+        attempt([&] { createDirectory(staging); });
     for (auto move = done.rbegin(); move != done.rend(); ++move)
         attempt([&] { moveItem(move->to, move->from); });
     removeIfEmpty(staging);

@@ -3,6 +3,10 @@
 #include "audiofiles/ID3Tag.h"
 #include "platform/files/Files.h"
 
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace brumelo::test {
 
 Path makeTracks(const Path &folder, const QStringList &titles)
@@ -28,6 +32,27 @@ Path makeCard(const FolderTitles &folders, const QString &label, const std::opti
     for (const char *name : systemFolderNames)
         makeTaggedMP3(root / name / "0001.mp3", {.title = "Ansage"});
     return volumes().mountCard(label, uuid);
+}
+
+CardOnItsOwnDisk::CardOnItsOwnDisk(const FolderTitles &folders)
+    : m_disk(workingPath("/dev/shm", "test-")),
+      m_files(makeFolders(m_disk.path() / "card", folders)),
+      m_mountPoint(scratch("media/BRUMELO"))
+{
+    for (const char *name : systemFolderNames)
+        makeTaggedMP3(m_files / name / "0001.mp3", {.title = "Ansage"});
+    createDirectories(m_mountPoint.parent_path());
+    std::filesystem::create_directory_symlink(m_files, m_mountPoint);
+    volumes().mountCard("BRUMELO");
+}
+
+void CardOnItsOwnDisk::pull(bool announce) noexcept
+{
+    // Straight to the kernel, since the calls of the library would ask the verdict again.
+    ::syscall(SYS_unlinkat, AT_FDCWD, m_mountPoint.c_str(), 0);
+    ::syscall(SYS_mkdirat, AT_FDCWD, m_mountPoint.c_str(), 0755);
+    if (announce)
+        volumes().unmount(m_mountPoint);
 }
 
 Path openCard(LibraryModel &library, const FolderTitles &folders)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/LibraryModel.h"
+#include "platform/files/TemporaryItem.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Waiting.h"
 #include "support/platform/Sandbox.h"
@@ -26,6 +27,28 @@ Path makeFolders(const Path &root, const FolderTitles &folders);
 /// Mounts a simulated card with these folders and one file in each of "mp3" and "advert".
 Path makeCard(const FolderTitles &folders = {}, const QString &label = "BRUMELO",
               const std::optional<QString> &uuid = "1AB0-9D35");
+
+/// A simulated card on a file system of its own, reached by a link at its mount point. When it is
+/// pulled, an empty folder of the sandbox's file system is left there, as a manual or fstab mount
+/// leaves its mount point.
+class CardOnItsOwnDisk
+{
+public:
+    explicit CardOnItsOwnDisk(const FolderTitles &folders = {});
+
+    const Path &mountPoint() const { return m_mountPoint; }
+    /// Also after it was pulled.
+    const Path &files() const { return m_files; }
+
+    /// Also in the verdict of a `FailingFileSystem`, which it passes by. Without `announce`, it is as
+    /// if the notice of the unmount had not arrived yet.
+    void pull(bool announce = true) noexcept;
+
+private:
+    TemporaryItem m_disk;
+    Path m_files;
+    Path m_mountPoint;
+};
 
 /// Each returns when the library is open and scanned. `openCard` gives the card's root.
 Path openCard(LibraryModel &library, const FolderTitles &folders = {});
