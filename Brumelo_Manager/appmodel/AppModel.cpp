@@ -21,6 +21,7 @@ AppModel::AppModel(LibraryModel &library, CardModel &cards) : m_library(library)
         onboardingCompleted.remember(true);
     m_isOnboardingPresented = !onboardingCompleted.get();
     connect(&library, &LibraryModel::leftoversRecovered, this, &AppModel::setStatus);
+    connect(&library, &LibraryModel::cardRemoved, this, [this] { setStatus("SD-Karte wurde entfernt"); });
 }
 
 void AppModel::setSection(Section section)

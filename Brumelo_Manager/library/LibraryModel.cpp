@@ -71,7 +71,8 @@ void LibraryModel::reloadProfileIndex()
 
 void LibraryModel::refreshArchiveNameWarning()
 {
-    if (isArchiveBaseMissing())
+    // The former name is found wherever the base lies, also before its store has the present name.
+    if (const auto base = unassignedStorageBaseURL(); base && !itemExists(*base))
         return;
     const QStringList warnings = migrateLegacyArchiveFolders(profiles());
     setArchivePathMigrationWarning(warnings.isEmpty() ? std::nullopt : std::optional(warnings.join('\n')));
@@ -90,6 +91,7 @@ void LibraryModel::selectProfile(QUuid id)
 void LibraryModel::openRoot(Path root)
 {
     storedActiveProfileID.forget();
+    m_cardFileSystem = fileSystemOf(root);
     open(std::move(root), std::nullopt);
 }
 
@@ -106,6 +108,24 @@ void LibraryModel::close()
     setRoot(std::nullopt, std::nullopt);
     setView({});
     setScanProgress({});
+}
+
+void LibraryModel::closeRemovedCard(const Path &root)
+{
+    if (rootURL() != root || activeProfileID())
+        return;
+    close();
+    refreshVolumes();
+    emit cardRemoved();
+}
+
+LibraryPlace LibraryModel::openPlace() const
+{
+    if (!rootURL())
+        return {};
+    if (activeProfileID())
+        return {.profile = activeProfile()};
+    return {.card = rootURL(), .fileSystem = m_cardFileSystem};
 }
 
 void LibraryModel::reload()
@@ -143,16 +163,22 @@ Task<> LibraryModel::runScanTask(Path root, std::stop_token stop)
             : std::nullopt);
     const auto profile = activeProfile();
     const auto catalog = profile ? std::optional(catalogFolders(*profile)) : std::nullopt;
+    const LibraryPlace place = openPlace();
     const ProgressSink progress = onMainThread(this, [this, stop](const QString &text) {
         if (!stop.stop_requested())
             setScanProgress(text);
     });
 
     try {
-        ScanResult result =
-            co_await inBackground([=] { return readSnapshot(root, catalog, progress, stop); });
+        ScanResult result = co_await inBackground([=] {
+            requirePresent(place);
+            return readSnapshot(root, catalog, progress, stop);
+        });
         if (!stop.stop_requested())
             applySnapshot(std::move(result));
+    } catch (const CardRemoved &) {
+        if (!stop.stop_requested())
+            closeRemovedCard(root);
     } catch (const std::exception &error) {
         if (!stop.stop_requested())
             setScanState({.error = messageOf(error)});
@@ -207,14 +233,20 @@ Path LibraryModel::writableArchiveURL()
         throw LibraryError(LibraryError::archiveNameMigrationConflict);
 
     const auto base = unassignedStorageBaseURL();
-    if (base && !isDirectory(*base)) {
+    if (isArchiveBaseMissing()) {
         setUnassignedStorageError(LibraryError(LibraryError::unassignedStorageUnavailable).message());
         throw LibraryError(LibraryError::unassignedStorageUnavailable);
     }
-    if (base && !isWritable(*base))
+    if (base && !isWritable(archivesRootURL(*base)))
         throw LibraryError(LibraryError::unassignedStorageReadOnly);
 
+    // Made only inside its store, which is there now, or inside the profile's folder.
     const Path archive = archiveURL(*profile, base);
+    if (!base && !isDirectory(archive)) {
+        requireProfileStore(*profile);
+        if (!isDirectory(archive.parent_path()))
+            throw LibraryError(LibraryError::profileStorageUnavailable);
+    }
     createDirectories(archive);
     if (!isWritable(archive))
         throw LibraryError(LibraryError::unassignedStorageReadOnly);
@@ -247,15 +279,24 @@ bool LibraryModel::isUnchanged(const MusicTrack &track) const
     return m_rewrites->isUnchanged(track);
 }
 
-Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Paths moving)
+Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Paths moving,
+                            std::optional<LibraryPlace> place)
 {
+    if (!place)
+        place = openPlace();
     const auto turn = co_await m_queue.enter();
     try {
-        if (!chosen.empty())
-            co_await inBackground([chosen, rewrites = m_rewrites] { rewrites->requireUnchanged(chosen); });
+        co_await inBackground([chosen, rewrites = m_rewrites, place = *place] {
+            requirePresent(place);
+            if (!chosen.empty())
+                rewrites->requireUnchanged(chosen);
+        });
         if (!moving.empty())
             emit aboutToMoveTracks(moving);
         co_await inBackground(std::move(work));
+    } catch (const CardRemoved &) {
+        closeRemovedCard(place->card.value());
+        throw;
     } catch (const LibraryError &error) {
         if (error.errorCase() == LibraryError::trackChanged)
             reload();

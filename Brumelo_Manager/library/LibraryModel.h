@@ -2,6 +2,7 @@
 
 #include "base/SerialQueue.h"
 #include "library/LibraryError.h"
+#include "library/model/LibraryPlace.h"
 #include "library/model/LibraryState.h"
 #include "library/profiles/StorageLocations.h"
 
@@ -18,6 +19,7 @@ struct ImportTarget
     LibraryImportDestination destination;
     Path folder;
     std::optional<LibraryProfile> profile;
+    LibraryPlace place;
 };
 
 /// A file, in the library or not, as it was when the user chose it.
@@ -140,10 +142,16 @@ signals:
     /// Files on the card have to be closed now.
     void aboutToEject(const brumelo::Path &root);
 
+    /// The card that was opened directly has gone from its mount point, and is closed.
+    void cardRemoved();
+
 private:
     void handleVolumeChange();
     void open(Path root, std::optional<QUuid> profileID);
     void close();
+    /// Closes the card at `root`, if it is still open, as if it had been ejected.
+    void closeRemovedCard(const Path &root);
+    LibraryPlace openPlace() const;
     void cancelScan();
     Task<> runScanTask(Path root, std::stop_token stop);
     void applySnapshot(ScanResult result);
@@ -162,8 +170,10 @@ private:
     [[nodiscard]] RearrangeGuard beginRearranging();
     void settleRearrangement();
 
-    /// Runs `work` in its turn, provided that the `chosen` tracks are unchanged.
-    Task<> change(MusicTracks chosen, std::function<void()> work, Paths moving = {});
+    /// Runs `work` in its turn, provided that the `chosen` tracks are unchanged and the library that
+    /// was open when it was called, or `place`, is still there.
+    Task<> change(MusicTracks chosen, std::function<void()> work, Paths moving = {},
+                  std::optional<LibraryPlace> place = {});
     /// The same for work that renames or removes the tracks `moving`.
     Task<> rearrange(MusicTracks chosen, Paths moving, std::function<void()> work);
     Task<> reorder(Path folder, MusicTracks order);
@@ -184,6 +194,8 @@ private:
     std::shared_ptr<RewriteLog> m_rewrites;
     std::stop_source m_scanTask;
     std::stop_source m_volumeScanTask;
+    /// That of the card that is opened directly.
+    std::optional<quint64> m_cardFileSystem;
     /// That of the volume whose entries `cleanPreview` counts.
     std::optional<QString> m_cleanPreviewVolumeUUID;
     int m_rearrangements = 0;

@@ -104,8 +104,12 @@ TEST_F(Cleaning, RefusesADriveThatHoldsProfilesOrArchives)
 {
     const Paths drives{volumes().mountCard("ALLE"), volumes().mountCard("EINES"),
                        volumes().mountCard("ARCHIV")};
+    // As a storage move leaves them.
+    createDirectory(profilesRootURL(drives[0]));
+    createDirectory(archivesRootURL(drives[2]));
     setProfileStorageBaseURL(drives[0]);
     setUnassignedStorageBaseURL(drives[2]);
+    createDirectory(drives[1] / "Kinder");
     run(library.createProfile("Mia", {}, drives[1] / "Kinder"));
     library.writableArchiveURL();
     for (const Path &drive : drives) {

@@ -63,7 +63,7 @@ protected:
     EachOperationFails()
     {
         if (isArchiveElsewhere()) {
-            createDirectory(archiveBase.path());
+            createDirectories(archivesRootURL(archiveBase.path()));
             setUnassignedStorageBaseURL(archiveBase.path());
         }
         makeTaggedMP3(scratch("new.mp3"), {.title = "Neu"});

@@ -1,5 +1,7 @@
 #include "LibraryTest.h"
 
+#include <QSignalSpy>
+
 // A pulled card or an unplugged drive can leave its empty mount point on the system disk, where
 // nothing may be written: the next mount would hide it.
 namespace brumelo::test {
@@ -16,7 +18,62 @@ protected:
     }
 
     CardOnItsOwnDisk card{{{1, {"A", "B", "C"}}}};
+    const QSignalSpy removals{&library, &LibraryModel::cardRemoved};
 };
+
+TEST_F(GoneCard, IsClosedAtTheNextScan)
+{
+    ASSERT_EQ(library.folders().size(), 1u);
+    card.pull();
+    waitUntilIdle(library);
+
+    EXPECT_FALSE(library.rootURL());
+    EXPECT_THAT(library.folders(), IsEmpty());
+    EXPECT_EQ(removals.size(), 1);
+    EXPECT_THAT(treeOf(card.mountPoint()), IsEmpty());
+}
+
+struct CardCommand
+{
+    const char *name;
+    std::function<Task<>(LibraryModel &)> start;
+};
+
+void PrintTo(const CardCommand &command, std::ostream *stream)
+{
+    *stream << command.name;
+}
+
+const CardCommand cardCommands[] = {
+    {"createFolder", [](LibraryModel &library) { return library.createFolder(); }},
+    {"import",
+     [](LibraryModel &library) {
+         return library.importFiles({makeTaggedMP3(scratch("new.mp3"), {.title = "Neu"})},
+                                    LibraryImportDestination::folder(1));
+     }},
+    {"renameFolder", [](LibraryModel &library) { return library.renameFolder(1, "Lieder"); }},
+    {"reorder", [](LibraryModel &library) { return library.moveTrack(0, 2); }},
+    {"clean", [](LibraryModel &library) -> Task<> { co_await library.cleanCard(); }},
+};
+
+class GoneCardCommand : public GoneCard, public testing::WithParamInterface<CardCommand>
+{
+};
+
+TEST_P(GoneCardCommand, WritesNothingBelowTheMountPoint)
+{
+    // The notice of the unmount comes later than the command.
+    card.pull(false);
+    EXPECT_EQ(failureOf(GetParam().start(library)), textOf(LibraryError::noCard));
+
+    EXPECT_THAT(treeOf(card.mountPoint()), IsEmpty());
+    EXPECT_THAT(titlesIn(card.files() / "01"), ElementsAre("A", "B", "C"));
+    EXPECT_FALSE(library.rootURL());
+    EXPECT_EQ(removals.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, GoneCardCommand, testing::ValuesIn(cardCommands),
+                         [](const testing::TestParamInfo<CardCommand> &info) { return info.param.name; });
 
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {
@@ -32,6 +89,68 @@ TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 
     EXPECT_THAT(treeOf(card.mountPoint()), IsEmpty());
     EXPECT_THAT(titlesIn(card.files() / "01"), ElementsAre("B", "C", "A"));
+}
+
+class GoneStore : public LibraryTest
+{
+protected:
+    /// A drive that is plugged in, with the store that a storage move has put on it.
+    static Path drive(const char *name, const Path &store)
+    {
+        createDirectories(scratch(name) / store);
+        return scratch(name);
+    }
+
+    /// Leaves its mount point empty.
+    static void unplug(const Path &drive)
+    {
+        createDirectories(scratch("away"));
+        moveItem(drive, scratch("away") / fileName(drive));
+        createDirectory(drive);
+    }
+};
+
+TEST_F(GoneStore, AnArchiveDriveIsNotWrittenAfterItsUnplugging)
+{
+    setUnassignedStorageBaseURL(drive("Archiv", archivesRootURL({}).filename()));
+    openProfile(library, {{1, {"A", "B"}}});
+    unplug(scratch("Archiv"));
+    rescan(library);
+    EXPECT_EQ(library.unassignedStorageError(), textOf(LibraryError::unassignedStorageUnavailable));
+
+    const QString refusal = textOf(LibraryError::unassignedStorageUnavailable);
+    EXPECT_EQ(failureOf(library.importFiles({makeTaggedMP3(scratch("new.mp3"), {})},
+                                            LibraryImportDestination::unassigned())),
+              refusal);
+    EXPECT_EQ(failureOf(library.moveTracksToArchive(idsOf(library, {"A"}))), refusal);
+    EXPECT_EQ(failureOf(library.archiveFolder(1)), refusal);
+    EXPECT_THAT(treeOf(scratch("Archiv")), IsEmpty());
+    EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("A", "B"));
+}
+
+TEST_F(GoneStore, AProfileDriveIsNotWrittenAfterItsUnplugging)
+{
+    const Path own = scratch("Eigene");
+    createDirectory(own);
+    run(library.createProfile("Mia", {}, own));
+    const LibraryProfile mia = library.activeProfile().value();
+    setProfileStorageBaseURL(drive("Profile", profilesRootURL(Path()).filename()));
+    run(library.createProfile("Ben"));
+
+    for (const Path &place : {own, scratch("Profile")})
+        unplug(place);
+    const QString refusal = textOf(LibraryError::profileStorageUnavailable);
+    EXPECT_EQ(failureOf(library.createProfile("Lea")), refusal);
+    library.selectProfile(mia.id);
+    waitUntilIdle(library);
+    EXPECT_EQ(library.scanError(), refusal);
+    EXPECT_EQ(errorOf([&] { library.writableArchiveURL(); }), refusal);
+    EXPECT_EQ(failureOf(library.createFolder()), refusal);
+    EXPECT_THAT(treeOf(own), IsEmpty());
+    EXPECT_THAT(treeOf(scratch("Profile")), IsEmpty());
+
+    EXPECT_EQ(failureOf(library.createProfile("Lea", {}, scratch("nirgends"))),
+              textOf(LibraryError::storageMigrationDestinationUnavailable));
 }
 
 } // namespace

@@ -77,6 +77,7 @@ TEST_F(Profiles, AreCreatedRenamedAndReopenedAtTheNextStart)
 
 TEST_F(Profiles, ACardIsCopiedAndBoundWhileNothingElseMayStart)
 {
+    createDirectory(scratch("own"));
     auto creation = library.createProfile("Mia", makeCard({{3, {"Eins"}}}), scratch("own"));
     EXPECT_TRUE(library.isSyncing());
     EXPECT_EQ(library.syncProgress(), "Kopiere SD-Karteninhalt…");
@@ -126,6 +127,7 @@ TEST_F(Profiles, AnUnreadableIndexIsNeverOverwritten)
 
 TEST_F(Profiles, ComeBackWhenTheirDriveIsMounted)
 {
+    createDirectories(profilesRootURL(scratch("drive")));
     setProfileStorageBaseURL(scratch("drive"));
     const LibraryProfile profile = openProfile(library, {{1, {"Eins"}}});
     moveItem(scratch("drive"), scratch("away"));
@@ -166,7 +168,7 @@ TEST_F(Profiles, DeletingTrashesBothFoldersOrNeither)
     EXPECT_EQ(failureOf(library.deleteProfile(profile.id)),
               textOf(LibraryError::unassignedStorageUnavailable));
 
-    createDirectory(scratch("drive"));
+    createDirectories(archivesRootURL(scratch("drive")));
     const Path archive = library.writableArchiveURL();
     {
         const FailingFileSystem failing([&](const Path &path) { return path == archive ? EIO : 0; });

@@ -90,7 +90,8 @@ TEST_F(Scan, ATroubledArchiveIsReportedBesideTheFoldersButABrokenCatalogFails)
 TEST_F(Scan, AFailureKeepsTheListsOnlyForTheSameRoot)
 {
     const Path card = openCard(library, {{1, {"Eins"}}});
-    removeItem(card);
+    removeItem(card / "mp3");
+    makeFile(card / "mp3");
     rescan(library);
     EXPECT_TRUE(library.scanError());
     EXPECT_FALSE(library.librarySizeBytes());

@@ -30,15 +30,22 @@ Task<LibraryModel::CountedEntries> LibraryModel::countForeignEntries(Path root)
     // What the user asked to have cleaned may have been closed while this waited for its turn.
     if (rootURL() != root)
         throw LibraryError(LibraryError::noCard);
-    CountedEntries counted = co_await inBackground(
-        [root, isOpenedDirectly = !activeProfileID(), numbered = urlsOf(folders()), known = profiles()] {
+    std::optional<CountedEntries> counted;
+    try {
+        counted = co_await inBackground([root, place = openPlace(), isOpenedDirectly = !activeProfileID(),
+                                         numbered = urlsOf(folders()), known = profiles()] {
+            requirePresent(place);
             requireCleanableRoot(root, isOpenedDirectly, known);
             const auto volume = volumeService().volumeAt(root);
             return CountedEntries{listForeignEntries(root, numbered), volume ? volume->uuid : std::nullopt};
         });
+    } catch (const CardRemoved &) {
+        closeRemovedCard(root);
+        throw;
+    }
     if (rootURL() != root)
         throw LibraryError(LibraryError::noCard);
-    co_return counted;
+    co_return *counted;
 }
 
 void LibraryModel::publishCleanPreview(const CountedEntries &counted)

@@ -7,7 +7,8 @@ namespace brumelo {
 ImportTarget LibraryModel::resolveImportTarget(LibraryImportDestination destination)
 {
     const auto number = destination.folderNumber;
-    return {destination, number ? requiredFolder(*number).url : writableArchiveURL(), activeProfile()};
+    return {destination, number ? requiredFolder(*number).url : writableArchiveURL(), activeProfile(),
+            openPlace()};
 }
 
 Task<> LibraryModel::importFiles(Paths sources, LibraryImportDestination destination)
@@ -30,9 +31,10 @@ Task<> LibraryModel::importFiles(Paths sources, ImportTarget target)
             scanned && scanned->url == target.folder ? displacedTracks(urlsOf(scanned->tracks)) : Paths();
         const auto add = [=] { addFilesToFolder(sources, files, target.folder, catalog); };
         const RearrangeGuard rearranging = moving.empty() ? RearrangeGuard() : beginRearranging();
-        co_await change({}, add, moving);
+        co_await change({}, add, moving, target.place);
     } else {
-        co_await change({}, [=] { copyFilesToArchive(sources, files, target.folder, catalog); });
+        co_await change(
+            {}, [=] { copyFilesToArchive(sources, files, target.folder, catalog); }, {}, target.place);
     }
 }
 

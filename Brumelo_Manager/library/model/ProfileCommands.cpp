@@ -40,6 +40,15 @@ std::optional<QString> volumeUUIDOf(const Path &card)
     return volume->uuid;
 }
 
+/// A new profile goes into a store that is there, or founds one in the place that the user chose.
+void requirePlaceFor(const LibraryProfile &profile, const std::optional<Path> &chosenBase)
+{
+    if (!chosenBase)
+        requireProfileStore(profile);
+    else if (!isDirectory(*chosenBase))
+        throw LibraryError(LibraryError::storageMigrationDestinationUnavailable);
+}
+
 /// The profile's own folder, and its folder in the common archive.
 Paths foldersOf(const LibraryProfile &profile)
 {
@@ -126,6 +135,7 @@ Task<> LibraryModel::createProfile(QString name, std::optional<Path> source, std
     const Path contents = profileContentURL(created);
     std::exception_ptr failure;
     try {
+        co_await inBackground([=] { requirePlaceFor(created, storageBase); });
         if (source) {
             created.boundVolumeUUID = co_await inBackground([=] { return volumeUUIDOf(*source); });
             co_await inBackground([=, progress = syncProgressReporter()] {

@@ -50,7 +50,12 @@ LibraryProfiles loadProfiles()
 
 void saveProfiles(const LibraryProfiles &profiles)
 {
-    writeProfilesFile(profiles, profilesRootURL(profileStorageBaseURL()));
+    const auto base = profileStorageBaseURL();
+    const Path root = profilesRootURL(base);
+    // A store below a base that is not there has its drive elsewhere, and would be hidden by it.
+    if (base && !isDirectory(root))
+        throw LibraryError(LibraryError::profileStorageUnavailable);
+    writeProfilesFile(profiles, root);
 }
 
 void writeProfilesFile(const LibraryProfiles &profiles, const Path &root)

@@ -1,6 +1,7 @@
 #include "library/profiles/StorageLocations.h"
 
 #include "base/Uuid.h"
+#include "library/LibraryError.h"
 #include "library/transfer/LegacyArchiveFolders.h"
 #include "platform/files/FileInfo.h"
 #include "platform/host/Locations.h"
@@ -49,7 +50,14 @@ void setUnassignedStorageBaseURL(const std::optional<Path> &base)
 bool isArchiveBaseMissing()
 {
     const auto base = unassignedStorageBaseURL();
-    return base && !itemExists(*base);
+    return base && !isDirectory(archivesRootURL(*base));
+}
+
+void requireProfileStore(const LibraryProfile &profile)
+{
+    const bool isBelowBase = profile.customStorageBasePath || profileStorageBaseURL();
+    if (isBelowBase && !isDirectory(profileFolderURL(profile).parent_path()))
+        throw LibraryError(LibraryError::profileStorageUnavailable);
 }
 
 Path profilesRootURL(const std::optional<Path> &base)

@@ -18,8 +18,13 @@ std::optional<Path> unassignedStorageBaseURL();
 void setProfileStorageBaseURL(const std::optional<Path> &base);
 void setUnassignedStorageBaseURL(const std::optional<Path> &base);
 
-/// Whether an archive base is set and nothing lies there, as when its drive is unplugged.
+/// Whether an archive base is set and its store is not there, as when its drive is unplugged: what is
+/// left of a mount point holds no store. Only a storage move makes a store below a base.
 bool isArchiveBaseMissing();
+
+/// Throws `profileStorageUnavailable` when the profile's folder belongs to a store below a base, and that
+/// store is not there. The default store is made when it is needed.
+void requireProfileStore(const LibraryProfile &profile);
 
 /// The folder with profiles.json and the profiles' folders.
 Path profilesRootURL(const std::optional<Path> &base);
