@@ -142,6 +142,32 @@ TEST_F(CardSync, ASwappedOrPulledCardIsLeftAlone)
     EXPECT_EQ(profile().boundVolumeUUID, std::nullopt);
 }
 
+TEST_F(CardSync, ARecoveryFromACardSwappedInTheSameReaderAddsNothing)
+{
+    makeFile(card / "08/001.mp3");
+    makeFile(card / "08/002.mp3");
+    const auto planned = preview();
+    const AfterEachCopy swap([&](const Path &) { volumes().mountCard("BRUMELO", "BBBB-0002"); });
+
+    EXPECT_EQ(failureOf(recoverMissingLocalFiles(library, planned)), textOf(LibraryError::syncTargetChanged));
+    EXPECT_THAT(treeOf(content()), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
+}
+
+TEST_F(CardSync, ARecoveryNeverWritesBelowTheMountPointOfAProfilesDrive)
+{
+    const Path drive = scratch("Profile");
+    createDirectory(drive);
+    await(library.createProfile("Ben", {}, drive));
+    makeFile(card / "08/001.mp3");
+    const auto planned = preview();
+    moveItem(drive, scratch("unplugged"));
+    createDirectory(drive);
+
+    EXPECT_EQ(failureOf(recoverMissingLocalFiles(library, planned)),
+              textOf(LibraryError::profileStorageUnavailable));
+    EXPECT_THAT(treeOf(drive), IsEmpty());
+}
+
 TEST_F(CardSync, AVolumeThatStoresTheArchiveOrAnotherProfileIsNoTarget)
 {
     const auto planned = preview();

@@ -78,11 +78,14 @@ Task<int> recoverMissingLocalFiles(LibraryModel &library, LibrarySyncPreview pre
 {
     library.requireNotSyncing();
     const auto access = co_await beginExclusiveAccess(library, "Ergänze fehlende lokale Dateien…");
-    const Path contentURL = profileContentURL(library.requiredProfile(preview.profileID));
+    const LibraryProfile profile = library.requiredProfile(preview.profileID);
     const Paths stores = storeLocations(library.profiles());
     const int addedCount = co_await withProgress(library, [=](const ProgressSink &progress) {
+        requireProfileStore(profile);
         requirePreviewedCard(preview, stores);
-        return performRecovery(preview, contentURL, progress, stop);
+        // Another card in the same reader has the device of the previewed one.
+        return performRecovery(preview, profileContentURL(profile), progress, stop,
+                               [&] { requirePreviewedCard(preview, stores); });
     });
     reloadIfOpen(library, preview.profileID);
     co_return addedCount;

@@ -203,6 +203,27 @@ bool addToProfile(const Path &source, const Path &target, const std::stop_token 
     return true;
 }
 
+/// What a recovery has added to a profile: the files, and the folders that it made for them.
+struct Additions
+{
+    Paths files;
+    Paths folders;
+
+    /// They are copies of what stays on the card.
+    void takeBack(const Path &contentURL) const
+    {
+        for (const Path &file : files)
+            removeQuietly(file);
+        for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+            removeIfEmpty(*folder);
+        try {
+            flushVolume(contentURL);
+        } catch (const FileError &) {
+            // The error that called for this is the one to report.
+        }
+    }
+};
+
 } // namespace
 
 void performSync(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
@@ -253,7 +274,7 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
 }
 
 int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
-                    const std::stop_token &stop)
+                    const std::stop_token &stop, const std::function<void()> &confirmSource)
 {
     requireSeparate(contentURL, preview.targetURL);
     SyncTree card(preview.targetURL);
@@ -269,25 +290,36 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     const auto folders = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && c.isDirectory; });
     const auto files = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && !c.isDirectory; });
 
+    Additions added;
     for (const QString &path : sortedByLength(folders, std::less())) {
         throwIfStopped(stop);
         if (isUnderAnyPath(path, blocked))
             continue;
-        if (const Path folder = local.syncRelativeURL(path); !fileInfo(folder))
+        if (const Path folder = local.syncRelativeURL(path); !fileInfo(folder)) {
             createDirectories(folder);
+            added.folders.push_back(folder);
+        }
     }
-    int addedCount = 0;
     for (const QString &path : files) {
         throwIfStopped(stop);
         // A copy that a sync left unfinished on the card is no file of the user's.
         if (const QString name = path.section(u'/', -1); isWorkingName(name) && holdsNoUserData(name))
             continue;
-        if (!isUnderAnyPath(path, blocked)
-            && addToProfile(card.syncRelativeURL(path), local.syncRelativeURL(path), stop))
-            progress(formatted("Ergänze %1 (%2 von %3)…", path, ++addedCount, files.size()));
+        if (const Path target = local.syncRelativeURL(path);
+            !isUnderAnyPath(path, blocked) && addToProfile(card.syncRelativeURL(path), target, stop)) {
+            added.files.push_back(target);
+            progress(formatted("Ergänze %1 (%2 von %3)…", path, added.files.size(), files.size()));
+        }
     }
     flushVolume(contentURL);
-    return addedCount;
+    try {
+        if (confirmSource)
+            confirmSource();
+    } catch (const std::exception &) {
+        added.takeBack(contentURL);
+        throw;
+    }
+    return int(added.files.size());
 }
 
 } // namespace brumelo

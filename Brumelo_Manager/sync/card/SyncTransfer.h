@@ -3,6 +3,7 @@
 #include "library/transfer/ProgressReporter.h"
 #include "sync/card/SyncPreview.h"
 
+#include <functional>
 #include <stop_token>
 
 /// The blocking work that follows a preview. No file is ever half written under its own name, every
@@ -14,7 +15,8 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
                  const std::stop_token &stop = {});
 
 /// Copies the card-only entries into the profile without replacing anything, and counts the files.
+/// When `confirmSource` throws after the copying, the profile is given back what this added to it.
 int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
-                    const std::stop_token &stop = {});
+                    const std::stop_token &stop = {}, const std::function<void()> &confirmSource = {});
 
 } // namespace brumelo
