@@ -75,9 +75,9 @@ BrumeloMountedVolume mountAsUser(const QString &partition)
     return mountedVolume(partition);
 }
 
-BrumeloMountedVolume mountAsRoot(const QString &partition, const Path &mountPoint)
+BrumeloMountedVolume mountAsRoot(const QString &partition, const Path &mountPoint, const QString &options)
 {
-    asRoot(formatted("mount --mkdir %1 %2", partition, mountPoint));
+    asRoot(formatted("mount --mkdir -o %1 %2 '%3'", options, partition, mountPoint));
     return mountedVolume(partition);
 }
 

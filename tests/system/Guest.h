@@ -25,8 +25,9 @@ void makeFileSystem(const QString &partition, const QString &command);
 /// As the desktop does for the user.
 BrumeloMountedVolume mountAsUser(const QString &partition);
 
-/// At `mountPoint`, as an entry in fstab does.
-BrumeloMountedVolume mountAsRoot(const QString &partition, const Path &mountPoint);
+/// At `mountPoint`, as an entry in fstab does, with such options as "uid=4242".
+BrumeloMountedVolume mountAsRoot(const QString &partition, const Path &mountPoint,
+                                 const QString &options = "defaults");
 
 bool isMounted(const QString &partition);
 
