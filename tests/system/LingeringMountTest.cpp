@@ -41,7 +41,7 @@ struct Parent : RunningApp
         findButton(review, "Importieren")->click();
         waitUntilIdle(library);
         ASSERT_THAT(treeOf(mountPoint), IsEmpty());
-        EXPECT_TRUE(waitForText(review, error));
+        EXPECT_THAT(shownText(review), HasText(error));
         review->close();
     }
 
