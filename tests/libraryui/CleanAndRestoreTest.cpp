@@ -1,5 +1,6 @@
 #include "LibraryScreen.h"
 #include "base/Text.h"
+#include "library/volumes/BrumeloDiskFormatterClient.h"
 #include "libraryui/sheets/ArchiveFolderRestoreView.h"
 #include "libraryui/sheets/CleanCardResultView.h"
 #include "libraryui/sheets/CleanEntryList.h"
@@ -77,13 +78,15 @@ TEST_F(Cleaning, NeverEjectsACardOpenedDuringTheRun)
 
 TEST_F(Cleaning, ListsWhatCouldNotBeRemoved)
 {
-    auto *sheet =
-        new CleanCardResultView({.items = {{"/media/BRUMELO/.Spotlight-V100",
-                                            {CleanItemStatus::permissionDenied, "Keine Berechtigung."}},
-                                           {"/media/BRUMELO/01/notiz.txt", {CleanItemStatus::deleted}}},
-                                 .operationErrors = {"Ordner 01 konnte nicht nummeriert werden."},
-                                 .systemFoldersMayReappear = {".Spotlight-V100"}},
-                                &view);
+    // As the cleaning words it when the administrator's password was not given.
+    const QString refusal = messageOf(BrumeloDiskFormatError(BrumeloDiskFormatError::approvalRequired))
+                            + " Ursprünglicher Dateisystemfehler: Keine Berechtigung.";
+    auto *sheet = new CleanCardResultView(
+        {.items = {{"/media/BRUMELO/.Spotlight-V100", {CleanItemStatus::permissionDenied, refusal}},
+                   {"/media/BRUMELO/01/notiz.txt", {CleanItemStatus::deleted}}},
+         .operationErrors = {"Ordner 01 konnte nicht nummeriert werden."},
+         .systemFoldersMayReappear = {".Spotlight-V100"}},
+        &view);
     sheet->present();
     snapshot(sheet, "library-clean-result");
     for (const char *part : {"Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert"})
@@ -94,7 +97,9 @@ TEST_F(Cleaning, ListsWhatCouldNotBeRemoved)
     for (int row = 0; row < entries->model()->rowCount(); ++row)
         rows << entries->model()->index(row, 0).data().toString();
     EXPECT_THAT(rows, ElementsAre(".Spotlight-V100\n/media/BRUMELO/.Spotlight-V100\nZugriff verweigert – "
-                                  "Berechtigung prüfen\nKeine Berechtigung.",
+                                  "Berechtigung prüfen\nDer Brumelo-Systemdienst braucht die Freigabe eines "
+                                  "Administrators. Versuche es erneut und bestätige die Passwortabfrage des "
+                                  "Systems. Ursprünglicher Dateisystemfehler: Keine Berechtigung.",
                                   "notiz.txt\n/media/BRUMELO/01/notiz.txt\nGelöscht und geprüft",
                                   "Weitere Fehler", "Ordner 01 konnte nicht nummeriert werden."));
 
