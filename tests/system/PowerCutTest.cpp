@@ -1,0 +1,282 @@
+#include "audiofiles/MP3MetadataSanitizer.h"
+#include "base/Text.h"
+#include "library/LibraryModel.h"
+#include "platform/files/FileInfo.h"
+#include "platform/files/Files.h"
+#include "support/audiofiles/AudioFixtures.h"
+#include "support/base/Waiting.h"
+#include "support/platform/Sandbox.h"
+#include "sync/card/CardSync.h"
+#include "system/Guest.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace brumelo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::IsEmpty;
+
+/// Where the power fails, in percent of the bytes that a first sync writes.
+constexpr int cutPoints[] = {10, 50, 90};
+
+const QString partition = cardDisk + '1';
+/// A disk that the guest writes to just before each cut, and never flushes.
+const QString canaryFolder = "/run/canary";
+/// Shared with the host, so it outlives the guest's kernel: one line for each cut and each check.
+const QString cutLog = "/run/exchange/power-cuts";
+const QString cutRequest = "/run/power-cut";
+
+/// One file of the card: what the profile has under its name, and what the card had before the sync.
+struct Entry
+{
+    QString path;
+    std::optional<QByteArray> profile;
+    std::optional<QByteArray> former;
+};
+
+QByteArray noise(quint32 seed, qsizetype size)
+{
+    QByteArray bytes(size / 4 * 4, Qt::Uninitialized);
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return bytes;
+}
+
+QByteArray track(quint32 seed, qsizetype size, bool withCover = false)
+{
+    return taggedMP3({.title = formatted("Lied %1", seed)}, withCover ? coverImage() : QByteArray(),
+                     noise(seed, size));
+}
+
+/// The same bytes at every boot, since the guest's memory does not outlive a cut. About 60 MB.
+std::vector<Entry> cardEntries()
+{
+    std::vector<Entry> entries;
+    for (int folder = 1; folder <= 3; ++folder) {
+        for (int number = 1; number <= 8; ++number) {
+            const quint32 seed = folder * 100 + number;
+            entries.push_back({formatted("%1/%2.mp3", QString::number(folder).rightJustified(2, '0'),
+                                         QString::number(number).rightJustified(3, '0')),
+                               track(seed, 1'000'000 + seed * 7919 % 2'500'000, number % 3 == 0),
+                               {}});
+        }
+    }
+    // Tracks that the card already had in another version, and some that only the card has.
+    for (int i : {0, 1, 2})
+        entries[i].former = track(entries.size() + i, 1'500'000);
+    entries.push_back({"03/liesmich.txt", noise(1, 700'000), {}});
+    entries.push_back({"mp3/0001.mp3", track(2, 60'000), track(3, 40'000)});
+    entries.push_back({"07/001.mp3", {}, track(4, 900'000)});
+    entries.push_back({"07/002.mp3", {}, track(5, 800'000)});
+    return entries;
+}
+
+/// Whole minutes, so that the next preview finds a finished copy by its size and time alone.
+void setTime(const Path &file, int index)
+{
+    const std::chrono::sys_seconds time =
+        std::chrono::sys_days(std::chrono::year(2026) / 5 / 1) + std::chrono::minutes(index);
+    std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(time));
+}
+
+bool isWorkingCopy(const QString &path)
+{
+    return path.section('/', -1).startsWith(".brumelo-sync-");
+}
+
+/// What fsck.fat makes of chains that no entry holds.
+bool isRecoveredChain(const QString &path)
+{
+    static const QRegularExpression name("^FSCK[0-9]{4}\\.REC$");
+    return name.match(path).hasMatch();
+}
+
+qint64 bytesWrittenByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    qint64 value = 0;
+    while (io >> key >> value) {
+        if (key == "write_bytes:")
+            return value;
+    }
+    throw std::runtime_error("The kernel does not count the bytes that a process writes.");
+}
+
+struct Cut
+{
+    int percent = 0;
+    qint64 written = 0;
+    qint64 total = 0;
+};
+
+/// A first sync onto FAT32 that loses power part of the way, as a pulled plug does: what the guest's
+/// kernel had not yet handed to its disk is lost. The guest's kernel reboots in place, so this one test
+/// runs once for each cut and checks, after the reboot, what the one before left.
+class PowerCut : public GuestTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GuestTest::SetUp());
+        await(library.emplace().createProfile("Mia"));
+        await(library->scanFinished());
+        content = library->rootURL().value();
+        for (int i = 0; i < int(entries.size()); ++i) {
+            if (entries[i].profile)
+                setTime(makeFile(content / toPath(entries[i].path), *entries[i].profile), i);
+        }
+    }
+
+    LibrarySyncPreview preview()
+    {
+        return await(previewSync(*library, library->activeProfileID().value(), card));
+    }
+
+    bool holdsProfileVersion(const Entry &entry) const
+    {
+        const Path copy = card.url / toPath(entry.path);
+        if (entry.path.endsWith(".mp3"))
+            return MP3MetadataSanitizer::verifyStrippedCopy(content / toPath(entry.path), copy);
+        return readFile(copy) == *entry.profile;
+    }
+
+    void freshCard()
+    {
+        asRoot(formatted(
+            "printf 'label: dos\\n,,c\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
+            cardDisk));
+        makeFileSystem(partition, "mkfs.fat -F 32 -n BRUMELO");
+        card = mountAsUser(partition);
+        for (int i = 0; i < int(entries.size()); ++i) {
+            if (entries[i].former)
+                setTime(makeFile(card.url / toPath(entries[i].path), *entries[i].former), i);
+        }
+        flushVolume(card.url);
+    }
+
+    /// Runs until the power fails, which ends this boot of the guest.
+    void syncUntilCut(int percent)
+    {
+        freshCard();
+        asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
+        asRoot(
+            formatted("mkfifo -m 622 %1; setsid bash -c 'read -r cut <%1; echo cut $cut >>%2; sync %2; "
+                      "echo unflushed >%3/canary; echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
+                      cutRequest, cutLog, canaryFolder));
+
+        const LibrarySyncPreview changes = preview();
+        qint64 total = 0;
+        for (const Entry &entry : entries)
+            total += entry.profile ? entry.profile->size() : 0;
+        const qint64 start = bytesWrittenByThisProcess();
+        std::jthread cutter([=](const std::stop_token &stop) {
+            while (!stop.stop_requested()) {
+                if (const qint64 written = bytesWrittenByThisProcess() - start;
+                    written >= total * percent / 100) {
+                    std::ofstream(cutRequest.toStdString())
+                        << percent << ' ' << written << ' ' << total << '\n';
+                    return;
+                }
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        await(applySync(*library, changes));
+        std::this_thread::sleep_for(10s);
+        FAIL() << "The sync ended before the power failed at " << percent << " %.";
+    }
+
+    void checkWhatTheCutLeft(const Cut &cut)
+    {
+        EXPECT_EQ(asRoot(formatted("mount --mkdir %1 %2 && ls -A %2; umount %2", internalDisk, canaryFolder)),
+                  "")
+            << "The cut kept what was not flushed, so it was not hard.";
+        const QString repairs = asRoot(formatted("fsck.fat -a %1 || [ $? = 1 ]", partition));
+        card = mountAsUser(partition);
+
+        int whole = 0, former = 0, missing = 0, working = 0, recovered = 0;
+        QStringList paths;
+        for (const Entry &entry : entries) {
+            paths << entry.path;
+            if (!fileInfo(card.url / toPath(entry.path)))
+                ++missing;
+            else if (entry.profile && holdsProfileVersion(entry))
+                ++whole;
+            else if (entry.former && readFile(card.url / toPath(entry.path)) == *entry.former)
+                ++former;
+            else
+                ADD_FAILURE() << entry.path.toStdString()
+                              << " holds neither the profile's version nor its former one, but "
+                              << fileInfo(card.url / toPath(entry.path))->size << " other bytes.";
+        }
+        for (const QString &path : treeOf(card.url)) {
+            if (isWorkingCopy(path))
+                ++working;
+            else if (isRecoveredChain(path))
+                ++recovered;
+            else if (!path.endsWith('/') && !paths.contains(path))
+                ADD_FAILURE() << path.toStdString() << " is on the card after the cut.";
+        }
+        record(formatted("checked %1 %: cut after %2 of %3 bytes; %4 copies whole, %5 former versions, %6 "
+                         "absent, %7 working copies, %8 chains recovered; fsck.fat: %9",
+                         cut.percent, cut.written, cut.total, whole, former, missing, working, recovered,
+                         repairs.section('\n', 1).replace('\n', " / ").simplified()));
+    }
+
+    void finishTheCard()
+    {
+        await(applySync(*library, preview()));
+        for (const Entry &entry : entries) {
+            if (entry.profile)
+                EXPECT_TRUE(holdsProfileVersion(entry)) << entry.path.toStdString();
+        }
+        EXPECT_EQ(treeOf(card.url), treeOf(content));
+        EXPECT_THAT(preview().changes, IsEmpty());
+        asRoot(formatted("umount %1 && fsck.fat -n %1", partition));
+    }
+
+    static void record(const QString &line)
+    {
+        std::cout << line.toStdString() << std::endl;
+        asRoot(formatted("echo '%1' >>%2 && sync %2", QString(line).remove('\''), cutLog));
+    }
+
+    static std::vector<Cut> cuts(const QStringList &log)
+    {
+        std::vector<Cut> found;
+        for (const QString &line : log) {
+            if (const QStringList words = line.split(' '); words.size() == 4 && words[0] == "cut")
+                found.push_back({words[1].toInt(), words[2].toLongLong(), words[3].toLongLong()});
+        }
+        return found;
+    }
+
+    const std::vector<Entry> entries = cardEntries();
+    std::optional<LibraryModel> library;
+    BrumeloMountedVolume card;
+    Path content;
+};
+
+TEST_F(PowerCut, LeavesEveryTrackWholeOrAsItWasAndTheNextSyncFinishesTheCard)
+{
+    const QStringList log =
+        asRoot(formatted("cat %1 2>/dev/null || true", cutLog)).split('\n', Qt::SkipEmptyParts);
+    for (const QString &line : log.filter(QRegularExpression("^checked")))
+        std::cout << line.toStdString() << std::endl;
+    const std::vector<Cut> done = cuts(log);
+    if (!done.empty()) {
+        ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(done.back()));
+        ASSERT_NO_FATAL_FAILURE(finishTheCard());
+        ASSERT_FALSE(HasFailure());
+    }
+    if (done.size() < std::size(cutPoints))
+        syncUntilCut(cutPoints[done.size()]);
+}
+
+} // namespace
+} // namespace brumelo::test
