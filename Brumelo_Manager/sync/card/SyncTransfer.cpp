@@ -100,18 +100,38 @@ WrittenCopy writeToCard(const Path &source, const Path &target)
     return {std::move(copy), target};
 }
 
-void putIntoPlace(WrittenCopy &written)
+void putBack(const Path &former, const Path &target) noexcept
+{
+    try {
+        moveItem(former, target);
+    } catch (const FileError &) {
+        // The next preview shows the track as missing, and the old file under its working name.
+    }
+}
+
+/// A former version of the track steps aside under a working name and keeps its clusters: FAT would
+/// free them at a rename over it and may write its table before the folder, and fsck.fat then empties
+/// a track whose name still points at them. Gives the working name; the former version goes once its
+/// successor's name is on the medium.
+std::optional<Path> putIntoPlace(WrittenCopy &written)
 {
     const Path &target = written.target;
-    try {
-        replaceItem(written.copy.path(), target);
-    } catch (const FileError &) {
-        if (!isDirectory(target))
-            throw;
+    std::optional<Path> former;
+    if (const auto existing = fileInfo(target); existing && existing->kind == FileKind::directory) {
         removeItem(target);
-        replaceItem(written.copy.path(), target);
+    } else if (existing) {
+        former = workingPath(target.parent_path(), ".brumelo-sync-", ".tmp");
+        moveItem(target, *former);
+    }
+    try {
+        moveItem(written.copy.path(), target);
+    } catch (const FileError &) {
+        if (former)
+            putBack(*former, target);
+        throw;
     }
     written.copy.keep();
+    return former;
 }
 
 /// Writes copies onto a card, and flushes it while more is written, so that the medium never waits
@@ -119,7 +139,7 @@ void putIntoPlace(WrittenCopy &written)
 ///
 /// A copy takes its target's name only once a flush has put its data on the medium. A card pulled
 /// before keeps the old file: it could otherwise keep the new name, size and time without the data,
-/// and pass for synced.
+/// and pass for synced. The old file itself is removed only after the next flush.
 class CardWriter
 {
 public:
@@ -131,8 +151,8 @@ public:
         try {
             written.emplace(writeToCard(source, target));
         } catch (const FileError &error) {
-            // The copies that wait for their names leave the old files in place, and their room.
-            if (error.code() != ENOSPC || (m_unflushed.empty() && m_flushing.empty()))
+            // The copies that wait for their names, and the old files that wait to go, hold room.
+            if (error.code() != ENOSPC || !holdsRoom())
                 throw;
             finish();
             written.emplace(writeToCard(source, target));
@@ -145,7 +165,10 @@ public:
     {
         join();
         flushVolume(m_root);
+        removeFormer(m_formerUnflushed);
         putIntoPlace(m_unflushed);
+        flushVolume(m_root);
+        removeFormer(m_formerUnflushed);
         flushVolume(m_root);
     }
 
@@ -160,6 +183,7 @@ private:
             return;
         join();
         m_flushing = std::exchange(m_unflushed, {});
+        m_formerFlushing = std::exchange(m_formerUnflushed, {});
         m_flush = std::async(std::launch::async, flushVolume, m_root);
         m_nextStart = std::chrono::steady_clock::now() + interval;
     }
@@ -169,13 +193,28 @@ private:
         if (!m_flush.valid())
             return;
         m_flush.get();
+        removeFormer(m_formerFlushing);
         putIntoPlace(m_flushing);
     }
 
-    static void putIntoPlace(std::vector<WrittenCopy> &copies)
+    bool holdsRoom() const
     {
-        for (WrittenCopy &written : std::exchange(copies, {}))
-            brumelo::putIntoPlace(written);
+        return !m_unflushed.empty() || !m_flushing.empty() || !m_formerUnflushed.empty()
+               || !m_formerFlushing.empty();
+    }
+
+    void putIntoPlace(std::vector<WrittenCopy> &copies)
+    {
+        for (WrittenCopy &written : std::exchange(copies, {})) {
+            if (auto former = brumelo::putIntoPlace(written))
+                m_formerUnflushed.push_back(std::move(*former));
+        }
+    }
+
+    static void removeFormer(std::vector<Path> &formers)
+    {
+        for (const Path &former : std::exchange(formers, {}))
+            removeItem(former);
     }
 
     Path m_root;
@@ -184,6 +223,9 @@ private:
     /// Written since the running flush began, and written before it.
     std::vector<WrittenCopy> m_unflushed;
     std::vector<WrittenCopy> m_flushing;
+    /// Old files whose successors took their names since the running flush began, and before it.
+    std::vector<Path> m_formerUnflushed;
+    std::vector<Path> m_formerFlushing;
 };
 
 /// False when the profile has an entry of that name.
