@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <thread>
 
 namespace brumelo::test {
@@ -22,14 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing::IsEmpty;
 
-/// Where the power fails, in percent of the bytes that a first sync writes.
-constexpr int cutPoints[] = {10, 50, 90};
-
 const QString partition = cardDisk + '1';
 /// A disk that the guest writes to just before each cut, and never flushes.
 const QString canaryFolder = "/run/canary";
-/// Shared with the host, so it outlives the guest's kernel: one line for each cut and each check.
-const QString cutLog = "/run/exchange/power-cuts";
 const QString cutRequest = "/run/power-cut";
 
 /// One file of the card: what the profile has under its name, and what the card had before the sync.
@@ -84,9 +80,12 @@ void setTime(const Path &file, int index)
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(time));
 }
 
+/// Also by the short name that FAT keeps beside the long one, when a cut took the long one.
 bool isWorkingCopy(const QString &path)
 {
-    return path.section('/', -1).startsWith(".brumelo-sync-");
+    static const QRegularExpression shortName("^BR[0-9A-Z]*~[0-9]+\\.TMP$");
+    const QString name = path.section('/', -1);
+    return name.startsWith(".brumelo-sync-") || shortName.match(name).hasMatch();
 }
 
 /// What fsck.fat makes of chains that no entry holds.
@@ -108,22 +107,36 @@ qint64 bytesWrittenByThisProcess()
     throw std::runtime_error("The kernel does not count the bytes that a process writes.");
 }
 
+qint64 writesCompleted(const std::string &statistics)
+{
+    std::ifstream stat(statistics);
+    qint64 fields[5] = {};
+    for (qint64 &field : fields)
+        stat >> field;
+    return fields[4];
+}
+
+/// Where the power failed: after so many percent of the sync's bytes, or after so many writes of the
+/// card once a replaced track has its new name; and how many bytes the sync had written then.
 struct Cut
 {
-    int percent = 0;
+    int point = 0;
     qint64 written = 0;
     qint64 total = 0;
 };
 
-/// A first sync onto FAT32 that loses power part of the way, as a pulled plug does: what the guest's
-/// kernel had not yet handed to its disk is lost. The guest's kernel reboots in place, so this one test
-/// runs once for each cut and checks, after the reboot, what the one before left.
+/// A sync onto FAT32 that loses power part of the way, as a pulled plug does: what the guest's kernel
+/// had not yet handed to its disk is lost. The kernel reboots in place, so each test runs once for each
+/// cut and checks, after the reboot, what the one before left. A file shared with the host holds what
+/// each test did before.
 class PowerCut : public GuestTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GuestTest::SetUp());
+        log = "/run/exchange/power-cuts-"
+              + QString(testing::UnitTest::GetInstance()->current_test_info()->name());
         await(library.emplace().createProfile("Mia"));
         await(library->scanFinished());
         content = library->rootURL().value();
@@ -133,44 +146,34 @@ protected:
         }
     }
 
-    LibrarySyncPreview preview()
+    /// Checks what the last cut left and finishes that card, then cuts at the next point.
+    void cutAtEach(std::span<const int> points, const std::function<void(int)> &syncUntilCut)
     {
-        return await(previewSync(*library, library->activeProfileID().value(), card));
-    }
-
-    bool holdsProfileVersion(const Entry &entry) const
-    {
-        const Path copy = card.url / toPath(entry.path);
-        if (entry.path.endsWith(".mp3"))
-            return MP3MetadataSanitizer::verifyStrippedCopy(content / toPath(entry.path), copy);
-        return readFile(copy) == *entry.profile;
-    }
-
-    void freshCard()
-    {
-        asRoot(formatted(
-            "printf 'label: dos\\n,,c\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
-            cardDisk));
-        makeFileSystem(partition, "mkfs.fat -F 32 -n BRUMELO");
-        card = mountAsUser(partition);
-        for (int i = 0; i < int(entries.size()); ++i) {
-            if (entries[i].former)
-                setTime(makeFile(card.url / toPath(entries[i].path), *entries[i].former), i);
+        const QStringList lines =
+            asRoot(formatted("cat %1 2>/dev/null || true", log)).split('\n', Qt::SkipEmptyParts);
+        for (const QString &line : lines.filter(QRegularExpression("^checked")))
+            std::cout << line.toStdString() << std::endl;
+        if (lines.contains("passed"))
+            return;
+        const std::vector<Cut> done = cuts(lines);
+        if (!done.empty()) {
+            ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(done.back()));
+            ASSERT_NO_FATAL_FAILURE(finishTheCard());
+            ASSERT_FALSE(HasFailure());
         }
-        flushVolume(card.url);
+        if (done.size() == points.size())
+            return record("passed");
+        // A reboot would lose the failure.
+        ASSERT_EQ(testing::UnitTest::GetInstance()->failed_test_count(), 0);
+        syncUntilCut(points[done.size()]);
+        std::this_thread::sleep_for(10s);
+        FAIL() << "The sync ended before the power failed.";
     }
 
     /// Runs until the power fails, which ends this boot of the guest.
-    void syncUntilCut(int percent)
+    void syncUntilBytes(int percent)
     {
-        freshCard();
-        asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
-        asRoot(
-            formatted("mkfifo -m 622 %1; setsid bash -c 'read -r cut <%1; echo cut $cut >>%2; sync %2; "
-                      "echo unflushed >%3/canary; echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
-                      cutRequest, cutLog, canaryFolder));
-
-        const LibrarySyncPreview changes = preview();
+        const LibrarySyncPreview changes = prepareCut(true);
         qint64 total = 0;
         for (const Entry &entry : entries)
             total += entry.profile ? entry.profile->size() : 0;
@@ -187,8 +190,90 @@ protected:
             }
         });
         await(applySync(*library, changes));
-        std::this_thread::sleep_for(10s);
-        FAIL() << "The sync ended before the power failed at " << percent << " %.";
+    }
+
+    /// Cuts while the flush runs that puts a replaced track's new name on the card.
+    void syncUntilRenamed(int writes)
+    {
+        const LibrarySyncPreview changes = prepareCut(false);
+        record(formatted("cut %1 0 0", writes));
+        std::vector<std::pair<Path, qint64>> replaced;
+        for (const Entry &entry : entries) {
+            if (entry.profile && entry.former)
+                replaced.emplace_back(
+                    card.url / toPath(entry.path),
+                    MP3MetadataSanitizer::layout(content / toPath(entry.path)).strippedSize());
+        }
+        const std::string statistics =
+            "/sys/block/" + std::filesystem::canonical(slowCard.toStdString()).filename().string() + "/stat";
+        std::jthread cutter([=](const std::stop_token &stop) {
+            const auto isRenamed = [&] {
+                return std::ranges::any_of(replaced, [](const auto &track) {
+                    const auto info = fileInfo(track.first);
+                    return info && info->size == track.second;
+                });
+            };
+            while (!stop.stop_requested() && !isRenamed())
+                std::this_thread::sleep_for(1ms);
+            const qint64 start = writesCompleted(statistics);
+            while (!stop.stop_requested() && writesCompleted(statistics) < start + writes)
+                std::this_thread::sleep_for(100us);
+            if (!stop.stop_requested())
+                std::ofstream(cutRequest.toStdString()) << writes << '\n';
+        });
+        await(applySync(*library, changes));
+    }
+
+private:
+    /// A card as slow as a real one: each write takes a while, as on an SD card, and not a moment as in
+    /// a file of the host. That holds the kernel's writes of one flush apart.
+    void freshCard()
+    {
+        asRoot(formatted(
+            "printf 'label: dos\\n,,c\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
+            cardDisk));
+        asRoot(formatted(
+            "modules=/usr/lib/uml/modules/$(uname -r)/kernel/drivers/md; insmod $modules/dm-mod.ko || true; "
+            "insmod $modules/dm-delay.ko || true; "
+            "dmsetup create %2 --table \"0 $(blockdev --getsz %1) delay %1 0 0 %1 0 20\"; udevadm settle; "
+            "mkfs.fat -F 32 -n BRUMELO %3 >/dev/null; udevadm trigger --settle %3; udevadm settle",
+            partition, slowCard.section('/', -1), slowCard));
+        // UDisks2 takes a mapped device for part of the system.
+        asRoot(
+            "echo 'polkit.addRule(function (action) { if (action.id == \"org.freedesktop.udisks2.filesystem-"
+            "mount-system\") return polkit.Result.YES; });' >/etc/polkit-1/rules.d/50-slow-card.rules; sleep 1");
+        card = mountAsUser(slowCard);
+        for (int i = 0; i < int(entries.size()); ++i) {
+            if (entries[i].former)
+                setTime(makeFile(card.url / toPath(entries[i].path), *entries[i].former), i);
+        }
+        flushVolume(card.url);
+    }
+
+    /// The cut that a line into `cutRequest` sets off. `logsTheCut` writes that line into the log first,
+    /// which takes a moment.
+    LibrarySyncPreview prepareCut(bool logsTheCut)
+    {
+        freshCard();
+        asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
+        const QString logging = logsTheCut ? formatted("echo cut $cut >>%1; sync %1; ", log) : QString();
+        asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'read -r cut <%1; %2echo unflushed >%3/canary; "
+                         "echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
+                         cutRequest, logging, canaryFolder));
+        return preview();
+    }
+
+    LibrarySyncPreview preview()
+    {
+        return await(previewSync(*library, library->activeProfileID().value(), card));
+    }
+
+    bool holdsProfileVersion(const Entry &entry) const
+    {
+        const Path copy = card.url / toPath(entry.path);
+        if (entry.path.endsWith(".mp3"))
+            return MP3MetadataSanitizer::verifyStrippedCopy(content / toPath(entry.path), copy);
+        return readFile(copy) == *entry.profile;
     }
 
     void checkWhatTheCutLeft(const Cut &cut)
@@ -222,9 +307,12 @@ protected:
             else if (!path.endsWith('/') && !paths.contains(path))
                 ADD_FAILURE() << path.toStdString() << " is on the card after the cut.";
         }
-        record(formatted("checked %1 %: cut after %2 of %3 bytes; %4 copies whole, %5 former versions, %6 "
-                         "absent, %7 working copies, %8 chains recovered; fsck.fat: %9",
-                         cut.percent, cut.written, cut.total, whole, former, missing, working, recovered,
+        const QString where =
+            cut.total > 0 ? formatted("%1 % of the bytes (%2 of %3)", cut.point, cut.written, cut.total)
+                          : formatted("write %1 after a replaced track took its new name", cut.point);
+        record(formatted("checked the cut at %1: %2 copies whole, %3 former versions, %4 absent, %5 working "
+                         "copies, %6 chains recovered; fsck.fat: %7",
+                         where, whole, former, missing, working, recovered,
                          repairs.section('\n', 1).replace('\n', " / ").simplified()));
     }
 
@@ -240,23 +328,25 @@ protected:
         asRoot(formatted("umount %1 && fsck.fat -n %1", partition));
     }
 
-    static void record(const QString &line)
+    void record(const QString &line) const
     {
         std::cout << line.toStdString() << std::endl;
-        asRoot(formatted("echo '%1' >>%2 && sync %2", QString(line).remove('\''), cutLog));
+        asRoot(formatted("echo '%1' >>%2 && sync %2", QString(line).remove('\''), log));
     }
 
-    static std::vector<Cut> cuts(const QStringList &log)
+    static std::vector<Cut> cuts(const QStringList &lines)
     {
         std::vector<Cut> found;
-        for (const QString &line : log) {
+        for (const QString &line : lines) {
             if (const QStringList words = line.split(' '); words.size() == 4 && words[0] == "cut")
                 found.push_back({words[1].toInt(), words[2].toLongLong(), words[3].toLongLong()});
         }
         return found;
     }
 
+    const QString slowCard = "/dev/mapper/card";
     const std::vector<Entry> entries = cardEntries();
+    QString log;
     std::optional<LibraryModel> library;
     BrumeloMountedVolume card;
     Path content;
@@ -264,18 +354,14 @@ protected:
 
 TEST_F(PowerCut, LeavesEveryTrackWholeOrAsItWasAndTheNextSyncFinishesTheCard)
 {
-    const QStringList log =
-        asRoot(formatted("cat %1 2>/dev/null || true", cutLog)).split('\n', Qt::SkipEmptyParts);
-    for (const QString &line : log.filter(QRegularExpression("^checked")))
-        std::cout << line.toStdString() << std::endl;
-    const std::vector<Cut> done = cuts(log);
-    if (!done.empty()) {
-        ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(done.back()));
-        ASSERT_NO_FATAL_FAILURE(finishTheCard());
-        ASSERT_FALSE(HasFailure());
-    }
-    if (done.size() < std::size(cutPoints))
-        syncUntilCut(cutPoints[done.size()]);
+    constexpr int percentOfTheBytes[] = {10, 50, 90};
+    cutAtEach(percentOfTheBytes, [this](int percent) { syncUntilBytes(percent); });
+}
+
+TEST_F(PowerCut, KeepsAReplacedTrackWhileItsSuccessorTakesItsName)
+{
+    constexpr int writesOfTheCard[] = {0, 1, 2, 3, 5, 8};
+    cutAtEach(writesOfTheCard, [this](int writes) { syncUntilRenamed(writes); });
 }
 
 } // namespace
