@@ -125,10 +125,11 @@ std::optional<Path> putIntoPlace(WrittenCopy &written)
     }
     try {
         moveItem(written.copy.path(), target);
-    } catch (const FileError &) {
+    } catch (const FileError &error) {
         if (former)
             putBack(*former, target);
-        throw;
+        // Named for the user's file: a name that the card refuses fails here.
+        throw FileError(FileError::write, target, error.code());
     }
     written.copy.keep();
     return former;
@@ -144,6 +145,26 @@ class CardWriter
 {
 public:
     explicit CardWriter(Path root) : m_root(std::move(root)) {}
+    Q_DISABLE_COPY_MOVE(CardWriter)
+
+    /// After a failure, the old files go as well once their successors' names are on the medium.
+    ~CardWriter()
+    {
+        try {
+            if (m_flush.valid())
+                m_flush.wait();
+            if (m_formerUnflushed.empty() && m_formerFlushing.empty())
+                return;
+            flushVolume(m_root);
+            for (const Path &former : m_formerFlushing)
+                removeQuietly(former);
+            for (const Path &former : m_formerUnflushed)
+                removeQuietly(former);
+            flushVolume(m_root);
+        } catch (const std::exception &) {
+            // The card is gone, or broken; the next sync removes what is left.
+        }
+    }
 
     void write(const Path &source, const Path &target)
     {
