@@ -56,9 +56,16 @@ TEST(Waveform, IsNotMisledByANameATagOrAnEstimatedLength)
         EXPECT_NEAR(readWaveform(named, {}).duration, 3, 0.1);
     }
 
-    const Path tagged = makeTone(
-        scratch("tag.mp3"), {.seconds = 3, .options = {"-metadata", "comment=x\n  Duration: 00:00:01.00"}});
-    EXPECT_NEAR(readWaveform(tagged, {}).duration, 3, 0.1);
+    // The value of a tag is indented on each of its lines, its name is not.
+    const std::pair<const char *, const char *> tags[] = {
+        {"comment=x\n  Duration: 00:00:01.00", "\n                    :   Duration: 00:00:01.00"},
+        {"x\n  Duration: 09:00:00.00, start: 0.000000, bitrate: 1 kb/s\n=v", "\n  Duration: 09:00:00.00"},
+    };
+    for (const auto &[tag, printed] : tags) {
+        const Path tagged = makeTone(scratch("tag.mp3"), {.seconds = 3, .options = {"-metadata", tag}});
+        ASSERT_THAT(describeAudio(tagged), HasText(printed));
+        EXPECT_NEAR(readWaveform(tagged, {}).duration, 3, 0.1) << tag;
+    }
 
     // Noise at the start makes the bit rate look far higher than it is.
     const Path variable = scratch("vbr.mp3");

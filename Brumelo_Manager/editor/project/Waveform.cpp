@@ -55,12 +55,16 @@ DescribedLength describedLength(const Path &ffmpeg, const Path &input)
     static const QRegularExpression estimate(
         R"(^\[[^\]\n]*\] (?:Estimating duration from bitrate|filesize and duration do not match))",
         QRegularExpression::MultilineOption);
+    // The name of a tag is printed as it stands, line feeds and all, before the length, which ffmpeg
+    // gives once. Where the description has it more than once, only the samples can be trusted.
+    static const QRegularExpression durationLine("^  Duration: ", QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = duration.match(description);
     if (!match.hasMatch())
         throw AudioImportError(AudioImportError::conversionFailed);
+    const bool isFaked = description.count(durationLine) > 1;
     return {match.captured(1).toDouble() * 3600 + match.captured(2).toDouble() * 60
                 + match.captured(3).toDouble(),
-            description.contains(estimate)};
+            isFaked || description.contains(estimate)};
 }
 
 void decodeSamples(const Path &ffmpeg, const Path &url, const Path &target)
