@@ -31,18 +31,32 @@ QString composed(const QString &text)
     return text.normalized(QString::NormalizationForm_C);
 }
 
+namespace {
+
+// FAT keeps "Ende." as "Ende" and finds it by either name. A name of dots alone it refuses; that
+// stays as it is, so that its write fails as it would.
+qsizetype lengthWithoutFinalDots(QStringView name)
+{
+    qsizetype kept = name.size();
+    while (kept > 0 && name[kept - 1] == u'.')
+        --kept;
+    return kept > 0 ? kept : name.size();
+}
+
+} // namespace
+
+QString withoutFinalDots(const QString &name)
+{
+    return name.first(lengthWithoutFinalDots(name));
+}
+
 QString foldedName(const QString &name)
 {
-    // FAT keeps "Ende." as "Ende" and finds it by either name. A name of dots alone it refuses; that
-    // stays as it is, so that its write fails as it would.
     QString folded = composed(name).toCaseFolded();
     for (qsizetype end = folded.size(); end > 0;) {
         const qsizetype start = folded.lastIndexOf(u'/', end - 1) + 1;
-        qsizetype kept = end;
-        while (kept > start && folded[kept - 1] == u'.')
-            --kept;
-        if (kept > start)
-            folded.remove(kept, end - kept);
+        const qsizetype kept = start + lengthWithoutFinalDots(QStringView(folded).sliced(start, end - start));
+        folded.remove(kept, end - kept);
         end = start - 1;
     }
     return folded;

@@ -33,6 +33,9 @@ bool isBlank(const QString &text);
 /// In NFC.
 QString composed(const QString &text);
 
+/// A name as a card's file system keeps it: without the dots at its end.
+QString withoutFinalDots(const QString &name);
+
 /// Equal for two names that a card's file system takes as the same: in NFC, without case, and without
 /// the dots at the end. Each part of a path is folded so.
 QString foldedName(const QString &name);

@@ -165,6 +165,25 @@ TEST_F(SyncTrees, NamesEndingInADotAreTakenAsTheCardKeepsThem)
     EXPECT_THAT(errorOf([&] { preview(); }), HasText("„02/Ende“ und „02/Ende.“ unterscheiden sich nur"));
 }
 
+// On the card these are the name file and a system's file; the sync neither replaces nor removes them.
+TEST_F(SyncTrees, NamesThatTheCardKeepsAsItsOwnFilesAreLeftAlone)
+{
+    makeFile(card / ".Brumelo-Manager.json", "card");
+    makeFile(card / "Thumbs.db", "card");
+    for (const char *name : {".brumelo-manager.json.", ".BRUMELO-MANAGER.JSON", "Thumbs.db.", "._a."}) {
+        const Path file = makeFile(local / name, "profile");
+        EXPECT_THAT(changes(), IsEmpty()) << name;
+        sync();
+        removeItem(file);
+    }
+    EXPECT_THAT(treeOf(card), ElementsAre(".Brumelo-Manager.json", "Thumbs.db"));
+    EXPECT_EQ(readFile(card / ".Brumelo-Manager.json"), "card");
+    EXPECT_EQ(readFile(card / "Thumbs.db"), "card");
+
+    makeFile(local / "01/.brumelo-manager.json.");
+    EXPECT_THAT(changes(), ElementsAre("+01/", "+01/.brumelo-manager.json."));
+}
+
 TEST_F(SyncTrees, RecoveryNeverReplacesWhatTheProfileHas)
 {
     makeFile(local / "05");

@@ -64,9 +64,14 @@ TEST_F(RealSync, NamesThatFATShortensAreSyncedOnce)
     card = mountAsUser(partition);
     makeFile(content / "02/Ende.", "Schluss");
     makeFile(content / "H\u00f6rspiel../Teil 1.", "eins");
+    // On the card these would be the name file and a system's file.
+    makeFile(card.url / ".brumelo-manager.json", "{}");
+    makeFile(content / ".brumelo-manager.json.", "x");
+    makeFile(content / "Thumbs.db.", "x");
     sync();
-    EXPECT_THAT(treeOf(card.url),
-                ElementsAre("02/", "02/Ende", "H\u00f6rspiel/", "H\u00f6rspiel/Teil 1", "advert/", "mp3/"));
+    EXPECT_THAT(treeOf(card.url), ElementsAre(".brumelo-manager.json", "02/", "02/Ende", "H\u00f6rspiel/",
+                                              "H\u00f6rspiel/Teil 1", "advert/", "mp3/"));
+    EXPECT_EQ(readFile(card.url / ".brumelo-manager.json"), "{}");
 
     asRoot("umount " + partition + " && fsck.fat -n " + partition);
     card = mountAsUser(partition);

@@ -39,7 +39,10 @@ void collect(const DirectoryEntry &entry, const QString &path, SyncSide side, Ke
 {
     throwIfStopped(stop);
     const bool isFolder = entry.kind == FileKind::directory;
-    if (isSystemMetadata(entry.name) || (!isFolder && path == u".brumelo-manager.json"))
+    const QString key = foldedName(path);
+    // As the card has them: a profile's "Thumbs.db." would land on the card as "Thumbs.db", and any
+    // spelling of the name file would take the place of the card's own.
+    if (isSystemMetadata(withoutFinalDots(entry.name)) || (!isFolder && key == u".brumelo-manager.json"))
         return;
     // What an operation has on its way in the profile never goes onto the card. On the card, a sync's
     // own leftovers are indexed, so that the next sync removes them.
@@ -49,10 +52,10 @@ void collect(const DirectoryEntry &entry, const QString &path, SyncSide side, Ke
         throw LibraryError(LibraryError::symbolicLink, entry.name);
 
     if (!isFolder) {
-        found.emplace_back(foldedName(path), describeFile(entry.path, path, side));
+        found.emplace_back(key, describeFile(entry.path, path, side));
         return;
     }
-    found.emplace_back(foldedName(path), SyncFileEntry{.path = path, .isDirectory = true});
+    found.emplace_back(key, SyncFileEntry{.path = path, .isDirectory = true});
     for (const DirectoryEntry &child : listDirectory(entry.path))
         collect(child, path + u'/' + child.name, side, found, stop);
 }
