@@ -98,7 +98,7 @@ ErasedCard formatVolume(const QString &volumePath, const QString &expectedUUID, 
 {
     const Target target = targetForErasing(udisks::disks(), volumePath, expectedUUID);
     // The user chose a volume, not a folder of one that is mounted a second time.
-    if (!isVolumeRootAt(volumePath))
+    if (!isVolumeRootAt(volumePath, target.volume.number))
         throw FormatError{FormatError::invalidTarget};
     unmountAll(target.disk, target.volume);
 

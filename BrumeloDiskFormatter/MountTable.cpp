@@ -58,12 +58,14 @@ bool isVolumeRoot(int folder, const QString &mountPoint)
     return mount != mounts.end() && mount->root == u"/" && mount->point == QDir::cleanPath(mountPoint);
 }
 
-bool isVolumeRootAt(const QString &mountPoint)
+bool isVolumeRootAt(const QString &mountPoint, dev_t device)
 {
     const int folder = ::open(qUtf8Printable(mountPoint), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return false;
-    const bool isRoot = isVolumeRoot(folder, mountPoint);
+    struct stat status;
+    const bool isRoot =
+        ::fstat(folder, &status) == 0 && status.st_dev == device && isVolumeRoot(folder, mountPoint);
     ::close(folder);
     return isRoot;
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <sys/types.h>
+
 namespace brumelo::formatter {
 
 /// One line of the kernel's mount table.
@@ -22,7 +24,8 @@ std::vector<Mount> parseMountTable(const QByteArray &table);
 /// Whether the open folder is the root of a volume that is mounted at exactly `mountPoint`.
 bool isVolumeRoot(int folder, const QString &mountPoint);
 
-/// The same for the folder at `mountPoint`.
-bool isVolumeRootAt(const QString &mountPoint);
+/// The same for the folder at `mountPoint`, which has to be on `device`: another file system can be
+/// mounted over the volume.
+bool isVolumeRootAt(const QString &mountPoint, dev_t device);
 
 } // namespace brumelo::formatter

@@ -93,6 +93,10 @@ TEST_F(RealFormatter, RefusesWhatIsNotTheChosenCard)
     asRoot(formatted("mkdir -p %1/01/.Spotlight-V100 && echo kept >%1/01/.Spotlight-V100/index && "
                      "mount --mkdir --bind %1/01 /media/folder",
                      card.url));
+    // A second mount of the card, which another file system hides.
+    asRoot(formatted("mount --mkdir %1 /media/hidden && mount -t tmpfs tmpfs /media/hidden && "
+                     "mkdir /media/hidden/.Spotlight-V100",
+                     cardDisk + '1'));
 
     const auto at = [&](const Path &path) {
         return BrumeloMountedVolume{.url = path, .volumeUUID = card.volumeUUID};
@@ -107,11 +111,14 @@ TEST_F(RealFormatter, RefusesWhatIsNotTheChosenCard)
         {at(scratch("link")), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
         {at("/dev/ubda1"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
         {at("/media/folder"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
+        {at("/media/hidden"), "kein gültiges Wechsellaufwerk", "nicht direkt auf"},
     };
     for (const auto &[volume, erasing, removing] : refusals) {
         EXPECT_THAT(formatError(volume), HasText(erasing)) << volume.url;
         EXPECT_THAT(removalError(volume), HasText(removing)) << volume.url;
     }
+    EXPECT_TRUE(isDirectory("/media/hidden/.Spotlight-V100"));
+    asRoot("umount /media/hidden && umount /media/hidden");
     EXPECT_EQ(
         formatError(large),
         "Die SD-Karte konnte nicht formatiert werden: Für Brumelo ist nur eine Karte mit höchstens 32 GB freigegeben.");
