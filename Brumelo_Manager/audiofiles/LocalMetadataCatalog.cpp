@@ -19,17 +19,22 @@ std::optional<QString> keyBelow(const Path &folder, const char *prefix, const Pa
     return prefix + toText(track.native().substr(start.size()));
 }
 
-QJsonObject toJson(const LocalTrackMetadataRecord &record)
+} // namespace
+
+QJsonObject LocalTrackMetadataRecord::toJson() const
 {
     QJsonObject json;
-    if (record.metadata)
-        json.insert("metadata", record.metadata->toJson());
-    if (record.coverHash)
-        json.insert("coverHash", *record.coverHash);
+    if (metadata)
+        json.insert("metadata", metadata->toJson());
+    if (coverHash)
+        json.insert("coverHash", *coverHash);
     return json;
 }
 
-} // namespace
+LocalTrackMetadataRecord LocalTrackMetadataRecord::fromJson(const Json &json)
+{
+    return {json["metadata"].optional(&TrackMetadata::fromJson), json["coverHash"].optional(&Json::text)};
+}
 
 LocalMetadataStoreError::LocalMetadataStoreError(LocalMetadataStoreErrorCase errorCase)
     : CasedError(
@@ -72,9 +77,7 @@ try {
     LocalMetadataCatalog catalog{.version = json["version"].integer()};
     const Json tracks = json["tracks"];
     for (const QString &key : tracks.keys()) {
-        const Json record = tracks[key];
-        catalog.tracks.insert(key, {record["metadata"].optional(&TrackMetadata::fromJson),
-                                    record["coverHash"].optional(&Json::text)});
+        catalog.tracks.insert(key, LocalTrackMetadataRecord::fromJson(tracks[key]));
     }
     return catalog;
 } catch (const Error &) {
@@ -85,7 +88,7 @@ void saveCatalog(const LocalMetadataCatalog &catalog, const CatalogFolders &prof
 {
     QJsonObject tracks;
     for (const auto &[key, record] : catalog.tracks.asKeyValueRange())
-        tracks.insert(key, toJson(record));
+        tracks.insert(key, record.toJson());
     const QJsonObject json{{"version", catalog.version}, {"tracks", tracks}};
 
     createDirectories(LocalMetadataStore::catalogFolderURL(profile));

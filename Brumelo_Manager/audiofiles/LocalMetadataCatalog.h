@@ -6,13 +6,6 @@
 
 namespace brumelo {
 
-struct LocalTrackMetadataRecord
-{
-    /// Tags that have yet to be written into the track's file.
-    std::optional<TrackMetadata> metadata;
-    std::optional<QString> coverHash;
-};
-
 /// The content of tracks.json. Only `LocalMetadataStore`, which holds the lock, loads and saves it.
 struct LocalMetadataCatalog
 {

@@ -96,6 +96,41 @@ void moveRecords(const RecordMoves &moves, const CatalogFolders &profile)
         saveCatalog(catalog, profile);
 }
 
+TrackRecords recordsOf(const Paths &tracks, const CatalogFolders &profile)
+{
+    TrackRecords records;
+    if (keysOf(tracks, profile).isEmpty())
+        return records;
+
+    const std::scoped_lock lock(catalogLock);
+    const LocalMetadataCatalog catalog = loadCatalog(profile);
+    for (const Path &track : tracks) {
+        const auto key = catalogKey(track, profile);
+        if (key && catalog.tracks.contains(*key))
+            records.emplace_back(track, catalog.tracks.value(*key));
+    }
+    return records;
+}
+
+void placeRecords(const Paths &vacated, const TrackRecords &placed, const CatalogFolders &profile)
+{
+    const QStringList keys = keysOf(vacated, profile);
+    if (keys.isEmpty() && placed.empty())
+        return;
+
+    const std::scoped_lock lock(catalogLock);
+    LocalMetadataCatalog catalog = loadCatalog(profile);
+    const auto before = catalog.tracks;
+    for (const QString &key : keys)
+        catalog.tracks.remove(key);
+    for (const auto &[track, record] : placed) {
+        if (const auto key = catalogKey(track, profile))
+            catalog.tracks.insert(*key, record);
+    }
+    if (catalog.tracks != before)
+        saveCatalog(catalog, profile);
+}
+
 void moveRecordsInTwoPhases(const RecordMoves &moves, const RecordMoves &copies,
                             const CatalogFolders &profile)
 {

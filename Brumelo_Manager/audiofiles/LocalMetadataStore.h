@@ -44,6 +44,22 @@ struct RecordMove
 
 using RecordMoves = std::vector<RecordMove>;
 
+/// One track's entry in the catalog.
+struct LocalTrackMetadataRecord
+{
+    /// Tags that have yet to be written into the track's file.
+    std::optional<TrackMetadata> metadata;
+    std::optional<QString> coverHash;
+
+    bool operator==(const LocalTrackMetadataRecord &) const = default;
+
+    /// As tracks.json holds it.
+    QJsonObject toJson() const;
+    static LocalTrackMetadataRecord fromJson(const Json &json);
+};
+
+using TrackRecords = std::vector<std::pair<Path, LocalTrackMetadataRecord>>;
+
 /// A profile's catalog, which keeps the covers that its MP3 files no longer carry. Everything here
 /// blocks, may run on any thread, and reads and writes the catalog whole: pass all tracks in one call.
 /// Tracks outside the profile's two folders have no record.
@@ -61,6 +77,13 @@ void removeRecords(const Paths &tracks, const CatalogFolders &profile);
 
 /// All records are taken out before any is placed, so one call may exchange or shift names.
 void moveRecords(const RecordMoves &moves, const CatalogFolders &profile);
+
+/// The records of those of these tracks that have one, as they stand.
+TrackRecords recordsOf(const Paths &tracks, const CatalogFolders &profile);
+
+/// Removes the records of `vacated`, then puts each of `placed` under its track, and saves once if
+/// anything changed. What `recordsOf` gave before a move can so be placed again, however far it got.
+void placeRecords(const Paths &vacated, const TrackRecords &placed, const CatalogFolders &profile);
 
 /// Moves, then copies, and saves once.
 void moveRecordsInTwoPhases(const RecordMoves &moves, const RecordMoves &copies,

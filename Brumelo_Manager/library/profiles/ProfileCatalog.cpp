@@ -34,4 +34,15 @@ void ProfileCatalog::moveRecords(const RecordMoves &moves) const
         LocalMetadataStore::moveRecords(moves, *m_folders);
 }
 
+TrackRecords ProfileCatalog::recordsOf(const Paths &tracks) const
+{
+    return m_folders ? LocalMetadataStore::recordsOf(tracks, *m_folders) : TrackRecords{};
+}
+
+void ProfileCatalog::placeRecords(const Paths &vacated, const TrackRecords &placed) const
+{
+    if (m_folders)
+        LocalMetadataStore::placeRecords(vacated, placed, *m_folders);
+}
+
 } // namespace brumelo

@@ -19,6 +19,10 @@ public:
 
     void removeRecords(const Paths &tracks) const;
     void moveRecords(const RecordMoves &moves) const;
+    TrackRecords recordsOf(const Paths &tracks) const;
+    void placeRecords(const Paths &vacated, const TrackRecords &placed) const;
+
+    const std::optional<CatalogFolders> &folders() const { return m_folders; }
 
 private:
     std::optional<CatalogFolders> m_folders;
