@@ -1,5 +1,8 @@
 #include "LibraryTest.h"
+#include "library/profiles/ProfileCatalog.h"
 #include "platform/host/Locations.h"
+
+#include <QJsonDocument>
 
 #include <atomic>
 
@@ -68,8 +71,15 @@ protected:
         }
         makeTaggedMP3(scratch("new.mp3"), {.title = "Neu"});
         profileFolder = profileFolderURL(openProfile(library, {{1, {"A", "B", "C"}}, {2, {}}}));
-        makeTracks(library.writableArchiveURL() / "01 — Alt", {"X", "Y"});
+        const Path collection = makeTracks(library.writableArchiveURL() / "01 — Alt", {"X", "Y"});
         giveCover("A");
+        rescan(library);
+        library.showArchive(collection);
+        giveCover("X", Qt::blue);
+        library.showFolder(1);
+        rescan(library);
+        forEachTrack({library.folders(), {}, library.unassignedTracks(), library.unassignedFolders()},
+                     [&](const MusicTrack &track) { covers[track.title] = track.coverURL; });
         run(library.renameFolder(1, "Name"));
         archive = library.writableArchiveURL();
         copyFolder(profileFolder, scratch("original"));
@@ -98,6 +108,7 @@ protected:
         }
         library.showFolder(1);
         rescan(library);
+        holdTagsOf("B");
 
         std::atomic<int> count = 0;
         const FailingFileSystem failing(
@@ -108,15 +119,38 @@ protected:
         return {count, hasFailed};
     }
 
-    /// The content of every track that a library that is opened now shows.
-    static std::vector<QByteArray> visibleAudio()
+    /// Gives the catalog tags to write into this track of folder 1: the ones it has, so that they
+    /// change only the file of another track.
+    void holdTagsOf(const QString &title) const
+    {
+        const MusicTrack &track = *std::ranges::find(tracks(1), title, &MusicTrack::title);
+        const Path file = LocalMetadataStore::catalogFileURL(catalogFolders(*library.activeProfile()));
+        QJsonObject catalog = QJsonDocument::fromJson(readFile(file)).object();
+        QJsonObject records = catalog["tracks"].toObject();
+        records["contents/01/" + fileName(track.url)] = QJsonObject{{"metadata", track.metadata().toJson()}};
+        catalog["tracks"] = records;
+        writeFileAtomically(file, QJsonDocument(catalog).toJson());
+    }
+
+    /// What a library that is opened now shows.
+    struct Visible
+    {
+        std::vector<QByteArray> audio;
+        /// The cover of each title, as often as it is shown.
+        std::vector<std::pair<QString, std::optional<Path>>> covers;
+    };
+
+    static Visible visible()
     {
         LibraryModel restarted;
         waitUntilIdle(restarted);
-        std::vector<QByteArray> audio;
+        Visible visible;
         forEachTrack({restarted.folders(), {}, restarted.unassignedTracks(), restarted.unassignedFolders()},
-                     [&](const MusicTrack &track) { audio.push_back(readFile(track.url)); });
-        return audio;
+                     [&](const MusicTrack &track) {
+                         visible.audio.push_back(readFile(track.url));
+                         visible.covers.emplace_back(track.title, track.coverURL);
+                     });
+        return visible;
     }
 
     /// The working items in the profile's contents and archive.
@@ -158,6 +192,8 @@ protected:
     const TemporaryItem archiveBase{workingPath("/dev/shm", "test-")};
     Path profileFolder;
     Path archive;
+    /// Those of "A" and "X", which differ, and none for the other tracks.
+    std::map<QString, std::optional<Path>> covers;
 };
 
 TEST_P(EachOperationFails, AndNoAudioIsLost)
@@ -178,9 +214,9 @@ TEST_P(EachOperationFails, AndNoAudioIsLost)
                 EXPECT_EQ(layoutOf(root()), wanted);
             else if (command().isUndone && last == operation)
                 EXPECT_EQ(present, original);
-            const std::vector<QByteArray> visible = visibleAudio();
+            const std::vector<QByteArray> shown = visible().audio;
             for (const auto &[name, audio] : original)
-                EXPECT_THAT(visible, testing::Contains(audio)) << name;
+                EXPECT_THAT(shown, testing::Contains(audio)) << name;
         }
     }
 }
@@ -193,9 +229,12 @@ TEST_P(EachOperationFails, AndAfterAKillTheNextScanShowsEveryTrack)
     for (int operation = 1; operation <= operationCount; ++operation) {
         SCOPED_TRACE(testing::Message() << "killed at operation " << operation);
         runFailing(operation, INT_MAX, true);
-        const std::vector<QByteArray> visible = visibleAudio();
+        const Visible shown = visible();
         for (const auto &[name, audio] : original)
-            EXPECT_THAT(visible, testing::Contains(audio)) << name;
+            EXPECT_THAT(shown.audio, testing::Contains(audio)) << name;
+        // Each cover in the catalog stays with its own track, wherever that came back.
+        for (const auto &[title, cover] : shown.covers)
+            EXPECT_EQ(cover, covers.contains(title) ? covers.at(title) : std::nullopt) << title.toStdString();
         EXPECT_THAT(workingItems(), IsEmpty());
     }
 }

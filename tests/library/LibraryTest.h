@@ -35,9 +35,9 @@ protected:
     const MusicTracks &tracks(int number) const { return library.folder(number)->tracks; }
 
     /// Gives the tracks of the present view with this title a cover in the catalog.
-    void giveCover(const QString &title)
+    void giveCover(const QString &title, QColor colour = Qt::red)
     {
-        run(library.setCover(coverImage(), "image/jpeg",
+        run(library.setCover(coverImage(colour), "image/jpeg",
                              tracksAmong(library.visibleTracks(), idsOf(library, {title}))));
     }
 

@@ -3,6 +3,7 @@
 #include "library/files/ArchiveNames.h"
 #include "library/files/Attempt.h"
 #include "library/files/FolderNames.h"
+#include "library/files/MoveJournal.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
 #include "platform/files/Trash.h"
@@ -41,19 +42,21 @@ Path moveFolderToArchive(const MusicFolder &folder, const Path &archive, const P
     const Path collection = ArchiveNames(archive).archiveCollectionURL(folder);
     const RecordMoves moves = movesInto(collection, listTrackFiles(folder.url));
 
-    moveItem(folder.url, collection);
-    try {
-        createDirectory(folder.url);
-        setFolderName(std::nullopt, folder.number, root);
-        flushDirectory(archive);
-        flushDirectory(root);
-        catalog.moveRecords(moves);
-    } catch (const std::exception &) {
-        removeIfEmpty(folder.url);
-        attempt([&] { moveItem(collection, folder.url); });
-        attempt([&] { setFolderName(folder.customName, folder.number, root); });
-        throw;
-    }
+    moveWithJournal(root, moves, catalog, [&] {
+        moveItem(folder.url, collection);
+        try {
+            createDirectory(folder.url);
+            setFolderName(std::nullopt, folder.number, root);
+            flushDirectory(archive);
+            flushDirectory(root);
+            catalog.moveRecords(moves);
+        } catch (const std::exception &) {
+            removeIfEmpty(folder.url);
+            attempt([&] { moveItem(collection, folder.url); });
+            attempt([&] { setFolderName(folder.customName, folder.number, root); });
+            throw;
+        }
+    });
     return collection;
 }
 

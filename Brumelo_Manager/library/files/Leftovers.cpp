@@ -6,6 +6,7 @@
 #include "library/files/Attempt.h"
 #include "library/files/FolderFiles.h"
 #include "library/files/FolderNames.h"
+#include "library/files/MoveJournal.h"
 #include "library/files/Numbering.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <set>
 
 namespace brumelo {
 
@@ -46,9 +48,25 @@ public:
     {
     }
 
+    /// Before anything else is brought back, which could take the places that a journal names.
+    void settle(const Leftover &leftover)
+    {
+        if (leftover.kind != FileKind::directory || WorkingItemClaim::isClaimed(leftover.path))
+            return;
+        const auto journal = readMoveJournal(leftover.path, m_catalog);
+        if (!journal)
+            return;
+        // Without its records its tracks wait for a later scan.
+        m_unsettled.insert(leftover.path);
+        for (auto &[file, record] : settleMoveJournal(leftover.path, *journal, m_catalog))
+            m_records.insert_or_assign(file, record);
+        m_unsettled.erase(leftover.path);
+    }
+
     void recover(const Leftover &leftover)
     {
-        if (WorkingItemClaim::isClaimed(leftover.path) || isSyncLeftover(fileName(leftover.path)))
+        if (WorkingItemClaim::isClaimed(leftover.path) || isSyncLeftover(fileName(leftover.path))
+            || m_unsettled.contains(leftover.path))
             return;
         if (holdsNoUserData(fileName(leftover.path))) {
             removeItem(leftover.path);
@@ -68,6 +86,9 @@ public:
         if (!files.empty())
             files = overflow(files, leftover.folderNumber);
 
+        // Its tracks have their records now.
+        if (audioFilesOf(leftover.path).empty())
+            removeMoveJournal(leftover.path);
         if (std::ranges::all_of(listDirectory(leftover.path), isDisposable))
             removeItem(leftover.path);
     }
@@ -135,6 +156,8 @@ private:
     {
         moveItem(file, target);
         flushDirectory(target.parent_path());
+        if (const auto record = m_records.find(file); record != m_records.end())
+            m_catalog.placeRecords({}, {{target, record->second}});
         const auto counted = std::ranges::find(m_counts, place, &RecoveredTracks::place);
         if (counted != m_counts.end())
             ++counted->count;
@@ -145,6 +168,9 @@ private:
     Path m_root;
     std::optional<Path> m_archive;
     const ProfileCatalog &m_catalog;
+    /// Of the tracks that a journal could not bring to their place.
+    std::map<Path, LocalTrackMetadataRecord> m_records;
+    std::set<Path> m_unsettled;
     std::vector<RecoveredTracks> m_counts;
 };
 
@@ -175,6 +201,8 @@ std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &lefto
 {
     Recovery recovery(root, archive, catalog);
     // What cannot be brought back now stays for the next scan.
+    for (const Leftover &leftover : leftovers)
+        attempt([&] { recovery.settle(leftover); });
     for (const Leftover &leftover : leftovers)
         attempt([&] { recovery.recover(leftover); });
     return recovery.counts();

@@ -37,7 +37,8 @@ bool holdsNoUserData(const QString &name);
 /// gaps are closed first, as far as 255 allows, and the rest into a new collection of the `archive`, or
 /// without one into a free numbered folder. Those of the archive become its loose tracks. Removes what
 /// holds no user data, and every working folder that is left with nothing else. Overwrites nothing and
-/// passes over what an operation of this process still uses. Blocks.
+/// passes over what an operation of this process still uses. Where a working folder holds a journal, its
+/// tracks go where it says and take their catalog records along, before anything else moves. Blocks.
 std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
                                               const std::optional<Path> &archive,
                                               const ProfileCatalog &catalog);

@@ -2,6 +2,7 @@
 
 #include "library/CardLayout.h"
 #include "library/files/Attempt.h"
+#include "library/files/MoveJournal.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 
@@ -9,15 +10,29 @@ namespace brumelo {
 
 namespace {
 
-void moveBack(const RecordMoves &done, const Path &staging)
+/// Gives whether every track is back.
+bool moveBack(const RecordMoves &done, const Path &staging)
 {
     // The staging folder alone is made again. Its track folder may have gone with a pulled card, and
     // must not come back on the disk below the card's mount point.
     if (!isDirectory(staging))
         attempt([&] { createDirectory(staging); });
-    for (auto move = done.rbegin(); move != done.rend(); ++move)
-        attempt([&] { moveItem(move->to, move->from); });
-    removeIfEmpty(staging);
+    // Stops at the first move that fails, so that what stays is a state that the moves passed
+    // through, which a journal explains to the next scan.
+    for (auto move = done.rbegin(); move != done.rend(); ++move) {
+        if (attempt([&] { moveItem(move->to, move->from); }))
+            return false;
+    }
+    return true;
+}
+
+/// Puts the records back under the names that the tracks have again.
+void placeBack(const TrackRecords &records, const RecordMoves &moves, const ProfileCatalog &catalog)
+{
+    Paths targets;
+    for (const RecordMove &move : moves)
+        targets.push_back(move.to);
+    catalog.placeRecords(targets, records);
 }
 
 } // namespace
@@ -34,18 +49,39 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
 
     const Path first = moves.empty() ? staging.parent_path() : moves.front().from;
     naming(first, [&] { createDirectory(staging); });
+    // The records follow only after the last move; until then the journal knows where they belong.
+    TrackRecords records;
+    bool areRecordsMoving = false;
     try {
+        naming(first, [&] { records = writeMoveJournal(staging, moves, catalog); });
         for (std::size_t index = 0; index < moves.size(); ++index)
             move(moves[index].from, staging / trackFileName(index), moves[index].from);
+        if (!records.empty()) {
+            const RecordMove mark = towardTargets(staging);
+            move(mark.from, mark.to, first);
+        }
         for (std::size_t index = 0; index < moves.size(); ++index)
             move(staging / trackFileName(index), moves[index].to, moves[index].from);
-        naming(first, [&] { removeItem(staging); });
+        if (records.empty())
+            naming(first, [&] { removeItem(staging); });
         if (!moves.empty())
             flushDirectory(moves.front().to.parent_path());
+        areRecordsMoving = true;
         catalog.moveRecords(moves);
     } catch (const std::exception &) {
-        moveBack(done, staging);
+        bool isBack = moveBack(done, staging);
+        if (isBack && areRecordsMoving && !records.empty())
+            isBack = !attempt([&] { placeBack(records, moves, catalog); });
+        if (isBack)
+            removeMoveJournal(staging);
+        removeIfEmpty(staging);
         throw;
+    }
+    if (!records.empty()) {
+        // Every track and record is in place: an empty staging folder left behind is no failure, and
+        // the next scan removes it.
+        removeMoveJournal(staging);
+        removeQuietly(staging);
     }
 }
 

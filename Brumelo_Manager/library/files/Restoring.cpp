@@ -5,6 +5,7 @@
 #include "library/files/Attempt.h"
 #include "library/files/FolderFiles.h"
 #include "library/files/FolderNames.h"
+#include "library/files/MoveJournal.h"
 #include "library/transfer/FileDigest.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
@@ -71,11 +72,35 @@ void updateNames(const RestoreRequest &request, Rollback &rollback)
     writeFolderNames(names, root);
 }
 
+Path targetOf(const RestoreRequest &request)
+{
+    return request.profile.contents / numberedFolderName(request.target);
+}
+
+Path freeSlotOf(const RestoreRequest &request)
+{
+    return request.profile.contents / numberedFolderName(request.occupantNumber.value_or(request.target));
+}
+
+RecordMoves occupantMovesOf(const RestoreRequest &request)
+{
+    return request.occupantNumber ? movesInto(freeSlotOf(request), listTrackFiles(targetOf(request)))
+                                  : RecordMoves{};
+}
+
+RecordMoves copiesOf(const RestoreRequest &request)
+{
+    RecordMoves copies;
+    for (const MusicTrack &track : request.collection.tracks)
+        copies.push_back({track.url, targetOf(request) / trackFileName(copies.size())});
+    return copies;
+}
+
 void placeCopies(const RestoreRequest &request, const Path &staging, const Path &setAside, Rollback &rollback)
 {
     const Path &root = request.profile.contents;
-    const Path target = root / numberedFolderName(request.target);
-    const Path freeSlot = root / numberedFolderName(request.occupantNumber.value_or(request.target));
+    const Path target = targetOf(request);
+    const Path freeSlot = freeSlotOf(request);
     // Copying may have taken long.
     if (!holdsNoContent(freeSlot))
         throw LibraryError(LibraryError::archiveRestoreDestinationUnavailable);
@@ -84,9 +109,8 @@ void placeCopies(const RestoreRequest &request, const Path &staging, const Path 
         moveItem(freeSlot, setAside);
         rollback.add("leerer Zielordner: ", [=] { moveItem(setAside, freeSlot); });
     }
-    RecordMoves occupantMoves;
+    const RecordMoves occupantMoves = occupantMovesOf(request);
     if (request.occupantNumber) {
-        occupantMoves = movesInto(freeSlot, listTrackFiles(target));
         moveItem(target, freeSlot);
         rollback.add(formatted("Ordner %1: ", request.target), [=] { moveItem(freeSlot, target); });
     }
@@ -95,10 +119,7 @@ void placeCopies(const RestoreRequest &request, const Path &staging, const Path 
     updateNames(request, rollback);
     flushDirectory(root);
 
-    RecordMoves copies;
-    for (const MusicTrack &track : request.collection.tracks)
-        copies.push_back({track.url, target / trackFileName(copies.size())});
-    LocalMetadataStore::moveRecordsInTwoPhases(occupantMoves, copies, request.profile);
+    LocalMetadataStore::moveRecordsInTwoPhases(occupantMoves, copiesOf(request), request.profile);
 }
 
 } // namespace
@@ -111,22 +132,30 @@ bool restoreCollection(const RestoreRequest &request)
     const WorkingItemClaim claim(setAside);
     stageRestoreCopies(staging.path(), tracks);
 
-    Rollback rollback;
-    try {
-        placeCopies(request, staging.path(), setAside, rollback);
-    } catch (const std::exception &) {
-        rollback.run();
-        throw;
-    }
+    bool isTrashed = false;
+    // Until the records of the occupant and the copies are settled, which also takes the copies' own
+    // from the archive once the collection is in the Trash.
+    moveWithJournal(
+        request.profile.contents, occupantMovesOf(request), ProfileCatalog::ofFolders(request.profile),
+        [&] {
+            Rollback rollback;
+            try {
+                placeCopies(request, staging.path(), setAside, rollback);
+            } catch (const std::exception &) {
+                rollback.run();
+                throw;
+            }
 
-    if (holdsNoContent(setAside))
-        removeQuietly(setAside);
-    else
-        attempt([&] { moveToTrash(setAside); });
+            if (holdsNoContent(setAside))
+                removeQuietly(setAside);
+            else
+                attempt([&] { moveToTrash(setAside); });
 
-    const bool isTrashed = !attempt([&] { moveToTrash(request.collection.url); });
-    if (isTrashed)
-        attempt([&] { LocalMetadataStore::removeRecords(tracks, request.profile); });
+            isTrashed = !attempt([&] { moveToTrash(request.collection.url); });
+            if (isTrashed)
+                attempt([&] { LocalMetadataStore::removeRecords(tracks, request.profile); });
+        },
+        copiesOf(request));
     return isTrashed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "library/files/ArchiveNames.h"
 #include "library/files/Attempt.h"
+#include "library/files/MoveJournal.h"
 #include "library/files/Numbering.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
@@ -40,17 +41,23 @@ void removeTrackFiles(const Paths &tracks, const ProfileCatalog &catalog)
 
 void moveFilesToArchive(const Paths &tracks, const Path &archive, const ProfileCatalog &catalog)
 {
+    if (tracks.empty())
+        return;
     ArchiveNames names(archive);
+    RecordMoves moves;
+    for (const Path &track : tracks)
+        moves.push_back({track, names.uniqueArchiveFileName(track)});
     RecordMoves moved;
     const auto moveAll = [&] {
-        for (const Path &track : tracks) {
-            const Path target = names.uniqueArchiveFileName(track);
-            moveItem(track, target);
-            moved.push_back({track, target});
+        for (const RecordMove &move : moves) {
+            moveItem(move.from, move.to);
+            moved.push_back(move);
         }
     };
-    runAndFinish(moveAll, [&] { catalog.moveRecords(moved); });
-    flushDirectory(archive);
+    moveWithJournal(tracks.front().parent_path().parent_path(), moves, catalog, [&] {
+        runAndFinish(moveAll, [&] { catalog.moveRecords(moved); });
+        flushDirectory(archive);
+    });
 }
 
 void moveFilesToFolder(const Paths &tracks, const Path &archive, const Path &folder, std::size_t existing,
