@@ -213,6 +213,22 @@ TEST_F(Scan, BringsBackWhatACrashLeftInWorkingFolders)
     EXPECT_EQ(reported.size(), 1);
 }
 
+TEST_F(Scan, FollowsNoJournalThatNamesAPlaceOutsideTheProfile)
+{
+    openProfile(library, {{1, {"Eins"}}});
+    const Path staging = root() / "01/.brumelo-renumber-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6";
+    makeFile(staging / "001.mp3", "staged");
+    makeFile(staging / "journal-targets.json",
+             R"({"direct":false,"tracks":[{"from":"contents/01/001.mp3","to":"contents/../../001.mp3"}],)"
+             R"("version":1})");
+
+    rescan(library);
+
+    EXPECT_FALSE(itemExists(root().parent_path().parent_path() / "001.mp3"));
+    EXPECT_EQ(readFile(root() / "01/002.mp3"), "staged");
+    EXPECT_THAT(treeOf(root() / "01").filter(".brumelo-"), IsEmpty());
+}
+
 TEST_F(Scan, OnACardWithoutArchiveWhatFindsNoRoomGoesToAFreeFolder)
 {
     const Path card = makeCard({{1, {}}});
