@@ -130,9 +130,15 @@ void moveWithJournal(const Path &root, const RecordMoves &moves, const ProfileCa
 
     const Path folder = workingPath(root, ".brumelo-records-");
     const WorkingItemClaim claim(folder);
-    createDirectory(folder);
+    // The user knows the tracks, not the journal's folder.
+    const Path &first = moves.empty() ? copies.front().from : moves.front().from;
+    naming(first, [&] { createDirectory(folder); });
+    const auto remove = [&] {
+        removeMoveJournal(folder);
+        removeIfEmpty(folder);
+    };
     try {
-        writeMoveJournal(folder, moves, catalog, true, copies);
+        naming(first, [&] { writeMoveJournal(folder, moves, catalog, true, copies); });
         work();
     } catch (const std::exception &) {
         // Its undo may have stopped half way.
@@ -140,10 +146,10 @@ void moveWithJournal(const Path &root, const RecordMoves &moves, const ProfileCa
                 if (const auto journal = readMoveJournal(folder, catalog))
                     settleMoveJournal(folder, *journal, catalog);
             }))
-            removeQuietly(folder);
+            remove();
         throw;
     }
-    removeQuietly(folder);
+    remove();
 }
 
 RecordMove towardTargets(const Path &staging)

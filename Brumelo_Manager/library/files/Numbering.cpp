@@ -81,7 +81,7 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
         // Every track and record is in place: an empty staging folder left behind is no failure, and
         // the next scan removes it.
         removeMoveJournal(staging);
-        removeQuietly(staging);
+        removeIfEmpty(staging);
     }
 }
 
