@@ -61,6 +61,7 @@ protected:
     {
         int operationCount;
         bool hasFailed;
+        QString error;
     };
 
     EachOperationFails()
@@ -113,10 +114,10 @@ protected:
         std::atomic<int> count = 0;
         const FailingFileSystem failing(
             [&](const Path &) { return ++count >= first && count <= last ? EIO : 0; });
-        const bool hasFailed = failureOf(command().start(library)) != "(no error)";
+        const QString error = failureOf(command().start(library));
         if (isKilled)
             waitUntilIdle(library);
-        return {count, hasFailed};
+        return {count, error != "(no error)", error};
     }
 
     /// Gives the catalog tags to write into this track of folder 1: the ones it has, so that they
@@ -199,8 +200,8 @@ protected:
 TEST_P(EachOperationFails, AndNoAudioIsLost)
 {
     const Layout original = layout();
-    const auto [operationCount, failsAnyway] = runFailing(0, 0);
-    ASSERT_FALSE(failsAnyway);
+    const auto [operationCount, failsAnyway, error] = runFailing(0, 0);
+    ASSERT_FALSE(failsAnyway) << error.toStdString();
     ASSERT_GE(operationCount, 5);
     const Layout wanted = layoutOf(root());
 
@@ -208,7 +209,11 @@ TEST_P(EachOperationFails, AndNoAudioIsLost)
         // Once on its own, and once with all that follow, as when a drive is pulled.
         for (const int last : {operation, INT_MAX}) {
             SCOPED_TRACE(testing::Message() << "operations " << operation << " to " << last);
-            const bool hasFailed = runFailing(operation, last).hasFailed;
+            const Outcome outcome = runFailing(operation, last);
+            const bool hasFailed = outcome.hasFailed;
+            // The user knows their files, not the names that they have on their way.
+            EXPECT_FALSE(QString(outcome.error).remove(".brumelo-manager.json").contains(".brumelo-"))
+                << outcome.error.toStdString();
             const Layout present = layout();
             if (!hasFailed)
                 EXPECT_EQ(layoutOf(root()), wanted);

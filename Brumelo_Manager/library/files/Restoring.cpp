@@ -7,6 +7,7 @@
 #include "library/files/FolderNames.h"
 #include "library/files/MoveJournal.h"
 #include "library/transfer/FileDigest.h"
+#include "platform/files/FileError.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/files/Trash.h"
@@ -40,19 +41,22 @@ private:
     std::vector<std::pair<QString, std::function<void()>>> m_steps;
 };
 
-void stageRestoreCopies(const Path &staging, const Paths &tracks)
+/// Errors name the collection and its tracks, which the user knows, never the working copies.
+void stageRestoreCopies(const Path &staging, const Path &collection, const Paths &tracks)
 {
-    createDirectory(staging);
+    naming(collection, [&] { createDirectory(staging); });
     for (std::size_t index = 0; index < tracks.size(); ++index) {
         const Path &track = tracks[index];
         if (const auto info = fileInfo(track); info && info->kind != FileKind::regular)
             throw LibraryError(LibraryError::symbolicLink, fileName(track));
         const Path copy = staging / trackFileName(index);
-        copyFile(track, copy);
-        if (fileDigest(track) != fileDigest(copy))
-            throw LibraryError(LibraryError::storageMigrationVerificationFailed);
+        naming(track, [&] {
+            copyFile(track, copy);
+            if (fileDigest(track) != fileDigest(copy))
+                throw LibraryError(LibraryError::storageMigrationVerificationFailed);
+        });
     }
-    flushDirectory(staging);
+    naming(collection, [&] { flushDirectory(staging); });
 }
 
 void updateNames(const RestoreRequest &request, Rollback &rollback)
@@ -107,14 +111,14 @@ void placeCopies(const RestoreRequest &request, const Path &staging, const Path 
 
     if (fileInfo(freeSlot)) {
         moveItem(freeSlot, setAside);
-        rollback.add("leerer Zielordner: ", [=] { moveItem(setAside, freeSlot); });
+        rollback.add("leerer Zielordner: ", [=] { naming(freeSlot, [&] { moveItem(setAside, freeSlot); }); });
     }
     const RecordMoves occupantMoves = occupantMovesOf(request);
     if (request.occupantNumber) {
         moveItem(target, freeSlot);
         rollback.add(formatted("Ordner %1: ", request.target), [=] { moveItem(freeSlot, target); });
     }
-    moveItem(staging, target);
+    naming(request.collection.url, [&] { moveItem(staging, target); });
     rollback.add(formatted("wiederhergestellte Kopie %1: ", fileName(target)), [=] { removeItem(target); });
     updateNames(request, rollback);
     flushDirectory(root);
@@ -130,7 +134,7 @@ bool restoreCollection(const RestoreRequest &request)
     const TemporaryItem staging(workingPath(request.profile.contents, ".brumelo-restore-"));
     const Path setAside = workingPath(request.profile.contents, ".brumelo-restore-empty-");
     const WorkingItemClaim claim(setAside);
-    stageRestoreCopies(staging.path(), tracks);
+    stageRestoreCopies(staging.path(), request.collection.url, tracks);
 
     bool isTrashed = false;
     // Until the records of the occupant and the copies are settled, which also takes the copies' own

@@ -70,7 +70,8 @@ void moveToOtherVolume(const Path &source, const Path &target)
         throw FileError(FileError::move, source, EEXIST);
     const FileKind kind = requiredInfo(source, FileError::move).kind;
     const TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-move-"));
-    copyTree(source, kind, copy.path());
+    // The user knows what is moved, not its copy's working name.
+    naming(source, [&] { copyTree(source, kind, copy.path()); });
     if (const int code = renameWithoutReplacing(copy.path(), target))
         throw FileError(FileError::move, source, code);
     try {
