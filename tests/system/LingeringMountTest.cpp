@@ -47,9 +47,9 @@ struct Parent : RunningApp
 
     void expectCardRemoved()
     {
-        EXPECT_TRUE(waitForText(&window, "SD-Karte wurde entfernt"));
-        EXPECT_TRUE(waitUntil([&] { return find<DriveList>(&window)->isVisible(); }));
-        EXPECT_FALSE(library.rootURL());
+        ASSERT_TRUE(waitForText(&window, "SD-Karte wurde entfernt"));
+        ASSERT_TRUE(waitUntil([&] { return find<DriveList>(&window)->isVisible(); }));
+        ASSERT_FALSE(library.rootURL());
     }
 
     ScriptedFileChooser chooser;
@@ -72,7 +72,9 @@ TEST_F(LingeringMount, ACardOpenedDirectlyIsClosedAndNothingIsWrittenBelowItsMou
 {
     const QString partition = cardDisk + '1';
     partitionAsBought(cardDisk);
+    // Made by the user, who may write it once the card is gone, as with a mount point in their home.
     const Path mountPoint = scratch("Karte");
+    createDirectory(mountPoint);
     const auto mount = [&] { mountAsRoot(partition, mountPoint, ownedByTheUser); };
     mount();
     makeTracks(mountPoint / "01", {"Eins"});
@@ -83,21 +85,21 @@ TEST_F(LingeringMount, ACardOpenedDirectlyIsClosedAndNothingIsWrittenBelowItsMou
         ASSERT_TRUE(waitUntil([&] { return parent.library.folders().size() == 1; }));
         waitUntilIdle(parent.library);
     };
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
 
     asRoot("umount " + partition);
     findButton(&parent.window, "Ordner anlegen")->click();
     waitUntilIdle(parent.library);
     ASSERT_THAT(treeOf(mountPoint), IsEmpty());
-    EXPECT_EQ(answerPrompt("OK").message, textOf(LibraryError::noCard));
-    parent.expectCardRemoved();
+    ASSERT_EQ(answerPrompt("OK").message, textOf(LibraryError::noCard));
+    ASSERT_NO_FATAL_FAILURE(parent.expectCardRemoved());
 
     mount();
-    open();
-    parent.chooseFilesToImport(song, "Audiodateien in Ordner…");
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(parent.chooseFilesToImport(song, "Audiodateien in Ordner…"));
     asRoot("umount " + partition);
     ASSERT_NO_FATAL_FAILURE(parent.importFailing(mountPoint, textOf(LibraryError::noCard)));
-    parent.expectCardRemoved();
+    ASSERT_NO_FATAL_FAILURE(parent.expectCardRemoved());
 
     // The card itself kept its one track.
     mount();
@@ -109,6 +111,7 @@ TEST_F(LingeringMount, AnArchiveDriveIsNotWrittenWhenOnlyItsMountPointIsLeft)
     const QString partition = internalDisk + '1';
     partitionAsBought(internalDisk, "ARCHIV");
     const Path drive = scratch("Archivplatte");
+    createDirectory(drive);
     mountAsRoot(partition, drive, ownedByTheUser);
     // As moving the archive there leaves it.
     createDirectory(archivesRootURL(drive));
@@ -118,7 +121,7 @@ TEST_F(LingeringMount, AnArchiveDriveIsNotWrittenWhenOnlyItsMountPointIsLeft)
     makeTracks(parent.library.rootURL().value() / "01", {"Eins"});
     rescan(parent.library);
 
-    parent.chooseFilesToImport(song, "Audiodateien lokal ablegen…");
+    ASSERT_NO_FATAL_FAILURE(parent.chooseFilesToImport(song, "Audiodateien lokal ablegen…"));
     asRoot("umount " + partition);
     ASSERT_NO_FATAL_FAILURE(parent.importFailing(drive, textOf(LibraryError::unassignedStorageUnavailable)));
     EXPECT_EQ(parent.library.unassignedStorageError(), textOf(LibraryError::unassignedStorageUnavailable));
