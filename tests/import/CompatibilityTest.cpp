@@ -1,6 +1,7 @@
 #include "ImportTest.h"
 #include "import/AudioCompatibilityView.h"
 #include "import/check/Reencoding.h"
+#include "library/profiles/StorageLocations.h"
 #include "support/platform/FailingFileSystem.h"
 
 #include <QTest>
@@ -79,6 +80,8 @@ TEST_F(Compatibility, AsksForABackupFolderOnACardAndGoesOnAfterClosing)
     EXPECT_EQ(chooser.shownPanels.at(0).prompt, "Sicherung verwenden");
     EXPECT_THAT(shownText(sheet), HasText("haben Auffälligkeiten"));
 
+    // A folder panel gives only folders that are there.
+    createDirectories(scratch("Sicherung/neu"));
     chooser.answerWith({scratch("Sicherung/neu")});
     scriptConversions(gate() + R"(case "$*" in *002.mp3*) exit 1;; esac; exec "$real" "$@")");
     click(sheet, repairButton);
@@ -178,6 +181,28 @@ TEST_F(Compatibility, NoFailureOfTheSwapLosesTheOldFile)
         }
     }
     EXPECT_EQ(outcome.repairedCount, 1);
+}
+
+TEST_F(Compatibility, WritesNoBackupBelowTheMountPointOfAnUnpluggedArchiveDrive)
+{
+    const Path drive = scratch("Archivplatte");
+    createDirectories(archivesRootURL(drive));
+    setUnassignedStorageBaseURL(drive);
+    openProfile(library, {{1, {"Eins"}}});
+    const QByteArray original = readFile(folder() / "001.mp3");
+    // Chosen when the user asked for the repair; the drive goes while the tracks are converted.
+    const Path backups = archive();
+    moveItem(drive, scratch("Abgezogen"));
+    createDirectory(drive);
+
+    const RepairOutcome outcome =
+        await(repairTracks(library, library.folder(1)->tracks, backups, [](const QString &) {}));
+    waitUntilIdle(library);
+
+    EXPECT_EQ(outcome.repairedCount, 0);
+    EXPECT_THAT(outcome.errorLines.join('\n'), HasText("001.mp3: "));
+    EXPECT_EQ(treeOf(drive), QStringList());
+    EXPECT_EQ(readFile(folder() / "001.mp3"), original);
 }
 
 TEST_F(Compatibility, HasNothingToDoWithoutTracks)

@@ -58,8 +58,10 @@ void repairFile(const Path &track, const Replacement &replacement, const Path &b
     if (targetInfo(track) != replacement.original)
         throw LibraryError(LibraryError::trackChanged, fileName(track));
 
-    // Not earlier: a profile that was deleted or moved meanwhile must not get its old folder back.
-    createDirectories(backupFolder);
+    // It was there when the user asked for the repair. A profile that was deleted or moved meanwhile
+    // must not get its old folder back, nor an unplugged drive a folder below its empty mount point.
+    if (!isDirectory(backupFolder))
+        throw FileError(FileError::write, backupFolder, ENOENT);
     const Path backup = backupURL(track, backupFolder);
     copyFile(track, backup);
     try {
