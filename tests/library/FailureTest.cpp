@@ -42,6 +42,11 @@ const Command commands[] = {
          return library.importFiles(Paths(2, scratch("new.mp3")), LibraryImportDestination::folder(1));
      },
      false},
+    {"importToArchive",
+     [](LibraryModel &library) {
+         return library.importFiles(Paths(2, scratch("new.mp3")), LibraryImportDestination::unassigned());
+     },
+     false},
     {"archiveTracks",
      [](LibraryModel &library) { return library.moveTracksToArchive(idsOf(library, {"A", "B"})); }, false},
     {"archiveFolder", [](LibraryModel &library) { return library.archiveFolder(1); }, true},
@@ -240,6 +245,12 @@ TEST_P(EachOperationFails, AndAfterAKillTheNextScanShowsEveryTrack)
         // Each cover in the catalog stays with its own track, wherever that came back.
         for (const auto &[title, cover] : shown.covers)
             EXPECT_EQ(cover, covers.contains(title) ? covers.at(title) : std::nullopt) << title.toStdString();
+        // Nor is any track shown that was cut short on its way.
+        std::vector<QByteArray> whole{readFile(scratch("new.mp3"))};
+        for (const auto &[name, audio] : original)
+            whole.push_back(audio);
+        for (const QByteArray &audio : shown.audio)
+            EXPECT_THAT(whole, testing::Contains(audio));
         EXPECT_THAT(workingItems(), IsEmpty());
     }
 }

@@ -94,7 +94,7 @@ void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &ar
     catalog.removeRecords(targets);
 
     for (std::size_t index = 0; index < files.size(); ++index)
-        copyImportFile(sources[index], files[index], targets[index]);
+        stageImportFile(sources[index], files[index], targets[index]);
     flushDirectory(archive);
 }
 
