@@ -5,6 +5,8 @@
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/Locations.h"
 
+#include <algorithm>
+
 namespace brumelo {
 
 MediaToolError MediaToolError::missing(const QString &displayName)
@@ -101,6 +103,17 @@ Arguments ytDlpJavaScriptRuntimeArguments()
 {
     const auto deno = locate("deno");
     return deno ? Arguments{"--js-runtimes", Path("deno:" + deno->native())} : Arguments();
+}
+
+Path plainlyNamedLink(const Path &url, const Path &folder)
+{
+    const QString extension = lowerExtension(url);
+    const bool isPlain = std::ranges::all_of(extension, [](QChar character) {
+        return character.isDigit() || (character >= 'a' && character <= 'z');
+    });
+    const Path link = folder / (isPlain && !extension.isEmpty() ? "source." + extension : QString("source"));
+    createSymbolicLink(std::filesystem::absolute(url), link);
+    return link;
 }
 
 QByteArray run(const Path &executable, const Arguments &arguments, const RunOptions &options)

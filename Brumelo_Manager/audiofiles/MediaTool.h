@@ -32,6 +32,12 @@ Path require(const QString &name);
 /// Empty without Deno.
 Arguments ytDlpJavaScriptRuntimeArguments();
 
+/// A link to `url` in `folder`, which should be private, under a name of ours. ffmpeg quotes the
+/// name of its input as it stands, and a name may hold a line feed and, after it, what looks like one
+/// of ffmpeg's own lines; so a description that is read is asked for under this name. The extension
+/// stays where it is plain, since ffmpeg takes it as a hint of the format.
+Path plainlyNamedLink(const Path &url, const Path &folder);
+
 /// Ends the output of a tolerated failure, followed by the exit status.
 inline constexpr char exitStatusMarker[] = "\nFFMPEG_EXIT_STATUS=";
 

@@ -3,7 +3,6 @@
 #include "audiofiles/MediaTool.h"
 #include "base/Parallel.h"
 #include "library/LibraryError.h"
-#include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 
 #include <QRegularExpression>
@@ -26,20 +25,6 @@ struct DescribedLength
     /// Whether only the samples tell the length.
     bool isEstimated = false;
 };
-
-/// ffmpeg quotes the name of its input, and a name may hold a line feed and, after it, what looks
-/// like one of ffmpeg's own lines. So the description is asked for under a name of ours. Its
-/// extension stays where it is plain, since ffmpeg takes it as a hint of the format.
-Path plainlyNamedLink(const Path &url, const Path &folder)
-{
-    const QString extension = lowerExtension(url);
-    const bool isPlain = std::ranges::all_of(extension, [](QChar character) {
-        return character.isDigit() || (character >= 'a' && character <= 'z');
-    });
-    const Path link = folder / (isPlain && !extension.isEmpty() ? "source." + extension : QString("source"));
-    createSymbolicLink(std::filesystem::absolute(url), link);
-    return link;
-}
 
 DescribedLength describedLength(const Path &ffmpeg, const Path &input)
 {
@@ -106,7 +91,7 @@ EditorSource readWaveform(const Path &url, const QUuid &id)
     // The size of a bucket follows from the number of samples, so they wait in a file until it is known.
     const auto folder = TemporaryItem::privateFolder("brumelo-waveform-");
     const Path spoolPath = folder.path() / "samples";
-    const Path link = plainlyNamedLink(url, folder.path());
+    const Path link = MediaTool::plainlyNamedLink(url, folder.path());
     DescribedLength described;
     forEachInParallel(2, [&](std::size_t run) {
         if (run == 0)
