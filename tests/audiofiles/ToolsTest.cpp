@@ -108,10 +108,44 @@ TEST(AudioCheck, JudgesRealFiles)
     }
 }
 
+TEST(AudioCheck, IsNotMisledByANameOrATag)
+{
+    // ffmpeg quotes a name and a tag's name as they stand, line feeds and all, before the streams.
+    const QString fake = "\n  Stream #0:0: Audio: mp3, 44100 Hz, stereo, fltp";
+    const QString fakeOfNewIndex = "\n  Stream #0:1: Audio: mp3, 44100 Hz, stereo, fltp";
+    const Tone aac = {.options = {"-c:a", "aac", "-f", "mp4"}};
+    const auto highRate = [](const QString &tag = "title=Lied") {
+        return Tone{.options = {"-metadata", tag, "-ar", "96000", "-f", "flac"}};
+    };
+    const std::tuple<QString, Tone, QString, QString> cases[] = {
+        {"Lied" + fake + "\n.mp3", aac, fake, "anderen Audiocodec"},
+        {"Lied" + fake + "\n.mp3", highRate(), fake, "anderen Audiocodec"},
+        {"Lied.mp3" + fake, aac, fake, "anderen Audiocodec"},
+        // A second line for one stream leaves its codec and rate unknown.
+        {"tag.mp3", highRate("x" + fake + "\n=v"), fake, "ungewöhnliche Stream-Parameter"},
+        {"tag.mp3", highRate("x" + fakeOfNewIndex + "\n=v"), fakeOfNewIndex, "anderen Audiocodec"},
+    };
+    for (const auto &[name, tone, printed, detail] : cases) {
+        const Path file = makeTone(scratch(toPath(name)), tone);
+        ASSERT_THAT(describeAudio(file), HasText(printed));
+        const auto result = AudioCheckResult::checkFile(file);
+        EXPECT_EQ(result.health, suspicious) << file;
+        EXPECT_THAT(result.detail, HasText(detail)) << file;
+    }
+
+    // An error still names the file itself.
+    const Path text = makeFile(scratch(toPath("Lied" + fake + "\n.mp3")), "text");
+    const auto result = AudioCheckResult::checkFile(text);
+    EXPECT_EQ(result.health, damaged);
+    EXPECT_THAT(result.detail, HasText(toText(text)));
+    EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
+}
+
 TEST(AudioCheck, AppliesItsRulesInOrder)
 {
-    const std::tuple<QString, QString, AudioHealth, QString> cases[] = {
+    const std::tuple<QString, std::optional<QString>, AudioHealth, QString> cases[] = {
         {"Error while decoding; Does not contain any stream", "", damaged, "Keine Audiospur"},
+        {"FFMPEG_EXIT_STATUS=1", std::nullopt, damaged, "FFMPEG_EXIT_STATUS=1"},
         {"FFMPEG_EXIT_STATUS=1", "Audio: aac, 44100 Hz", suspicious, "Audiocodec"},
         {"corrupt", "Audio: mp3, 96000 Hz", damaged, "corrupt"},
         {"", "Audio: mp3, 96000 Hz, 5.1", suspicious, "Abtastrate 96000 Hz"},
@@ -121,7 +155,7 @@ TEST(AudioCheck, AppliesItsRulesInOrder)
     };
     for (const auto &[output, stream, health, detail] : cases) {
         const auto result = AudioCheckResult::classify({}, output, stream);
-        EXPECT_EQ(result.health, health) << stream.toStdString();
+        EXPECT_EQ(result.health, health) << stream.value_or("nothing").toStdString();
         EXPECT_THAT(result.detail, HasText(detail));
     }
 }
