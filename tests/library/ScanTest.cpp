@@ -2,6 +2,7 @@
 
 #include "LibraryTest.h"
 #include "library/files/FolderNames.h"
+#include "library/files/MoveJournal.h"
 #include "library/profiles/ProfileCatalog.h"
 #include "platform/files/TemporaryItem.h"
 
@@ -227,6 +228,39 @@ TEST_F(Scan, FollowsNoJournalThatNamesAPlaceOutsideTheProfile)
     EXPECT_FALSE(itemExists(root().parent_path().parent_path() / "001.mp3"));
     EXPECT_EQ(readFile(root() / "01/002.mp3"), "staged");
     EXPECT_THAT(treeOf(root() / "01").filter(".brumelo-"), IsEmpty());
+}
+
+TEST_F(Scan, GivesAJournalsRecordToNoOtherTrackThatHoldsItsPlace)
+{
+    openProfile(library, {{1, {"A", "B"}}});
+    giveCover("A");
+    const Path folder = root() / "01";
+    const Path staging = workingPath(folder, ".brumelo-renumber-");
+    createDirectory(staging);
+    writeMoveJournal(staging, {{folder / "001.mp3", folder / "002.mp3"}},
+                     ProfileCatalog(*library.activeProfile()));
+    moveItem(folder / "001.mp3", staging / "001.mp3");
+    // The track's place was taken while it waited, by a track with a cover of its own.
+    makeTaggedMP3(folder / "001.mp3", {.title = "C"});
+    std::optional<Path> coverOfC;
+    {
+        const WorkingItemClaim claim(staging);
+        rescan(library);
+        giveCover("C", Qt::blue);
+        coverOfC = std::ranges::find(tracks(1), "C", &MusicTrack::title)->coverURL;
+    }
+
+    rescan(library);
+
+    std::map<QString, std::optional<Path>> covers;
+    for (const MusicTrack &track : tracks(1))
+        covers[track.title] = track.coverURL;
+    ASSERT_EQ(covers.size(), 3u);
+    EXPECT_TRUE(covers.at("A"));
+    EXPECT_NE(covers.at("A"), coverOfC);
+    EXPECT_EQ(covers.at("C"), coverOfC);
+    EXPECT_EQ(covers.at("B"), std::nullopt);
+    EXPECT_THAT(treeOf(folder).filter(".brumelo-"), IsEmpty());
 }
 
 TEST_F(Scan, OnACardWithoutArchiveWhatFindsNoRoomGoesToAFreeFolder)

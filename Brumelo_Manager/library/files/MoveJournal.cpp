@@ -4,6 +4,7 @@
 #include "base/Json.h"
 #include "library/CardLayout.h"
 #include "library/files/Attempt.h"
+#include "library/transfer/FileDigest.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 
@@ -207,6 +208,8 @@ TrackRecords settleMoveJournal(const Path &staging, const MoveJournal &journal, 
     }
 
     Paths vacated;
+    // Where the journal's tracks are now; a track of another that holds a place keeps its own record.
+    Paths held;
     TrackRecords placed;
     TrackRecords waiting;
     // Back to their origins the last first, so that a second crash leaves a state that reads the same.
@@ -214,21 +217,28 @@ TrackRecords settleMoveJournal(const Path &staging, const MoveJournal &journal, 
         const std::size_t index = isTowardTargets ? step : entries.size() - 1 - step;
         const MoveJournal::Entry &entry = entries[index];
         const Path &place = isTowardTargets ? entry.to : entry.from;
+        const Path waits = staging / trackFileName(index);
         vacated.push_back(entry.from);
         bool isPlaced = !isStaged[index];
         if (!isPlaced && !fileInfo(place) && isDirectory(place.parent_path())) {
-            moveItem(staging / trackFileName(index), place);
+            moveItem(waits, place);
             flushDirectory(place.parent_path());
             isPlaced = true;
         }
+        // A move to another volume that was cut short leaves a whole copy at the target as well.
+        const bool isAtPlace = isPlaced || (fileInfo(place) && fileDigest(place) == fileDigest(waits));
+        if (isAtPlace)
+            held.push_back(place);
         if (!entry.record)
             continue;
-        // A move to another volume that was cut short leaves a whole copy at the target as well.
-        if (isPlaced || fileInfo(place))
+        if (isAtPlace)
             placed.emplace_back(place, *entry.record);
         if (!isPlaced)
-            waiting.emplace_back(staging / trackFileName(index), *entry.record);
+            waiting.emplace_back(waits, *entry.record);
     }
+    std::erase_if(vacated, [&](const Path &track) {
+        return fileInfo(track) && std::ranges::find(held, track) == held.end();
+    });
     catalog.placeRecords(vacated, placed);
     return waiting;
 }
