@@ -52,8 +52,14 @@ protected:
         const auto start = Clock::now();
         const pid_t child = fork();
         if (child == 0) {
-            applyTrackOrder(order, root() / "01", catalog);
-            _exit(0);
+            // A failure must end the child here, not run the rest of the tests in it as well.
+            int code = 0;
+            try {
+                applyTrackOrder(order, root() / "01", catalog);
+            } catch (...) {
+                code = 1;
+            }
+            _exit(code);
         }
         if (delay) {
             std::this_thread::sleep_until(start + *delay);
@@ -61,6 +67,8 @@ protected:
         }
         int status = 0;
         waitpid(child, &status, 0);
+        if (!delay)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reorder failed";
         return Clock::now() - start;
     }
 
