@@ -23,6 +23,12 @@ namespace {
 
 constexpr auto workingPrefix = ".brumelo-";
 
+/// Where tracks came back to, as the status line says it.
+QString into(const QString &place)
+{
+    return formatted("nach „%1“", place);
+}
+
 /// The MP3 files of a working folder, in the order of their names.
 Paths audioFilesOf(const Path &folder)
 {
@@ -80,9 +86,9 @@ public:
         if (leftover.folderNumber)
             files = intoFolder(files, parent);
         else if (parent == m_archive)
-            files = intoNamedPlace(files, *m_archive, "Archiv");
+            files = intoNamedPlace(files, *m_archive, "ins Archiv");
         else if (parent != m_root)
-            files = intoNamedPlace(files, parent, fileName(parent));
+            files = intoNamedPlace(files, parent, into(fileName(parent)));
         if (!files.empty())
             files = overflow(files, leftover.folderNumber);
 
@@ -112,7 +118,7 @@ private:
             if (itemExists(target))
                 rest.push_back(file);
             else
-                bringBack(file, target, "Ordner " + fileName(folder));
+                bringBack(file, target, into("Ordner " + fileName(folder)));
         }
         return rest;
     }
@@ -139,7 +145,7 @@ private:
                                          name != names.end() ? std::optional(name->second) : std::nullopt};
             const Path collection = ArchiveNames(*m_archive).archiveCollectionURL(folder);
             createDirectory(collection);
-            return intoNamedPlace(files, collection, fileName(collection));
+            return intoNamedPlace(files, collection, into(fileName(collection)));
         }
         for (int free = 1; free <= maximumFolderNumber; ++free) {
             const Path folder = m_root / numberedFolderName(free);
@@ -210,20 +216,17 @@ std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &lefto
 
 QString recoveryText(const std::vector<RecoveredTracks> &recovered)
 {
-    const auto into = [](const RecoveredTracks &tracks) {
-        return formatted(tracks.place == u"Archiv" ? "ins Archiv" : "nach „%1“", tracks.place);
-    };
     if (recovered.size() == 1) {
         const RecoveredTracks &only = recovered.front();
         return formatted(only.count == 1 ? "%1 Track aus einem unterbrochenen Vorgang %2 zurückgeholt."
                                          : "%1 Tracks aus einem unterbrochenen Vorgang %2 zurückgeholt.",
-                         only.count, into(only));
+                         only.count, only.place);
     }
     int total = 0;
     QStringList places;
     for (const RecoveredTracks &tracks : recovered) {
         total += tracks.count;
-        places << formatted("%1 %2", tracks.count, into(tracks));
+        places << formatted("%1 %2", tracks.count, tracks.place);
     }
     return formatted("%1 Tracks aus einem unterbrochenen Vorgang zurückgeholt: %2.", total,
                      places.join(", "));

@@ -16,7 +16,7 @@ struct Leftover
     std::optional<int> folderNumber;
 };
 
-/// How many tracks went where: "Ordner 05", "Archiv", or a collection's name.
+/// How many tracks went where: "nach „Ordner 05“", "ins Archiv", or "nach „…“" with a collection's name.
 struct RecoveredTracks
 {
     QString place;
