@@ -238,10 +238,11 @@ private:
             "dmsetup create %2 --table \"0 $(blockdev --getsz %1) delay %1 0 0 %1 0 20\"; udevadm settle; "
             "mkfs.fat -F 32 -n BRUMELO %3 >/dev/null; udevadm trigger --settle %3; udevadm settle",
             partition, slowCard.section('/', -1), slowCard));
-        // UDisks2 takes a mapped device for part of the system.
-        asRoot(
-            "echo 'polkit.addRule(function (action) { if (action.id == \"org.freedesktop.udisks2.filesystem-"
-            "mount-system\") return polkit.Result.YES; });' >/etc/polkit-1/rules.d/50-slow-card.rules; sleep 1");
+        // UDisks2 takes a mapped device for part of the system. Only the parent may mount it, as
+        // approval.rules grants only the parent what it grants.
+        asRoot("echo 'polkit.addRule(function (action, subject) { if (action.id == "
+               "\"org.freedesktop.udisks2.filesystem-mount-system\" && subject.user === \"parent\") "
+               "return polkit.Result.YES; });' >/etc/polkit-1/rules.d/50-slow-card.rules; sleep 1");
         card = mountAsUser(slowCard);
         for (int i = 0; i < int(entries.size()); ++i) {
             if (entries[i].former)
