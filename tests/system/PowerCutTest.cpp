@@ -117,7 +117,8 @@ qint64 writesCompleted(const std::string &statistics)
 }
 
 /// Where the power failed: after so many percent of the sync's bytes, or after so many writes of the
-/// card once a replaced track has its new name; and how many bytes the sync had written then.
+/// card once a replaced track has its new name or its former version is gone; and how many bytes the
+/// sync had written then.
 struct Cut
 {
     int point = 0;
@@ -192,21 +193,45 @@ protected:
         await(applySync(*library, changes));
     }
 
-    /// Cuts while the flush runs that puts a replaced track's new name on the card.
-    void syncUntilRenamed(int writes)
+    /// The moment from which `syncUntilWrites` counts the card's writes.
+    enum class Moment {
+        /// A replaced track has its new name.
+        renamed,
+        /// Then a former version, which kept its clusters until then, is removed.
+        formerRemoved,
+    };
+    Moment moment = Moment::renamed;
+
+    /// Cuts while the flush runs that puts a replaced track's new name on the card, or the one that
+    /// frees its former version's clusters.
+    void syncUntilWrites(int writes)
     {
         const LibrarySyncPreview changes = prepareCut(false);
         record(formatted("cut %1 0 0", writes));
         std::vector<std::pair<Path, qint64>> replaced;
+        QSet<qint64> formerSizes;
         for (const Entry &entry : entries) {
-            if (entry.profile && entry.former)
+            if (entry.profile && entry.former) {
                 replaced.emplace_back(
                     card.url / toPath(entry.path),
                     MP3MetadataSanitizer::layout(content / toPath(entry.path)).strippedSize());
+                formerSizes.insert(entry.former->size());
+            }
         }
+        const auto formerVersions = [replaced, formerSizes] {
+            Paths found;
+            for (const auto &track : replaced) {
+                for (const DirectoryEntry &entry : listDirectory(track.first.parent_path())) {
+                    const auto info = isWorkingCopy(entry.name) ? fileInfo(entry.path) : std::nullopt;
+                    if (info && formerSizes.contains(info->size))
+                        found.push_back(entry.path);
+                }
+            }
+            return found;
+        };
         const std::string statistics =
             "/sys/block/" + std::filesystem::canonical(slowCard.toStdString()).filename().string() + "/stat";
-        std::jthread cutter([=](const std::stop_token &stop) {
+        std::jthread cutter([=, from = moment](const std::stop_token &stop) {
             const auto isRenamed = [&] {
                 return std::ranges::any_of(replaced, [](const auto &track) {
                     const auto info = fileInfo(track.first);
@@ -215,6 +240,12 @@ protected:
             };
             while (!stop.stop_requested() && !isRenamed())
                 std::this_thread::sleep_for(1ms);
+            if (from == Moment::formerRemoved) {
+                const Paths formers = formerVersions();
+                while (!stop.stop_requested()
+                       && std::ranges::all_of(formers, [](const Path &former) { return itemExists(former); }))
+                    std::this_thread::sleep_for(1ms);
+            }
             const qint64 start = writesCompleted(statistics);
             while (!stop.stop_requested() && writesCompleted(statistics) < start + writes)
                 std::this_thread::sleep_for(100us);
@@ -309,8 +340,11 @@ private:
                 ADD_FAILURE() << path.toStdString() << " is on the card after the cut.";
         }
         const QString where =
-            cut.total > 0 ? formatted("%1 % of the bytes (%2 of %3)", cut.point, cut.written, cut.total)
-                          : formatted("write %1 after a replaced track took its new name", cut.point);
+            cut.total > 0
+                ? formatted("%1 % of the bytes (%2 of %3)", cut.point, cut.written, cut.total)
+                : formatted(moment == Moment::renamed ? "write %1 after a replaced track took its new name"
+                                                      : "write %1 after a former version began to go",
+                            cut.point);
         record(formatted("checked the cut at %1: %2 copies whole, %3 former versions, %4 absent, %5 working "
                          "copies, %6 chains recovered; fsck.fat: %7",
                          where, whole, former, missing, working, recovered,
@@ -362,7 +396,14 @@ TEST_F(PowerCut, LeavesEveryTrackWholeOrAsItWasAndTheNextSyncFinishesTheCard)
 TEST_F(PowerCut, KeepsAReplacedTrackWhileItsSuccessorTakesItsName)
 {
     constexpr int writesOfTheCard[] = {0, 1, 2, 3, 5, 8};
-    cutAtEach(writesOfTheCard, [this](int writes) { syncUntilRenamed(writes); });
+    cutAtEach(writesOfTheCard, [this](int writes) { syncUntilWrites(writes); });
+}
+
+TEST_F(PowerCut, RemovesAFormerVersionOnlyOnceItsSuccessorHasItsName)
+{
+    moment = Moment::formerRemoved;
+    constexpr int writesOfTheCard[] = {0, 1, 3};
+    cutAtEach(writesOfTheCard, [this](int writes) { syncUntilWrites(writes); });
 }
 
 } // namespace
