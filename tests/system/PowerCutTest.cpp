@@ -255,6 +255,43 @@ protected:
         await(applySync(*library, changes));
     }
 
+    /// A track that the card had, rewritten in place as a tag or cover is written, and a cut a moment
+    /// later: before the kernel's own writeback, after the rewrite has reported success.
+    void rewriteUntilCut()
+    {
+        static const QByteArray rewritten = noise(8, 3'100'000);
+        const QString track = "01/001.mp3";
+        const QStringList lines =
+            asRoot(formatted("cat %1 2>/dev/null || true", log)).split('\n', Qt::SkipEmptyParts);
+        if (lines.contains("passed"))
+            return;
+        if (lines.contains("cut")) {
+            expectAHardCut();
+            asRoot(formatted("fsck.fat -a %1 >/dev/null || [ $? = 1 ]", partition));
+            card = mountAsUser(partition);
+            EXPECT_TRUE(readFile(card.url / toPath(track)) == rewritten)
+                << fileInfo(card.url / toPath(track))->size << " bytes under the track's name";
+            for (const Entry &entry : entries) {
+                if (entry.former && entry.path != track)
+                    EXPECT_TRUE(readFile(card.url / toPath(entry.path)) == *entry.former)
+                        << entry.path.toStdString();
+            }
+            for (const QString &path : treeOf(card.url))
+                EXPECT_FALSE(isWorkingCopy(path) || path.section('/', -1).startsWith(".brumelo-"))
+                    << path.toStdString();
+            asRoot(formatted("umount %1", partition));
+            return record("passed");
+        }
+        ASSERT_EQ(testing::UnitTest::GetInstance()->failed_test_count(), 0);
+        prepareCut(false);
+        writeFileAtomically(card.url / toPath(track), rewritten);
+        record("cut");
+        std::this_thread::sleep_for(1s);
+        std::ofstream(cutRequest.toStdString()) << "rewrite\n";
+        std::this_thread::sleep_for(10s);
+        FAIL() << "The power did not fail.";
+    }
+
 private:
     /// A card as slow as a real one: each write takes a while, as on an SD card, and not a moment as in
     /// a file of the host. That holds the kernel's writes of one flush apart.
@@ -308,11 +345,16 @@ private:
         return readFile(copy) == *entry.profile;
     }
 
-    void checkWhatTheCutLeft(const Cut &cut)
+    static void expectAHardCut()
     {
         EXPECT_EQ(asRoot(formatted("mount --mkdir %1 %2 && ls -A %2; umount %2", internalDisk, canaryFolder)),
                   "")
             << "The cut kept what was not flushed, so it was not hard.";
+    }
+
+    void checkWhatTheCutLeft(const Cut &cut)
+    {
+        expectAHardCut();
         const QString repairs = asRoot(formatted("fsck.fat -a %1 || [ $? = 1 ]", partition));
         card = mountAsUser(partition);
 
@@ -404,6 +446,11 @@ TEST_F(PowerCut, RemovesAFormerVersionOnlyOnceItsSuccessorHasItsName)
     moment = Moment::formerRemoved;
     constexpr int writesOfTheCard[] = {0, 1, 3};
     cutAtEach(writesOfTheCard, [this](int writes) { syncUntilWrites(writes); });
+}
+
+TEST_F(PowerCut, KeepsARewrittenTrackOnItsNewDataWhenThePowerFailsSoonAfter)
+{
+    rewriteUntilCut();
 }
 
 } // namespace

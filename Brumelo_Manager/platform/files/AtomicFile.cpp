@@ -19,9 +19,12 @@ AtomicFile::AtomicFile(Path target, Access access, const QString &siblingPrefix)
 void AtomicFile::commit()
 {
     m_content.flush();
-    m_content.close();
     replaceItem(m_sibling.path(), m_target);
     m_sibling.keep();
+    // FAT frees the replaced file's clusters at once but writes the entry that names the new ones only
+    // with the file itself, not with its folder: until then, a power cut leaves the name on free clusters.
+    m_content.flush();
+    m_content.close();
     flushDirectory(m_target.parent_path());
 }
 

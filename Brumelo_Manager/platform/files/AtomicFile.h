@@ -16,7 +16,7 @@ public:
 
     File &content() { return m_content; }
 
-    /// Flushes the content, renames it over the target and flushes the folder.
+    /// Flushes the content, renames it over the target and flushes the file and the folder.
     void commit();
 
 private:
