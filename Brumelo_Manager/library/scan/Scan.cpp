@@ -16,7 +16,7 @@ namespace {
 using ScannedFolders = std::vector<ScannedFolder>;
 
 /// The numbered folders in their order, then the system folders, with their tracks listed.
-ScannedFolders listCardFolders(const Path &root, std::vector<Leftover> &leftovers,
+ScannedFolders readCardFolders(const Path &root, std::vector<Leftover> &leftovers,
                                const std::stop_token &stop)
 {
     ScannedFolders folders;
@@ -35,7 +35,7 @@ ScannedFolders listCardFolders(const Path &root, std::vector<Leftover> &leftover
 }
 
 /// The archive folder itself, then its collections.
-ScannedFolders listArchive(const Path &archive, const std::stop_token &stop)
+ScannedFolders readArchive(const Path &archive, const std::stop_token &stop)
 {
     ScannedFolders folders{{std::nullopt, archive}};
     for (const DirectoryEntry &entry : listDirectory(archive)) {
@@ -64,11 +64,11 @@ struct Listing
 Listing listAll(const Path &root, const std::optional<CatalogFolders> &profile, const std::stop_token &stop)
 {
     Listing listing;
-    listing.card = listCardFolders(root, listing.leftovers, stop);
+    listing.card = readCardFolders(root, listing.leftovers, stop);
     collectLeftovers(listing.card, listing.leftovers);
     if (profile && itemExists(profile->archive)) {
         listing.archiveMessage = attempt([&] {
-            listing.archive = listArchive(profile->archive, stop);
+            listing.archive = readArchive(profile->archive, stop);
             collectLeftovers(listing.archive, listing.leftovers);
         });
     }
