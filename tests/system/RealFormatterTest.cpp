@@ -186,18 +186,26 @@ TEST_F(RealFormatter, RefusesAnotherUserWhomPolkitDenies)
     expectUntouched(card);
 }
 
-/// The other user's side of the test above, which starts it.
-TEST(RealFormatterOfAnotherUser, AsksForBothOperations)
+/// The other user's side of the test above, which starts it with the card in the environment; it
+/// exists only there.
+class AnotherUsersRequests : public testing::Test
 {
-    if (qEnvironmentVariableIsEmpty("CARD"))
-        GTEST_SKIP() << "RealFormatter.RefusesAnotherUserWhomPolkitDenies starts this as another user.";
-    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    const BrumeloMountedVolume card{.url = toPath(qEnvironmentVariable("CARD")),
-                                    .volumeUUID = qEnvironmentVariable("UUID")};
+    void TestBody() override
+    {
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        const BrumeloMountedVolume card{.url = toPath(qEnvironmentVariable("CARD")),
+                                        .volumeUUID = qEnvironmentVariable("UUID")};
 
-    EXPECT_THAT(formatError(card), HasText("in den Systemeinstellungen freigegeben"));
-    EXPECT_THAT(removalError(card), HasText("in den Systemeinstellungen freigegeben"));
-}
+        EXPECT_THAT(formatError(card), HasText("in den Systemeinstellungen freigegeben"));
+        EXPECT_THAT(removalError(card), HasText("in den Systemeinstellungen freigegeben"));
+    }
+};
+
+[[maybe_unused]] const bool anotherUsersRequestsRegistered =
+    !qEnvironmentVariableIsEmpty("CARD")
+    && testing::RegisterTest("RealFormatterOfAnotherUser", "AsksForBothOperations", nullptr, nullptr,
+                             __FILE__, __LINE__,
+                             []() -> testing::Test * { return new AnotherUsersRequests; });
 
 TEST_F(RealFormatter, RemovesAProtectedFolderAndNothingBeyondIt)
 {
