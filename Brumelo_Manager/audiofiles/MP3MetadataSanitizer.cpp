@@ -73,16 +73,58 @@ qint64 firstFrameOffset(TagReader &tag, const Path &url)
     return tagHeaderSize + size;
 }
 
-std::vector<ByteRange> findPictures(TagReader &tag, const Path &url)
+struct WalkedFrame
 {
-    std::vector<ByteRange> pictures;
-    for (auto frame = tag.frameAt(firstFrameOffset(tag, url)); frame && !isZero(frame->header);
+    ByteRange range;
+    bool isPicture = false;
+
+    bool operator==(const WalkedFrame &) const = default;
+};
+
+std::vector<WalkedFrame> framesOf(TagReader &tag, qint64 start, const Path &url)
+try {
+    std::vector<WalkedFrame> frames;
+    for (auto frame = tag.frameAt(start); frame && !isZero(frame->header);
          frame = tag.frameAt(frame->end())) {
         requireSound(frame->hasIDBetween('0', 'Z') && tag.holds(*frame), url);
-        requireSound(tag.header()->version() != 4 || isSynchsafe(frame->header.sliced(4, 4)), url);
-        if (frame->isPicture())
-            pictures.push_back({frame->offset, frame->end() - frame->offset});
+        frames.push_back({{frame->offset, frame->end() - frame->offset}, frame->isPicture()});
     }
+    return frames;
+} catch (const UnclearFrameEnd &) {
+    throw MP3MetadataSanitizerError(invalidTag, fileName(url));
+}
+
+/// Where ID3v2.4 sizes can be read in two ways, the pictures' leaving may change which of them leads on.
+/// The copy must read as the file does, else it would hide or cut frames that it holds whole.
+void requireSameFramesWithout(const std::vector<WalkedFrame> &frames, TagReader &tag, qint64 start,
+                              const Path &url)
+{
+    std::vector<Cut> cuts;
+    std::vector<WalkedFrame> kept;
+    qint64 shift = 0;
+    for (const WalkedFrame &frame : frames) {
+        if (frame.isPicture) {
+            cuts.push_back({frame.range.offset, frame.range.length});
+            shift += frame.range.length;
+        } else {
+            kept.push_back({{frame.range.offset - shift, frame.range.length}});
+        }
+    }
+    TagReader stripped(tag.file(), tag.fileSize(), std::move(cuts));
+    requireSound(framesOf(stripped, start, url) == kept, url);
+}
+
+std::vector<ByteRange> findPictures(TagReader &tag, const Path &url)
+{
+    const qint64 start = firstFrameOffset(tag, url);
+    const std::vector<WalkedFrame> frames = framesOf(tag, start, url);
+    std::vector<ByteRange> pictures;
+    for (const WalkedFrame &frame : frames) {
+        if (frame.isPicture)
+            pictures.push_back(frame.range);
+    }
+    if (!pictures.empty() && tag.header()->version() == 4)
+        requireSameFramesWithout(frames, tag, start, url);
     return pictures;
 }
 

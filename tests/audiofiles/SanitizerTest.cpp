@@ -53,12 +53,18 @@ TEST(Sanitizer, NoticesAnyDifferenceInACopy)
 TEST(Sanitizer, RefusesTagsThatItCannotFollow)
 {
     const QString damaged = "in „a.mp3“ sind beschädigt";
+    // A plain size of 256 whose synchsafe reading ends on a frame header of 128 bytes: that leads into the
+    // picture, but without it into the padding, so the copy would read otherwise.
+    const QByteArray comment = QByteArray(256, 'c').replace(128, 10, "TXXX\0\0\0\x80\0\0"_ba);
+    const QByteArray readOtherwise = id3Tag(
+        id3Frame("COMM", comment, 3) + id3Frame("APIC", QByteArray(200, 'p'), 3) + QByteArray(300, '\0'), 4);
     const std::pair<QByteArray, QString> cases[] = {
         {id3Tag(picture, 5), damaged},
         {id3Tag(picture).chopped(1), damaged},
         {id3Tag(picture.chopped(1)), damaged},
         {id3Tag(picture + id3Frame("Tit2", "x")), damaged},
-        {id3Tag(id3Frame("APIC", QByteArray(128, 'p'), 3), 4), damaged},
+        {plainSizedTag(true).file(), damaged},
+        {readOtherwise, damaged},
         {id3Tag("\0\0\0\3"_ba, 4, 0x40), damaged},
         {id3Tag(picture, 4, 0x10).replace("3DI", "xxx"), damaged},
         {id3Tag("", 3, 0x40), "„Datei“"},

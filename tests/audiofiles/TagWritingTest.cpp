@@ -1,4 +1,5 @@
 #include "audiofiles/ID3Tag.h"
+#include "audiofiles/MP3MetadataSanitizer.h"
 #include "platform/files/Files.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Expectations.h"
@@ -65,6 +66,8 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
 {
     const QByteArray foreignPair = id3Frame("TXXX", "\0Other\0x"_ba);
     const QByteArray v4Comment = id3Frame("COMM", QByteArray(5000, 'c'), 4);
+    // 300 bytes, 556 if the size were a plain number: that would end in the padding.
+    const QByteArray longPair = "\0Other\0"_ba + QByteArray(293, 'x');
     const std::pair<QByteArray, QByteArray> oldTagAndKeptFrames[] = {
         {"", ""},
         {id3Tag(title + foreignPair + id3Frame("TXXX", "\0Acoustid Id\0x"_ba) + QByteArray(50, '\0')),
@@ -77,6 +80,8 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
          id3Frame("COMM", "c") + id3Frame("APIC", picturePayload("image"))},
         {id3Tag(flaggedV3 + id3Frame("TIT2", "\0old"_ba, 3, 0x4000)), keptLength},
         {id3Tag(flaggedV4, 4), keptLength},
+        {id3Tag(id3Frame("TXXX", longPair, 4) + title + QByteArray(1000, '\0'), 4),
+         id3Frame("TXXX", longPair)},
     };
     for (const auto &[oldTag, kept] : oldTagAndKeptFrames) {
         const Path file = makeFile(scratch("track.mp3"), oldTag + silentAudio());
@@ -84,6 +89,64 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
         EXPECT_EQ(readFile(file),
                   id3Tag(kept + "TCON\0\0\0\x0B\0\0\1\xFF\xFER\0o\0c\0k\0"_ba) + silentAudio());
     }
+}
+
+TEST(TagWriting, PlainFrameSizesInAnID3v24TagAreReadAndKeptWhole)
+{
+    const PlainSizedTag tag = plainSizedTag();
+    const Path file = makeFile(scratch("track.mp3"), tag.file());
+    EXPECT_EQ(ID3Tag::readEmbeddedPicture(file).value_or(ID3Tag::Picture()).bytes, tag.image);
+    TrackMetadata metadata = ID3Tag::readMetadata(file);
+    EXPECT_EQ(std::pair(metadata.album, metadata.trackNumber), std::pair(u"Album"_s, u"3/12"_s));
+
+    metadata.title = "Neu";
+    ID3Tag::writeMetadata(metadata, file);
+    ID3Tag::verifyMetadata(metadata, file);
+    for (const QByteArray &frame : {tag.comment, tag.picture})
+        EXPECT_TRUE(readFile(file).contains(frame));
+    const auto expectSeenByFFmpeg = [&](const QByteArray &picture) {
+        const QString description = describeAudio(file).simplified();
+        for (const char *part : {"album : Album", "track : 3/12", "comment : ein langer Kommentar"})
+            EXPECT_THAT(description, HasText(part));
+        EXPECT_EQ(attachedPicture(file), picture);
+    };
+    expectSeenByFFmpeg(tag.image);
+
+    const QByteArray cover = coverImage();
+    makeFile(file, tag.file());
+    ID3Tag::embedCover(cover, "", file);
+    EXPECT_EQ(readFile(file),
+              id3Tag(tag.comment + tag.album + tag.track + id3Frame("APIC", "\3image/jpeg\0\3\0"_ba + cover))
+                  + silentAudio());
+    expectSeenByFFmpeg(cover);
+
+    makeFile(file, tag.file());
+    MP3MetadataSanitizer::stripInPlace(file);
+    EXPECT_EQ(readFile(file), PlainSizedTag::of(tag.comment + tag.album + tag.track) + silentAudio());
+    EXPECT_EQ(ID3Tag::readMetadata(file).album, "Album");
+    EXPECT_THAT(describeAudio(file).simplified(), HasText("track : 3/12"));
+    EXPECT_THAT(describeAudio(file), testing::Not(HasText("Video:")));
+}
+
+TEST(TagWriting, AFrameThatMayEndInTwoPlacesIsRefusedEverywhere)
+{
+    const QByteArray bytes = plainSizedTag(true).file();
+    const Path file = makeFile(scratch("a.mp3"), bytes);
+    const std::pair<std::function<void()>, QString> changes[] = {
+        {[&] { ID3Tag::writeMetadata({.title = "Neu"}, file); },
+         "Der ID3-Tag der Audiodatei ist beschädigt."},
+        {[&] { ID3Tag::embedCover(coverImage(), "", file); }, "Der ID3-Tag der Audiodatei ist beschädigt."},
+        {[&] { MP3MetadataSanitizer::stripInPlace(file); },
+         "Die MP3-Tags in „a.mp3“ sind beschädigt und können nicht sicher verarbeitet werden."},
+    };
+    for (const auto &[change, text] : changes) {
+        EXPECT_EQ(errorOf(change), text);
+        EXPECT_EQ(readFile(file), bytes);
+    }
+    // The readers stop where the walks do.
+    EXPECT_EQ(ID3Tag::readMetadata(file), TrackMetadata());
+    EXPECT_FALSE(ID3Tag::readEmbeddedPicture(file));
+    EXPECT_EQ(treeOf(scratch()), QStringList{"a.mp3"});
 }
 
 TEST(TagWriting, AFrameWithAnOddIDHidesNothingAndIsKept)

@@ -8,8 +8,12 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <map>
+#include <set>
+
 using namespace brumelo;
 using namespace brumelo::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -55,6 +59,108 @@ bool hasOnlyFileAlterFlags(const QByteArray &file)
     return offset == tagEnd;
 }
 
+// Inputs that begin with this are not files but recipes for an ID3v2.4 tag whose frames are known, each
+// with its size written as the standard has it or as a plain number: a byte for the length of the
+// padding, then for each frame a byte that picks its id (the high bit for a plain size), two bytes of
+// payload length and the payload.
+const QByteArray recipe = "v24:";
+const QByteArrayList recipeIDs{"COMM", "TALB", "TRCK", "APIC", "TIT2", "PRIV", "GEOB", "USLT"};
+
+struct KnownFrame
+{
+    QByteArray id;
+    QByteArray payload;
+    /// As it stands in the tag.
+    QByteArray whole;
+};
+
+QByteArray sizeBytes(qsizetype size, int bitsPerByte)
+{
+    QByteArray bytes;
+    for (int shift = 3 * bitsPerByte; shift >= 0; shift -= bitsPerByte)
+        bytes += char(size >> shift & ((1 << bitsPerByte) - 1));
+    return bytes;
+}
+
+struct Recipe
+{
+    QByteArray file;
+    std::vector<KnownFrame> frames;
+};
+
+Recipe cook(QByteArrayView input)
+{
+    Recipe cooked;
+    const qsizetype padding = input.empty() ? 0 : quint8(input[0]);
+    QByteArray frames;
+    for (qsizetype at = 1; at + 3 <= input.size();) {
+        const quint8 pick = input[at];
+        const qsizetype length =
+            std::min<qsizetype>(qFromBigEndian<quint16>(input.data() + at + 1), input.size() - at - 3);
+        const QByteArray id = recipeIDs[pick % recipeIDs.size()];
+        const QByteArray payload = input.sliced(at + 3, length).toByteArray();
+        cooked.frames.push_back(
+            {id, payload, id + sizeBytes(length, pick & 0x80 ? 8 : 7) + "\0\0"_ba + payload});
+        frames += cooked.frames.back().whole;
+        at += 3 + length;
+    }
+    frames += QByteArray(padding, '\0');
+    cooked.file = "ID3\4\0\0"_ba + sizeBytes(frames.size(), 7) + frames + "audio";
+    return cooked;
+}
+
+/// Whether the frames that the recipe put into the tag are the only way to walk it through whole frames,
+/// with each size read either way that it can be, to its padding or its end.
+bool hasOneWalk(const QByteArray &file)
+{
+    const qsizetype end = tagEndOf(file);
+    qsizetype paddingStart = end;
+    while (paddingStart > 10 && file[paddingStart - 1] == 0)
+        --paddingStart;
+    std::map<qsizetype, int> walks;
+    const std::function<int(qsizetype)> walksFrom = [&](qsizetype at) {
+        if (at >= paddingStart)
+            return at <= end ? 1 : 0;
+        if (at + 10 > end)
+            return 0;
+        if (const auto known = walks.find(at); known != walks.end())
+            return known->second;
+        int count = 0;
+        const QByteArray header = file.sliced(at, 10);
+        if (std::ranges::all_of(header.first(4), [](char byte) { return byte >= '0' && byte <= 'Z'; })) {
+            const qsizetype plain = qFromBigEndian<quint32>(header.constData() + 4);
+            std::set<qsizetype> sizes{plain};
+            if (std::ranges::all_of(header.sliced(4, 4), [](char byte) { return byte >= 0; }))
+                sizes.insert(tagEndOf("\0\0\0\0\0\0"_ba + header.sliced(4, 4)) - 10);
+            for (const qsizetype size : sizes)
+                count = std::min(2, count + walksFrom(at + 10 + size));
+        }
+        return walks[at] = count;
+    };
+    return walksFrom(10) == 1;
+}
+
+/// Each frame survives whole, in its order, in the frames that the change left: as ID3v2.3 has it where
+/// the tag was written anew, or byte for byte where only pictures were taken out.
+void requireKept(const QByteArray &file, const std::vector<KnownFrame> &frames,
+                 const std::function<bool(const KnownFrame &)> &isKept, bool isRewritten, const char *promise)
+{
+    if (frames.empty())
+        return;
+    const QByteArray tag = file.first(tagEndOf(file));
+    qsizetype from = 10;
+    for (const KnownFrame &frame : frames) {
+        if (frame.payload.isEmpty() || !isKept(frame))
+            continue;
+        const QByteArray whole =
+            isRewritten ? frame.id + sizeBytes(frame.payload.size(), 8) + "\0\0"_ba + frame.payload
+                        : frame.whole;
+        from = tag.indexOf(whole, from);
+        require(from >= 0, promise);
+        from += whole.size();
+    }
+}
+
 bool changeKeepingAudio(const Path &file, const QByteArray &input, const std::function<void()> &change)
 {
     makeFile(file, input);
@@ -93,6 +199,21 @@ void writeSeeds(const Path &corpus)
              id3Tag(id3Frame("TLEN", length, 3, 0x4000) + id3Frame("TENC", length, 3, 0x8000)) + "audio");
     makeFile(corpus / "v4-flags",
              id3Tag(id3Frame("TLEN", length, 4, 0x2000) + id3Frame("TENC", length, 4, 0x4000), 4) + "audio");
+
+    // A comment of 305 bytes with a plain size, which a synchsafe reading ends in its text, an album, a
+    // track and a picture whose plain size has the high bit set; and the same in synchsafe sizes.
+    const auto frame = [](quint8 pick, const QByteArray &payload) {
+        return char(pick) + sizeBytes(payload.size(), 8).sliced(2) + payload;
+    };
+    const QByteArray comment = "\0deu\0"_ba + QByteArray("ein langer Kommentar, ").repeated(14).left(300);
+    const QByteArray image = picturePayload(QByteArray(3000, 'p'));
+    for (const quint8 plain : {0x80, 0}) {
+        makeFile(corpus / (plain ? "recipe-plain" : "recipe-synchsafe"),
+                 recipe + '\40' + frame(0 | plain, comment) + frame(1 | plain, "\3Album")
+                     + frame(2 | plain, "\3"
+                                        "3/12")
+                     + frame(3 | plain, image));
+    }
 }
 
 } // namespace
@@ -109,7 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const char *data, std::size_t size)
 {
     static const TemporaryItem folder = TemporaryItem::privateFolder("brumelo-fuzz-");
     static const QByteArray cover = coverImage(Qt::blue, {1, 1}, "PNG");
-    const QByteArray input(data, size);
+    const QByteArray given(data, size);
+    const Recipe cooked =
+        given.startsWith(recipe) ? cook(QByteArrayView(given).sliced(recipe.size())) : Recipe();
+    const QByteArray input = cooked.file.isEmpty() ? given : cooked.file;
+    // Where the frames can be walked in another way too, a change may read the tag so, or refuse.
+    const bool isKnown = !cooked.file.isEmpty() && hasOneWalk(input);
+    const std::vector<KnownFrame> known = isKnown ? cooked.frames : std::vector<KnownFrame>();
     const Path original = makeFile(folder.path() / "original.mp3", input);
     const Path file = folder.path() / "changed.mp3";
 
@@ -118,13 +245,33 @@ extern "C" int LLVMFuzzerTestOneInput(const char *data, std::size_t size)
     if (input.startsWith("ID3"))
         ID3Tag::readCoverImage(original);
 
-    if (changeTagKeepingAudio(file, input, [&] { ID3Tag::writeMetadata(written, file); }))
+    const auto isNotManaged = [](const KnownFrame &frame) {
+        return !QByteArrayList{"TIT2", "TALB", "TRCK"}.contains(frame.id);
+    };
+    const auto isNoPicture = [](const KnownFrame &frame) { return frame.id != "APIC"; };
+
+    const bool isWritten = changeTagKeepingAudio(file, input, [&] { ID3Tag::writeMetadata(written, file); });
+    require(isWritten || !isKnown, "a tag that can be walked in one way only is written");
+    if (isWritten) {
         require(ID3Tag::readMetadata(file) == written, "written tags read back");
-    if (changeTagKeepingAudio(file, input, [&] { ID3Tag::embedCover(cover, "png", file); }))
+        requireKept(readFile(file), known, isNotManaged, true, "a write keeps every other frame whole");
+    }
+    const bool isEmbedded =
+        changeTagKeepingAudio(file, input, [&] { ID3Tag::embedCover(cover, "png", file); });
+    require(isEmbedded || !isKnown, "a cover goes into a tag that can be walked in one way only");
+    if (isEmbedded) {
         require(!ID3Tag::readCoverImage(file).isNull(), "an embedded cover reads back");
-    if (changeKeepingAudio(file, input, [&] { MP3MetadataSanitizer::stripInPlace(file); })) {
+        requireKept(readFile(file), known, isNoPicture, true,
+                    "an embedded cover keeps every other frame whole");
+    }
+    const bool isStripped =
+        changeKeepingAudio(file, input, [&] { MP3MetadataSanitizer::stripInPlace(file); });
+    require(isStripped || !isKnown, "pictures come out of a tag that can be walked in one way only");
+    if (isStripped) {
         require(!MP3MetadataSanitizer::layout(file).hasPictures(), "no picture is left");
         require(MP3MetadataSanitizer::verifyStrippedCopy(original, file), "a stripped file verifies");
+        requireKept(readFile(file), known, isNoPicture, false,
+                    "stripping keeps every other frame byte for byte");
     }
     return 0;
 }

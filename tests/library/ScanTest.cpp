@@ -70,6 +70,27 @@ TEST_F(Scan, SortsTheArchiveAndMovesPicturesIntoTheCatalog)
     EXPECT_EQ(library.librarySizeBytes(), fileInfo(file)->size);
 }
 
+TEST_F(Scan, MovesWholePicturesOutOfID3v24TagsWithPlainFrameSizes)
+{
+    openProfile(library);
+    const PlainSizedTag tag = plainSizedTag();
+    const Path file = makeFile(root() / "01/001.mp3", tag.file());
+    const QByteArray unclear = plainSizedTag(true).file();
+    const Path unclearFile = makeFile(root() / "01/002.mp3", unclear);
+    rescan(library);
+
+    ASSERT_EQ(tracks(1).size(), 2u);
+    const MusicTrack &track = tracks(1).at(0);
+    EXPECT_EQ(std::pair(track.album, track.trackNumber), std::pair(QString("Album"), QString("3/12")));
+    ASSERT_TRUE(track.coverURL);
+    const QImage cover = ID3Tag::readCoverImage(*track.coverURL);
+    EXPECT_EQ(cover.size(), QImage::fromData(tag.image).size());
+    EXPECT_GT(cover.pixelColor(0, cover.height() - 1).blue(), 200);
+    EXPECT_EQ(readFile(file), PlainSizedTag::of(tag.comment + tag.album + tag.track) + silentAudio());
+    EXPECT_EQ(readFile(unclearFile), unclear);
+    EXPECT_FALSE(tracks(1).at(1).coverURL);
+}
+
 TEST_F(Scan, ATroubledArchiveIsReportedBesideTheFoldersButABrokenCatalogFails)
 {
     const LibraryProfile profile = openProfile(library, {{1, {"Eins"}}});

@@ -202,6 +202,31 @@ TEST_F(Tags, InAProfileFilesAreStrippedAndTheFirstFailureEndsTheRun)
     EXPECT_THAT(covered(), ElementsAre("1"));
 }
 
+TEST_F(Tags, InAProfileAnID3v24TagWithPlainFrameSizesKeepsEveryFrameOrStaysAsItIs)
+{
+    openProfile(library, {{1, {"A"}}});
+    MusicTrack track = tracks(1).front();
+    const PlainSizedTag tag = plainSizedTag();
+    track.file = fileInfo(makeFile(track.url, tag.file()));
+    TrackMetadata metadata = ID3Tag::readMetadata(track.url);
+    metadata.title = "Neu";
+    run(library.writeTrackMetadata(metadata, track, true));
+
+    EXPECT_EQ(ID3Tag::readMetadata(track.url), metadata);
+    EXPECT_TRUE(readFile(track.url).contains(tag.comment));
+    EXPECT_FALSE(ID3Tag::readEmbeddedPicture(track.url));
+    ASSERT_TRUE(tracks(1).front().coverURL);
+    const QImage cover = ID3Tag::readCoverImage(*tracks(1).front().coverURL);
+    EXPECT_GT(cover.pixelColor(0, cover.height() - 1).blue(), 200);
+
+    const QByteArray unclear = plainSizedTag(true).file();
+    track = tracks(1).front();
+    track.file = fileInfo(makeFile(track.url, unclear));
+    EXPECT_EQ(failureOf(library.writeTrackMetadata({.title = "Neu"}, track, true)),
+              "Der ID3-Tag der Audiodatei ist beschädigt.");
+    EXPECT_EQ(readFile(track.url), unclear);
+}
+
 TEST_F(Tags, AnUndecodablePictureOutlastsScansAndTagWrites)
 {
     openProfile(library, {{1, {"A"}}});

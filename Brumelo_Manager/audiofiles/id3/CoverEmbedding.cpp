@@ -50,7 +50,7 @@ qint64 audioOffsetOf(const TagReader &tag)
 }
 
 void keepAllButPictures(TagReader &tag, const KeepFrame &keep)
-{
+try {
     for (auto frame = tag.frameAt(tagHeaderSize); frame && frame->hasID();
          frame = tag.frameAt(frame->end())) {
         if (!tag.holds(*frame) || (frame->isV22() && frame->size == 0))
@@ -67,6 +67,8 @@ void keepAllButPictures(TagReader &tag, const KeepFrame &keep)
         if (!frame->goesWithChangedTag())
             keep(*kept);
     }
+} catch (const UnclearFrameEnd &) {
+    throw CoverMetadataError(invalidID3Tag);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ bool isManaged(TagReader &tag, const Frame &frame)
 }
 
 void keepForeignFrames(TagReader &tag, const KeepFrame &keep)
-{
+try {
     for (auto frame = tag.nextFrame(); frame; frame = tag.nextFrame(frame->end())) {
         if (frame->isV22() && !frame->hasAcceptableID())
             return;
@@ -51,6 +51,8 @@ void keepForeignFrames(TagReader &tag, const KeepFrame &keep)
         if (const auto kept = converted(tag, *frame); kept && !isManaged(tag, *frame))
             keep(*kept);
     }
+} catch (const UnclearFrameEnd &) {
+    throw ID3MetadataError(ID3MetadataError::invalidID3Tag);
 }
 
 QByteArray framesFor(const TrackMetadata &metadata)

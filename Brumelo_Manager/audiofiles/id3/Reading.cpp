@@ -70,6 +70,8 @@ Summary readSummary(const File &file, qint64 fileSize)
         }
     } catch (const FileError &) {
         summary.mayHavePicture = true;
+    } catch (const UnclearFrameEnd &) {
+        // No walk goes further, so what lies behind is neither shown nor moved.
     }
     return summary;
 }
@@ -89,6 +91,8 @@ try {
     return std::nullopt;
 } catch (const FileError &) {
     return std::nullopt;
+} catch (const UnclearFrameEnd &) {
+    return std::nullopt;
 }
 
 QImage readCoverImage(const Path &url, std::optional<int> maximumEdge)
@@ -97,6 +101,8 @@ try {
     TagReader tag(file);
     return tag.header() ? firstCoverOf(tag, maximumEdge) : decodeImage(file, maximumEdge);
 } catch (const FileError &) {
+    return {};
+} catch (const UnclearFrameEnd &) {
     return {};
 }
 

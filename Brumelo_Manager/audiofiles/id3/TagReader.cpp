@@ -7,14 +7,7 @@ namespace brumelo::id3 {
 namespace {
 
 constexpr qint64 windowSize = 4096;
-
-QByteArray readExactly(const File &file, qint64 offset, qint64 length)
-{
-    QByteArray bytes;
-    bytes.reserve(length);
-    file.readChunks(offset, length, [&](QByteArrayView chunk) { bytes += chunk; });
-    return bytes;
-}
+constexpr qint64 v24FrameHeaderSize = 10;
 
 } // namespace
 
@@ -57,19 +50,56 @@ bool isZero(QByteArrayView bytes)
     return std::ranges::all_of(bytes, [](char byte) { return byte == 0; });
 }
 
-bool Frame::hasIDBetween(char first, char last) const
+bool isBetween(QByteArrayView bytes, char first, char last)
 {
-    return std::ranges::all_of(id, [=](quint8 byte) { return byte >= first && byte <= last; });
+    return std::ranges::all_of(bytes, [=](quint8 byte) { return byte >= first && byte <= last; });
 }
 
-TagReader::TagReader(const File &file, qint64 fileSize) : m_file(file), m_fileSize(fileSize)
+bool Frame::hasIDBetween(char first, char last) const
+{
+    return isBetween(id, first, last);
+}
+
+TagReader::TagReader(const File &file, qint64 fileSize, std::vector<Cut> cuts)
+    : m_file(file), m_fileSize(fileSize)
 {
     if (fileSize < tagHeaderSize)
         return;
-    if (const QByteArray start = bytes(0, tagHeaderSize); start.startsWith("ID3")) {
-        m_header = TagHeader{start};
-        m_frameEnd = std::min(m_header->frameEnd(), fileSize);
+    QByteArray start = readExactly(0, tagHeaderSize);
+    if (!start.startsWith("ID3"))
+        return;
+    qint64 cutLength = 0;
+    for (const Cut &cut : cuts)
+        cutLength += cut.length;
+    const qint64 size = TagHeader{start}.size() - cutLength;
+    m_header = TagHeader{start.replace(6, 4, synchsafeBytes(size))};
+    m_cuts = std::move(cuts);
+    m_fileSize -= cutLength;
+    m_frameEnd = std::min(m_header->frameEnd(), m_fileSize);
+}
+
+QByteArray TagReader::readExactly(qint64 offset, qint64 length) const
+{
+    QByteArray bytes;
+    bytes.reserve(length);
+    const auto take = [&](qint64 from, qint64 count) {
+        m_file.readChunks(from, count, [&](QByteArrayView chunk) { bytes += chunk; });
+    };
+    // What lies before a cut is read where it is, what lies after it that much further on.
+    qint64 shift = 0;
+    for (const Cut &cut : m_cuts) {
+        const qint64 cutStart = cut.offset - shift;
+        if (offset + length <= cutStart)
+            break;
+        if (offset < cutStart) {
+            take(offset + shift, cutStart - offset);
+            length -= cutStart - offset;
+            offset = cutStart;
+        }
+        shift += cut.length;
     }
+    take(offset + shift, length);
+    return bytes;
 }
 
 std::optional<Frame> TagReader::frameAt(qint64 offset)
@@ -83,9 +113,110 @@ std::optional<Frame> TagReader::frameAt(qint64 offset)
 
     const QByteArray header = bytes(offset, headerSize);
     const int fieldSize = version == 2 ? 3 : 4;
-    const auto size = QByteArrayView(header).sliced(fieldSize, fieldSize);
-    return Frame{header, header.first(fieldSize), offset, version == 4 ? synchsafe(size) : bigEndian(size),
-                 version};
+    const auto field = QByteArrayView(header).sliced(fieldSize, fieldSize);
+    const qint64 size = version == 4 ? v24SizeOf(offset + headerSize, field) : bigEndian(field);
+    return Frame{header, header.first(fieldSize), offset, size, version};
+}
+
+/// ID3v2.4 wants frame sizes in seven bits a byte, but some taggers write plain numbers there, as ID3v2.3
+/// has them. As the common tag libraries do, a size is read as the standard has it unless it cannot be,
+/// or its end leads nowhere while the plain number's does.
+qint64 TagReader::v24SizeOf(qint64 payloadOffset, QByteArrayView field)
+{
+    const qint64 plain = bigEndian(field);
+    if (!isSynchsafe(field))
+        return plain;
+    const qint64 standard = synchsafe(field);
+    if (plain == standard || payloadOffset + plain > m_frameEnd)
+        return standard;
+
+    const bool standardLeadsOn = leadsOn(payloadOffset + standard);
+    if (!leadsOn(payloadOffset + plain)) {
+        if (standardLeadsOn)
+            return standard;
+        // The tag is damaged further on, and only the next header can tell.
+        const bool isPlain =
+            !looksLikeFrameAt(payloadOffset + standard) && looksLikeFrameAt(payloadOffset + plain);
+        return isPlain ? plain : standard;
+    }
+    if (!standardLeadsOn)
+        return plain;
+    // A plain number that reaches only into the padding would swallow the frames between.
+    if (endsFrames(payloadOffset + plain))
+        return standard;
+    throw UnclearFrameEnd();
+}
+
+/// Whether some reading of the sizes walks from here through whole frames to the padding or the end.
+/// Without recursion, since a tag may hold millions of frames.
+bool TagReader::leadsOn(qint64 start)
+{
+    std::vector<qint64> pending{start};
+    while (!pending.empty()) {
+        const qint64 offset = pending.back();
+        if (m_leadsOn.contains(offset)) {
+            pending.pop_back();
+            continue;
+        }
+        bool isSound = endsFrames(offset);
+        std::vector<qint64> unknown;
+        for (const qint64 end : isSound ? std::vector<qint64>() : endsOfFrameAt(offset)) {
+            if (const auto known = m_leadsOn.constFind(end); known != m_leadsOn.cend())
+                isSound = isSound || *known;
+            else
+                unknown.push_back(end);
+        }
+        if (isSound || unknown.empty()) {
+            m_leadsOn.insert(offset, isSound);
+            pending.pop_back();
+        } else {
+            pending.insert(pending.end(), unknown.begin(), unknown.end());
+        }
+    }
+    return m_leadsOn.value(start);
+}
+
+/// Where an ID3v2.4 frame at `offset` may end inside the tag: none where no frame starts there.
+std::vector<qint64> TagReader::endsOfFrameAt(qint64 offset)
+{
+    if (offset + v24FrameHeaderSize > m_frameEnd)
+        return {};
+    const QByteArray header = bytes(offset, v24FrameHeaderSize);
+    if (!isBetween(header.first(4), '0', 'Z'))
+        return {};
+    const auto field = QByteArrayView(header).sliced(4, 4);
+    std::vector<qint64> ends{offset + v24FrameHeaderSize + bigEndian(field)};
+    if (isSynchsafe(field) && synchsafe(field) != bigEndian(field))
+        ends.push_back(offset + v24FrameHeaderSize + synchsafe(field));
+    std::erase_if(ends, [&](qint64 end) { return end > m_frameEnd; });
+    return ends;
+}
+
+bool TagReader::endsFrames(qint64 offset)
+{
+    if (!m_paddingStart) {
+        qint64 start = m_frameEnd;
+        while (start > tagHeaderSize) {
+            const qint64 chunkStart = std::max(tagHeaderSize, start - windowSize);
+            const QByteArray chunk = readExactly(chunkStart, start - chunkStart);
+            const auto last =
+                std::ranges::find_if(chunk.crbegin(), chunk.crend(), [](char byte) { return byte; });
+            start = chunkStart + (chunk.crend() - last);
+            if (last != chunk.crend())
+                break;
+        }
+        m_paddingStart = start;
+    }
+    return offset >= *m_paddingStart && offset <= m_frameEnd;
+}
+
+/// What the walks take for the next frame or the padding, without looking further.
+bool TagReader::looksLikeFrameAt(qint64 offset)
+{
+    if (offset >= m_frameEnd)
+        return offset == m_frameEnd;
+    const QByteArray header = bytes(offset, std::min(v24FrameHeaderSize, m_frameEnd - offset));
+    return isZero(header) || (header.size() == v24FrameHeaderSize && isBetween(header.first(4), '0', 'Z'));
 }
 
 std::optional<Frame> TagReader::nextFrame(qint64 offset)
@@ -100,9 +231,9 @@ std::optional<Frame> TagReader::nextFrame(qint64 offset)
 QByteArray TagReader::bytes(qint64 offset, qint64 length)
 {
     if (length > windowSize)
-        return readExactly(m_file, offset, length);
+        return readExactly(offset, length);
     if (offset < m_windowOffset || offset + length > m_windowOffset + m_window.size()) {
-        m_window = readExactly(m_file, offset, std::clamp(m_fileSize - offset, length, windowSize));
+        m_window = readExactly(offset, std::clamp(m_fileSize - offset, length, windowSize));
         m_windowOffset = offset;
     }
     return m_window.sliced(offset - m_windowOffset, length);

@@ -2,7 +2,10 @@
 
 #include "platform/files/File.h"
 
+#include <QHash>
+
 #include <optional>
+#include <vector>
 
 /// The mechanism that all walks through a tag share. Each keeps its own rules of what to accept.
 namespace brumelo::id3 {
@@ -19,6 +22,7 @@ QByteArray synchsafeBytes(qint64 number);
 
 bool isAscii(QByteArrayView bytes);
 bool isZero(QByteArrayView bytes);
+bool isBetween(QByteArrayView bytes, char first, char last);
 
 struct TagHeader
 {
@@ -75,11 +79,27 @@ private:
     quint8 fileAlterFlag() const { return version == 3 ? 0x40 : version == 4 ? 0x20 : 0; }
 };
 
-/// Reads the pieces of a tag that are asked for, through a small window. Throws `FileError`.
+/// Thrown where an ID3v2.4 frame's size can be read both as the standard has it and as a plain number,
+/// and the tag goes on soundly from either end, so that where the frame ends cannot be told. Each caller
+/// stops there or refuses with its own text.
+class UnclearFrameEnd : public std::exception
+{
+};
+
+/// Bytes of a file's frame area that a reader is to see as if they were not there.
+struct Cut
+{
+    qint64 offset = 0;
+    qint64 length = 0;
+};
+
+/// Reads the pieces of a tag that are asked for, through a small window. Throws `FileError` and, for a
+/// frame, `UnclearFrameEnd`.
 class TagReader
 {
 public:
-    TagReader(const File &file, qint64 fileSize);
+    /// With `cuts`, in file order, the tag reads as it would without them, and its size says so.
+    TagReader(const File &file, qint64 fileSize, std::vector<Cut> cuts = {});
     explicit TagReader(const File &file) : TagReader(file, file.size()) {}
 
     const File &file() const { return m_file; }
@@ -92,6 +112,8 @@ public:
     bool isComplete() const { return m_header && m_header->frameEnd() <= m_fileSize; }
 
     /// Nothing where no frame header fits into the tag. The payload may still overrun; see `holds`.
+    /// Every walk through the frames takes their sizes from here, so that no two disagree on where a
+    /// frame ends.
     std::optional<Frame> frameAt(qint64 offset);
     bool holds(const Frame &frame) const { return frame.end() <= m_frameEnd; }
 
@@ -103,12 +125,25 @@ public:
     QByteArray payloadStart(const Frame &frame, qint64 atMost);
 
 private:
+    QByteArray readExactly(qint64 offset, qint64 length) const;
+    qint64 v24SizeOf(qint64 payloadOffset, QByteArrayView field);
+    bool leadsOn(qint64 offset);
+    std::vector<qint64> endsOfFrameAt(qint64 offset);
+    bool endsFrames(qint64 offset);
+    bool looksLikeFrameAt(qint64 offset);
+
     const File &m_file;
+    std::vector<Cut> m_cuts;
     qint64 m_fileSize;
     std::optional<TagHeader> m_header;
     qint64 m_frameEnd = 0;
     QByteArray m_window;
     qint64 m_windowOffset = 0;
+
+    /// Where only zeros follow up to the end of the frames; found once it is needed.
+    std::optional<qint64> m_paddingStart;
+    /// By position: whether frames from there lead soundly to the padding or the end of the tag.
+    QHash<qint64, bool> m_leadsOn;
 };
 
 } // namespace brumelo::id3

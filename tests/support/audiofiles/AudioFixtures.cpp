@@ -117,9 +117,61 @@ QByteArray picturePayload(const QByteArray &image, const QByteArray &mimeType)
     return '\0' + mimeType + '\0' + '\3' + '\0' + image;
 }
 
+namespace {
+
+QByteArray halfNoiseJPEG(int edge)
+{
+    QImage image(edge, edge, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < edge / 2; ++y) {
+        for (int x = 0; x < edge; ++x)
+            image.setPixel(x, y, noise.generate());
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return buffer.data();
+}
+
+} // namespace
+
+QByteArray PlainSizedTag::of(const QByteArray &frames)
+{
+    return id3Tag(frames + QByteArray(300, '\0'), 4);
+}
+
+PlainSizedTag plainSizedTag(bool isUnclear)
+{
+    PlainSizedTag tag;
+    for (int edge = 100; tag.image.size() < 36000; edge += 10)
+        tag.image = halfNoiseJPEG(edge);
+    Q_ASSERT(tag.image.size() < 0x10000);
+
+    // 305 bytes: 00 00 01 31, which reads as 177 when synchsafe, in the middle of the text.
+    QByteArray comment =
+        QByteArray("\0deu\0", 5) + QByteArray("ein langer Kommentar, ").repeated(14).left(300);
+    if (isUnclear) {
+        // 256 bytes, read as 128 when synchsafe, where a frame of 118 bytes ends where the comment does.
+        comment.resize(256, 'x');
+        comment.replace(128, 10, QByteArray("TXXX\0\0\0\x76\0\0", 10));
+    }
+    // The frames of ID3v2.3 have exactly these headers.
+    tag.comment = id3Frame("COMM", comment, 3);
+    tag.album = id3Frame("TALB", "\3Album", 3);
+    tag.track = id3Frame("TRCK", QByteArray(1, '\3') + "3/12", 3);
+    tag.picture = id3Frame("APIC", picturePayload(tag.image), 3);
+    return tag;
+}
+
 QString describeAudio(const Path &path)
 {
     return QString::fromUtf8(runFFmpeg({"-i", path}, {.allowFailure = true, .includeErrorOutput = true}));
+}
+
+QByteArray attachedPicture(const Path &path)
+{
+    return runFFmpeg({"-i", path, "-map", "0:v:0", "-c", "copy", "-f", "image2pipe", "-"});
 }
 
 double decodedSeconds(const Path &path)

@@ -42,8 +42,31 @@ QByteArray id3Frame(const QByteArray &id, const QByteArray &payload, int version
 QByteArray id3Tag(const QByteArray &frames, int version = 3, quint8 flags = 0);
 QByteArray picturePayload(const QByteArray &image, const QByteArray &mimeType = "image/jpeg");
 
+/// An ID3v2.4 tag as some taggers write it, with the frame sizes as plain numbers, as ID3v2.3 has them.
+/// Its picture is a JPEG of about 36 KB, blue at the bottom, so the bytes of its size have the high bit
+/// set and a synchsafe reading takes a fraction of it. The frames stand whole, header included.
+struct PlainSizedTag
+{
+    QByteArray image;
+    QByteArray comment;
+    QByteArray album;
+    QByteArray track;
+    QByteArray picture;
+
+    /// A tag of these frames, followed by padding.
+    static QByteArray of(const QByteArray &frames);
+    QByteArray file() const { return of(comment + album + track + picture) + silentAudio(); }
+};
+
+/// With `isUnclear`, the comment holds a frame header where the synchsafe reading of its size ends, and
+/// that frame ends where the comment does: both readings lead on through the tag.
+PlainSizedTag plainSizedTag(bool isUnclear = false);
+
 /// What ffmpeg says about a file: its tags, duration and streams.
 QString describeAudio(const Path &path);
+
+/// The first picture as ffmpeg takes it from the file, byte for byte.
+QByteArray attachedPicture(const Path &path);
 
 /// The length of the decoded audio.
 double decodedSeconds(const Path &path);
