@@ -52,7 +52,9 @@ LibrarySyncPreview preview(const Path &profile, const Path &card)
 {
     LibrarySyncPreview result;
     result.targetURL = card;
-    result.changes = compareTrees(profile, card, ignored);
+    auto [changes, leftovers] = compareTrees(profile, card, ignored);
+    result.changes = std::move(changes);
+    result.leftovers = std::move(leftovers);
     return result;
 }
 

@@ -152,11 +152,15 @@ TEST_F(ProfileSheets, ComparesRecoversAndSyncs)
     makeTaggedMP3(content / "01/002.mp3");
     makeTaggedMP3(card / "01/001.mp3");
     makeTaggedMP3(card / "02/001.mp3");
+    // What a sync that was cut short left; the apply removes it unasked.
+    makeFile(card / "01/.brumelo-sync-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6.tmp");
     const auto sheet = present<ProfileSyncView>(profile);
     snapshot(sheet, "sync-start");
 
     click(sheet, "Vergleich starten");
-    ASSERT_TRUE(waitForText(sheet, "1 nur lokal\n1 nur auf SD\n1 abweichend"));
+    // Each counter counts the rows with its tag, folders among them, and the leftover is none.
+    ASSERT_TRUE(waitForText(sheet, "3 nur lokal\n2 nur auf SD\n1 abweichend"));
+    EXPECT_EQ(find<SyncChangeList>(sheet)->model()->rowCount(), 6);
     EXPECT_THAT(shownText(sheet), HasText("dauerhaft dieser SD-Karte zugeordnet"));
     snapshot(sheet, "sync-preview");
     click(sheet, "Lokales Profil auf SD anwenden…");

@@ -75,10 +75,16 @@ TEST_F(CardSync, NoWorkingItemGoesOntoTheCardAndASyncsLeftoversGo)
     makeFile(content() / QString("01/.brumelo-write" + uuid + ".tmp"), "unfinished");
     makeFile(card / QString("01/.brumelo-sync" + uuid + ".tmp"), "cut short");
 
+    // A user's file of such a name is no leftover.
+    makeFile(card / "01/.brumelo-sync-Notizen.txt");
+
     const auto first = preview();
     EXPECT_THAT(summaryOf(first.changes), ElementsAre("+01/001.mp3", "+01/002.mp3", "+advert/", "+mp3/",
-                                                      QString("-01/.brumelo-sync" + uuid + ".tmp")));
-    EXPECT_EQ(await(recoverMissingLocalFiles(library, first)), 0);
+                                                      "-01/.brumelo-sync-Notizen.txt"));
+    EXPECT_THAT(first.leftovers, ElementsAre(QString("01/.brumelo-sync" + uuid + ".tmp")));
+    EXPECT_EQ(first.cardOnlyFileCount(), 1);
+    EXPECT_EQ(await(recoverMissingLocalFiles(library, first)), 1);
+    removeItem(content() / "01/.brumelo-sync-Notizen.txt");
     await(applySync(library, first));
     EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
 }

@@ -1,4 +1,5 @@
 #include "SyncFixtures.h"
+#include "base/Text.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/sync/FailingFlushes.h"
 #include "sync/card/SyncComparison.h"
@@ -29,7 +30,9 @@ protected:
     {
         LibrarySyncPreview result;
         result.targetURL = card;
-        result.changes = compareTrees(local, card, record);
+        auto [changes, leftovers] = compareTrees(local, card, record);
+        result.changes = std::move(changes);
+        result.leftovers = std::move(leftovers);
         return result;
     }
 
@@ -158,11 +161,54 @@ TEST_F(SyncTrees, NamesEndingInADotAreTakenAsTheCardKeepsThem)
     makeDated(card / "02/Ende", "same", 0);
     makeFile(local / "H\u00f6rspiel./a", "new version");
     makeFile(card / "H\u00f6rspiel/a", "old");
-    makeFile(local / "03/...");
-    EXPECT_THAT(changes(), ElementsAre("~H\u00f6rspiel./a", "+03/", "+03/..."));
+    EXPECT_THAT(changes(), ElementsAre("~H\u00f6rspiel./a"));
 
     makeFile(local / "02/Ende");
     EXPECT_THAT(errorOf([&] { preview(); }), HasText("„02/Ende“ und „02/Ende.“ unterscheiden sich nur"));
+}
+
+// A rename to "Ende " would otherwise remove "Ende" first and then fail.
+TEST_F(SyncTrees, NamesThatTheCardRefusesAreRefusedBeforeAnythingChanges)
+{
+    makeFile(card / "02/Ende", "card");
+    const auto refusal = [](const QString &path, const QString &reason) {
+        return formatted(
+            "„%1“ kann nicht auf die SD-Karte geschrieben werden, weil %2. Bitte benenne den Eintrag um.",
+            path, reason);
+    };
+    const struct
+    {
+        QString path;
+        QString refused;
+        QString reason;
+    } cases[] = {
+        {"02/Ende ", "02/Ende ", "der Name mit einem Leerzeichen endet"},
+        {"02/Ende .", "02/Ende .", "der Name mit einem Leerzeichen endet"},
+        {"Ende /001.mp3", "Ende ", "der Name mit einem Leerzeichen endet"},
+        {"02/...", "02/...", "ein Name nur aus Punkten dort nicht zulässig ist"},
+        {"02/Frage?", "02/Frage?", "das Zeichen „?“ in Namen dort nicht zulässig ist"},
+        {"02/Teil 1: Anfang", "02/Teil 1: Anfang", "das Zeichen „:“ in Namen dort nicht zulässig ist"},
+        {"02/\u201eA\\B\u201c", "02/\u201eA\\B\u201c", "das Zeichen „\\“ in Namen dort nicht zulässig ist"},
+        {"02/Tab\tEnde", "02/Tab\tEnde", "Steuerzeichen in Namen dort nicht zulässig sind"},
+    };
+    for (const auto &[path, refused, reason] : cases) {
+        makeFile(local / path, "profile");
+        EXPECT_EQ(errorOf([&] { preview(); }), refusal(refused, reason)) << path.toStdString();
+
+        // A preview made before the rename, applied after it.
+        LibrarySyncPreview planned{
+            .targetURL = card,
+            .changes = {{path, LibrarySyncOperation::added}, {"02/Ende", LibrarySyncOperation::removed}}};
+        EXPECT_EQ(errorOf([&] { performSync(planned, local, record); }), refusal(refused, reason))
+            << path.toStdString();
+        EXPECT_THAT(treeOf(card), ElementsAre("02/", "02/Ende"));
+        removeItem(local);
+    }
+
+    // Leading blanks and dots are allowed, and so are final dots, which FAT drops.
+    for (const char *path : {" Anfang", ".versteckt", "Ende.."})
+        makeFile(local / path);
+    EXPECT_NO_THROW(preview());
 }
 
 // On the card these are the name file and a system's file; the sync neither replaces nor removes them.
@@ -170,7 +216,9 @@ TEST_F(SyncTrees, NamesThatTheCardKeepsAsItsOwnFilesAreLeftAlone)
 {
     makeFile(card / ".Brumelo-Manager.json", "card");
     makeFile(card / "Thumbs.db", "card");
-    for (const char *name : {".brumelo-manager.json.", ".BRUMELO-MANAGER.JSON", "Thumbs.db.", "._a."}) {
+    for (const char *name :
+         {".brumelo-manager.json.", ".BRUMELO-MANAGER.JSON", "Thumbs.db.", "THUMBS.DB",
+          "SYSTEM VOLUME INFORMATION/IndexerVolumeGuid", "Desktop.INI", "._A.", ".TRASH-1000/x"}) {
         const Path file = makeFile(local / name, "profile");
         EXPECT_THAT(changes(), IsEmpty()) << name;
         sync();

@@ -1,15 +1,19 @@
 #include "library/transfer/SystemMetadata.h"
 
+#include "base/Text.h"
+
+#include <QSet>
+
 #include <algorithm>
 
 namespace brumelo {
 
 namespace {
 
-bool isUserTrash(QStringView name)
+bool isUserTrash(QStringView name, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive)
 {
     constexpr QStringView prefix = u".Trash-";
-    return name.size() > prefix.size() && name.startsWith(prefix)
+    return name.size() > prefix.size() && name.startsWith(prefix, sensitivity)
            && std::ranges::all_of(name.sliced(prefix.size()), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
@@ -34,6 +38,19 @@ const QStringList &systemMetadataNames()
 bool isSystemMetadata(const QString &name)
 {
     return name.startsWith(u"._") || isUserTrash(name) || systemMetadataNames().contains(name);
+}
+
+bool isSystemMetadataOnCard(const QString &name)
+{
+    static const QSet<QString> foldedNames = [] {
+        QSet<QString> names;
+        for (const QString &systemName : systemMetadataNames())
+            names.insert(foldedName(systemName));
+        return names;
+    }();
+    const QString folded = foldedName(name);
+    return folded.startsWith(u"._") || isUserTrash(folded, Qt::CaseInsensitive)
+           || foldedNames.contains(folded);
 }
 
 } // namespace brumelo

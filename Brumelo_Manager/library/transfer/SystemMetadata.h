@@ -11,4 +11,8 @@ const QStringList &systemMetadataNames();
 /// a "._" companion, or a user's Trash (".Trash-1000"). Names compare exactly.
 bool isSystemMetadata(const QString &name);
 
+/// The same for every spelling that a card's file system takes for one of them: "THUMBS.DB",
+/// "Thumbs.db." and "SYSTEM VOLUME INFORMATION" are the system's entries there.
+bool isSystemMetadataOnCard(const QString &name);
+
 } // namespace brumelo

@@ -5,6 +5,8 @@
 #include "widgets/Layout.h"
 #include "widgets/controls/Label.h"
 
+#include <algorithm>
+
 namespace brumelo {
 
 namespace {
@@ -14,6 +16,12 @@ constexpr std::size_t mostRows = 500;
 Label *countLabel()
 {
     return label({}, TextStyle::caption)->weight(QFont::DemiBold);
+}
+
+/// As many as the list has rows with the operation's tag, folders included.
+int rowCount(const LibrarySyncPreview &preview, LibrarySyncOperation operation)
+{
+    return static_cast<int>(std::ranges::count(preview.changes, operation, &LibrarySyncChange::operation));
 }
 
 QLayout *withSymbol(const QString &symbol, Label *count)
@@ -56,9 +64,9 @@ SyncPreviewPanel::SyncPreviewPanel()
 void SyncPreviewPanel::setPreview(const LibrarySyncPreview &preview, const QString &profileName)
 {
     m_target->setText(formatted("Ziel: %1 · %2", preview.targetName, preview.targetURL));
-    m_localOnly->setText(formatted("%1 nur lokal", preview.localOnlyFileCount()));
-    m_cardOnly->setText(formatted("%1 nur auf SD", preview.cardOnlyFileCount()));
-    m_changed->setText(formatted("%1 abweichend", preview.changedFileCount()));
+    m_localOnly->setText(formatted("%1 nur lokal", rowCount(preview, LibrarySyncOperation::added)));
+    m_cardOnly->setText(formatted("%1 nur auf SD", rowCount(preview, LibrarySyncOperation::removed)));
+    m_changed->setText(formatted("%1 abweichend", rowCount(preview, LibrarySyncOperation::updated)));
     showBindingNote(preview, profileName);
 
     const auto displayedChanges =

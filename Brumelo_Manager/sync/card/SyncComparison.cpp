@@ -7,6 +7,7 @@
 #include "library/transfer/FileDigest.h"
 #include "library/volumes/BrumeloMountedVolume.h"
 #include "platform/files/FileInfo.h"
+#include "sync/card/CardNames.h"
 #include "sync/card/SyncIndex.h"
 #include "sync/card/SyncTree.h"
 
@@ -36,7 +37,7 @@ QSet<Stamp> sharedStamps(const SyncIndex &local, const SyncIndex &card)
     QSet<Stamp> shared;
     for (const SyncIndex *index : {&local, &card}) {
         for (const auto &[key, entry] : *index) {
-            if (entry.isDirectory)
+            if (entry.isDirectory || entry.isLeftover)
                 continue;
             const QString *&firstKey = firstKeys[stampOf(entry)];
             if (!firstKey)
@@ -53,14 +54,16 @@ LibrarySyncChange changeOf(const SyncFileEntry &entry, LibrarySyncOperation oper
     return {entry.path, operation, entry.isDirectory, entry.size};
 }
 
-/// Adds the changes that the indexes prove, and gives the local files that only their content can decide.
-Entries classify(const SyncIndex &local, const SyncIndex &card, LibrarySyncChanges &changes)
+/// Adds the differences that the indexes prove, and gives the local files that only their content can
+/// decide.
+Entries classify(const SyncIndex &local, const SyncIndex &card, SyncDifferences &differences)
 {
+    LibrarySyncChanges &changes = differences.changes;
     const QSet<Stamp> shared = sharedStamps(local, card);
     Entries undecided;
     for (const auto &[key, entry] : local) {
         const auto onCard = card.find(key);
-        if (onCard == card.end())
+        if (onCard == card.end() || onCard->second.isLeftover)
             changes.push_back(changeOf(entry, added));
         else if (entry.isDirectory != onCard->second.isDirectory || entry.size != onCard->second.size)
             changes.push_back(changeOf(entry, updated));
@@ -69,7 +72,9 @@ Entries classify(const SyncIndex &local, const SyncIndex &card, LibrarySyncChang
             undecided.push_back(&entry);
     }
     for (const auto &[key, entry] : card) {
-        if (!local.contains(key))
+        if (entry.isLeftover)
+            differences.leftovers << entry.path;
+        else if (!local.contains(key))
             changes.push_back(changeOf(entry, removed));
     }
     return undecided;
@@ -85,18 +90,22 @@ bool hasSameContent(const Path &localFile, const Path &cardFile, const std::stop
 
 } // namespace
 
-LibrarySyncChanges compareTrees(const Path &contentURL, const Path &cardURL, const ProgressSink &progress,
-                                const std::stop_token &stop)
+SyncDifferences compareTrees(const Path &contentURL, const Path &cardURL, const ProgressSink &progress,
+                             const std::stop_token &stop)
 {
-    SyncTree card(cardURL);
+    SyncTree card(cardURL, SyncSide::card);
     const SyncIndex localIndex =
         targetInfo(contentURL) ? indexSyncTree(contentURL, SyncSide::profile, progress, stop) : SyncIndex();
     const SyncIndex cardIndex = indexSyncTree(cardURL, SyncSide::card, progress, stop);
 
-    LibrarySyncChanges changes;
-    if (Entries undecided = classify(localIndex, cardIndex, changes); !undecided.empty()) {
+    SyncDifferences differences;
+    LibrarySyncChanges &changes = differences.changes;
+    Entries undecided = classify(localIndex, cardIndex, differences);
+    std::ranges::sort(changes, syncChangeOrder);
+    requireWritableOnCard(changes, card);
+    if (!undecided.empty()) {
         std::ranges::sort(undecided, {}, &SyncFileEntry::path);
-        SyncTree local(contentURL);
+        SyncTree local(contentURL, SyncSide::profile);
         int step = 0;
         for (const SyncFileEntry *file : undecided) {
             throwIfStopped(stop);
@@ -104,23 +113,26 @@ LibrarySyncChanges compareTrees(const Path &contentURL, const Path &cardURL, con
             if (!hasSameContent(local.syncRelativeURL(file->path), card.syncRelativeURL(file->path), stop))
                 changes.push_back(changeOf(*file, updated));
         }
+        std::ranges::sort(changes, syncChangeOrder);
     }
     card.requireAttached();
-    std::ranges::sort(changes, syncChangeOrder);
-    return changes;
+    differences.leftovers.sort();
+    return differences;
 }
 
 LibrarySyncPreview computeSyncPreview(const LibraryProfile &profile, const BrumeloMountedVolume &volume,
                                       const ProgressSink &progress, const std::stop_token &stop)
 {
     const bool areBothKnown = profile.boundVolumeUUID && volume.volumeUUID;
+    SyncDifferences differences = compareTrees(profileContentURL(profile), volume.url, progress, stop);
     return {.profileID = profile.id,
             .targetURL = volume.url,
             .targetName = volume.name,
             .targetUUID = volume.volumeUUID,
             .requiresRebinding = areBothKnown && profile.boundVolumeUUID != volume.volumeUUID,
             .requiresBinding = !areBothKnown,
-            .changes = compareTrees(profileContentURL(profile), volume.url, progress, stop)};
+            .changes = std::move(differences.changes),
+            .leftovers = std::move(differences.leftovers)};
 }
 
 } // namespace brumelo

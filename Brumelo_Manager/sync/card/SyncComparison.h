@@ -10,10 +10,19 @@ namespace brumelo {
 struct BrumeloMountedVolume;
 struct LibraryProfile;
 
-/// The differences between a profile's content folder, which may be missing, and a card's root, in
-/// `syncChangeOrder`. Files are read only where size and modification time do not decide.
-LibrarySyncChanges compareTrees(const Path &contentURL, const Path &cardURL, const ProgressSink &progress,
-                                const std::stop_token &stop = {});
+struct SyncDifferences
+{
+    /// In `syncChangeOrder`.
+    LibrarySyncChanges changes;
+    /// See `LibrarySyncPreview::leftovers`.
+    QStringList leftovers;
+};
+
+/// The differences between a profile's content folder, which may be missing, and a card's root. Files
+/// are read only where size and modification time do not decide. Throws `SyncError` for a profile
+/// whose names the card would refuse or take for others.
+SyncDifferences compareTrees(const Path &contentURL, const Path &cardURL, const ProgressSink &progress,
+                             const std::stop_token &stop = {});
 
 /// The same for a profile and a volume, together with what a sync would do to their binding.
 LibrarySyncPreview computeSyncPreview(const LibraryProfile &profile, const BrumeloMountedVolume &volume,

@@ -17,6 +17,51 @@ public:
             first, second));
     }
 
+    /// A name that a card's file system finds for another entry, by that entry's short name.
+    static SyncError shortNameOnCard(const QString &name, const QString &entry)
+    {
+        return SyncError(formatted(
+            "„%1“ ist auf der SD-Karte der Kurzname von „%2“ und kann nicht sicher synchronisiert werden. Bitte benenne „%1“ im lokalen Profil um.",
+            name, entry));
+    }
+
+    /// The same where the profile lies on a FAT drive.
+    static SyncError shortNameInProfile(const QString &name, const QString &entry)
+    {
+        return SyncError(formatted(
+            "„%1“ ist im lokalen Profil der Kurzname von „%2“ und kann nicht sicher synchronisiert werden. Bitte benenne „%2“ im lokalen Profil um.",
+            name, entry));
+    }
+
+    /// The names that a FAT card refuses.
+    static SyncError nameEndsInBlank(const QString &path)
+    {
+        return SyncError(formatted(
+            "„%1“ kann nicht auf die SD-Karte geschrieben werden, weil der Name mit einem Leerzeichen endet. Bitte benenne den Eintrag um.",
+            path));
+    }
+
+    static SyncError nameOfDotsAlone(const QString &path)
+    {
+        return SyncError(formatted(
+            "„%1“ kann nicht auf die SD-Karte geschrieben werden, weil ein Name nur aus Punkten dort nicht zulässig ist. Bitte benenne den Eintrag um.",
+            path));
+    }
+
+    static SyncError forbiddenCharacter(const QString &path, QChar character)
+    {
+        return SyncError(formatted(
+            "„%1“ kann nicht auf die SD-Karte geschrieben werden, weil das Zeichen „%2“ in Namen dort nicht zulässig ist. Bitte benenne den Eintrag um.",
+            path, QString(character)));
+    }
+
+    static SyncError controlCharacter(const QString &path)
+    {
+        return SyncError(formatted(
+            "„%1“ kann nicht auf die SD-Karte geschrieben werden, weil Steuerzeichen in Namen dort nicht zulässig sind. Bitte benenne den Eintrag um.",
+            path));
+    }
+
     static SyncError profileChanged()
     {
         return SyncError(

@@ -40,19 +40,20 @@ void collect(const DirectoryEntry &entry, const QString &path, SyncSide side, Ke
     throwIfStopped(stop);
     const bool isFolder = entry.kind == FileKind::directory;
     const QString key = foldedName(path);
-    // As the card has them: a profile's "Thumbs.db." would land on the card as "Thumbs.db", and any
-    // spelling of the name file would take the place of the card's own.
-    if (isSystemMetadata(withoutFinalDots(entry.name)) || (!isFolder && key == u".brumelo-manager.json"))
+    // As the card has them: a profile's "THUMBS.DB" or "Thumbs.db." would land on the card as the
+    // system's "Thumbs.db", and any spelling of the name file would take the place of the card's own.
+    if (isSystemMetadataOnCard(entry.name) || (!isFolder && key == u".brumelo-manager.json"))
         return;
-    // What an operation has on its way in the profile never goes onto the card. On the card, a sync's
-    // own leftovers are indexed, so that the next sync removes them.
+    // What an operation has on its way in the profile never goes onto the card.
     if (side == SyncSide::profile && isWorkingName(entry.name))
         return;
     if (entry.kind == FileKind::symbolicLink)
         throw LibraryError(LibraryError::symbolicLink, entry.name);
 
     if (!isFolder) {
-        found.emplace_back(key, describeFile(entry.path, path, side));
+        SyncFileEntry file = describeFile(entry.path, path, side);
+        file.isLeftover = side == SyncSide::card && isWorkingName(entry.name) && isSyncLeftover(entry.name);
+        found.emplace_back(key, std::move(file));
         return;
     }
     found.emplace_back(key, SyncFileEntry{.path = path, .isDirectory = true});

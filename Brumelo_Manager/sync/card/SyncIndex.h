@@ -2,6 +2,7 @@
 
 #include "base/Path.h"
 #include "library/transfer/ProgressReporter.h"
+#include "sync/card/SyncTree.h"
 
 #include <stop_token>
 #include <unordered_map>
@@ -17,14 +18,15 @@ struct SyncFileEntry
     qint64 size = 0;
     /// FAT stores times in steps of two seconds.
     qint64 modifiedTimeBucket = 0;
+    /// A copy that a sync cut short left on the card. It is no entry of the card's, and goes.
+    bool isLeftover = false;
 };
 
 /// The entries of one tree by their `foldedName`, since a card ignores case, Unicode form and final dots.
 using SyncIndex = std::unordered_map<QString, SyncFileEntry>;
 
-enum class SyncSide { profile, card };
-
-/// Everything below `root` but system metadata and the file of folder names. Reads no audio.
+/// Everything below `root` but system metadata and the file of folder names, in every spelling that a
+/// card takes for theirs. Reads no audio.
 /// Throws for a symbolic link and for two names that differ only in their spelling.
 SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &progress,
                         const std::stop_token &stop = {});

@@ -2,6 +2,7 @@
 
 #include "base/Path.h"
 
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -47,6 +48,9 @@ struct LibrarySyncPreview
     /// The profile belongs to no card yet, or this card cannot be told from others.
     bool requiresBinding = false;
     LibrarySyncChanges changes;
+    /// Copies that a sync cut short left on the card, in its spelling. They are no change of their own
+    /// and are not shown; applying the preview removes them.
+    QStringList leftovers;
 
     /// Files and folders alike; the other three count files only.
     int removalCount() const;

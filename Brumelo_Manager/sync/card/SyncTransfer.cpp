@@ -10,6 +10,7 @@
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
+#include "sync/card/CardNames.h"
 #include "sync/card/SyncError.h"
 #include "sync/card/SyncIndex.h"
 #include "sync/card/SyncTree.h"
@@ -62,9 +63,16 @@ void requireCardOnly(const QStringList &removals, SyncTree &local)
 {
     for (const QString &path : removals) {
         const Path item = local.syncRelativeURL(path);
-        if (fileInfo(item) && !isSystemMetadata(fileName(item)))
+        if (fileInfo(item) && !isSystemMetadataOnCard(fileName(item)))
             throw SyncError::profileChanged();
     }
+}
+
+/// It holds nothing that the profile lacks: a copy on its way, or the former version of a track.
+void removeLeftover(const Path &leftover)
+{
+    if (const auto info = fileInfo(leftover); info && info->kind == FileKind::regular)
+        removeItem(leftover);
 }
 
 void replaceByFolder(const Path &target)
@@ -84,17 +92,25 @@ void writeContent(const Path &source, File &output)
     output.setModified(info.modified);
 }
 
+/// Where a copy goes on the card.
+struct CardTarget
+{
+    Path url;
+    /// The card's listing named it when the sync looked.
+    bool isListed = false;
+};
+
 /// A copy on the card that waits for its name.
 struct WrittenCopy
 {
     TemporaryItem copy;
-    Path target;
+    CardTarget target;
 };
 
-WrittenCopy writeToCard(const Path &source, const Path &target)
+WrittenCopy writeToCard(const Path &source, const CardTarget &target)
 {
-    TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-sync-", ".tmp"));
-    File output = File::create(copy.path(), Access::shared, target);
+    TemporaryItem copy(workingPath(target.url.parent_path(), ".brumelo-sync-", ".tmp"));
+    File output = File::create(copy.path(), Access::shared, target.url);
     writeContent(source, output);
     output.close();
     return {std::move(copy), target};
@@ -113,11 +129,15 @@ void putBack(const Path &former, const Path &target) noexcept
 /// free them at a rename over it and may write its table before the folder, and fsck.fat then empties
 /// a track whose name still points at them. Gives the working name; the former version goes once its
 /// successor's name is on the medium.
-std::optional<Path> putIntoPlace(WrittenCopy &written)
+std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
 {
-    const Path &target = written.target;
+    const Path &target = written.target.url;
     std::optional<Path> former;
-    if (const auto existing = fileInfo(target); existing && existing->kind == FileKind::directory) {
+    const auto existing = fileInfo(target);
+    // Something that came since, maybe another copy of this sync that took the name as its short name.
+    if (existing && !written.target.isListed)
+        requireListed(root, target, SyncSide::card);
+    if (existing && existing->kind == FileKind::directory) {
         removeItem(target);
     } else if (existing) {
         former = workingPath(target.parent_path(), ".brumelo-sync-", ".tmp");
@@ -166,7 +186,7 @@ public:
         }
     }
 
-    void write(const Path &source, const Path &target)
+    void write(const Path &source, const CardTarget &target)
     {
         std::optional<WrittenCopy> written;
         try {
@@ -227,7 +247,7 @@ private:
     void putIntoPlace(std::vector<WrittenCopy> &copies)
     {
         for (WrittenCopy &written : std::exchange(copies, {})) {
-            if (auto former = brumelo::putIntoPlace(written))
+            if (auto former = brumelo::putIntoPlace(written, m_root))
                 m_formerUnflushed.push_back(std::move(*former));
         }
     }
@@ -293,10 +313,14 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
                  const std::stop_token &stop)
 {
     requireSeparate(contentURL, preview.targetURL);
-    SyncTree local(contentURL);
-    SyncTree card(preview.targetURL);
+    SyncTree local(contentURL, SyncSide::profile);
+    SyncTree card(preview.targetURL, SyncSide::card);
     const QStringList removals = pathsWhere(preview, isRemoval);
     requireCardOnly(removals, local);
+    // The card may have changed since the preview, and a preview made before may be applied.
+    requireWritableOnCard(preview.changes, card);
+    for (const QString &path : preview.leftovers)
+        removeLeftover(card.syncRelativeURL(path));
 
     int step = 0;
     const auto forEach = [&](const QStringList &paths, const QString &text, const auto &action) {
@@ -324,7 +348,7 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
             const Path target = card.syncRelativeURL(path);
             if (assign(preparedFolder, target.parent_path()))
                 createDirectories(preparedFolder);
-            writer.write(source, target);
+            writer.write(source, {target, card.isListed(target)});
         });
     } catch (const Cancelled &) {
         // A stop keeps what is written. After a failure the card may have been pulled meanwhile, and
@@ -340,9 +364,9 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
                     const std::stop_token &stop, const std::function<void()> &confirmSource)
 {
     requireSeparate(contentURL, preview.targetURL);
-    SyncTree card(preview.targetURL);
+    SyncTree card(preview.targetURL, SyncSide::card);
     createDirectories(contentURL);
-    SyncTree local(contentURL);
+    SyncTree local(contentURL, SyncSide::profile);
 
     // Where the profile has a file, it cannot take what the card has in a folder of that name.
     QSet<QString> blocked;

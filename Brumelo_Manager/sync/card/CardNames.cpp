@@ -1,0 +1,52 @@
+#include "sync/card/CardNames.h"
+
+#include "base/Text.h"
+#include "sync/card/SyncError.h"
+#include "sync/card/SyncTree.h"
+
+#include <algorithm>
+
+namespace brumelo {
+
+namespace {
+
+void requireNameForCard(const QString &name, const QString &shownPath)
+{
+    if (std::ranges::all_of(name, [](QChar c) { return c == u'.'; }))
+        throw SyncError::nameOfDotsAlone(shownPath);
+    const QString kept = withoutFinalDots(name);
+    for (const QChar c : kept) {
+        if (c.unicode() < 0x20)
+            throw SyncError::controlCharacter(shownPath);
+        if (QStringView(u"\\:*?\"<>|").contains(c))
+            throw SyncError::forbiddenCharacter(shownPath, c);
+    }
+    if (kept.endsWith(u' '))
+        throw SyncError::nameEndsInBlank(shownPath);
+}
+
+} // namespace
+
+void requireNamesForCard(const QString &path)
+{
+    for (qsizetype start = 0; start < path.size();) {
+        const qsizetype slash = path.indexOf(u'/', start);
+        const qsizetype end = slash < 0 ? path.size() : slash;
+        if (end > start)
+            requireNameForCard(path.sliced(start, end - start), path.first(end));
+        start = end + 1;
+    }
+}
+
+void requireWritableOnCard(const LibrarySyncChanges &changes, SyncTree &card)
+{
+    for (const LibrarySyncChange &change : changes) {
+        if (change.operation == LibrarySyncOperation::removed)
+            continue;
+        requireNamesForCard(change.path);
+        if (change.operation == LibrarySyncOperation::added)
+            card.syncRelativeURL(change.path);
+    }
+}
+
+} // namespace brumelo
