@@ -51,7 +51,8 @@ TEST_F(RealSync, ASyncedCardIsKnownAsEqualWithoutReadingItsTracks)
     card = mountAsUser(partition);
 
     QStringList texts;
-    EXPECT_THAT(compareTrees(content, card.url, [&](const QString &text) { texts << text; }), IsEmpty());
+    EXPECT_THAT(compareTrees(content, card.url, [&](const QString &text) { texts << text; }).changes,
+                IsEmpty());
     EXPECT_THAT(texts.filter("Prüfe Dateiinhalte"), IsEmpty());
     EXPECT_EQ(readFile(card.url / "mp3/0001_B\u00e4r.mp3"), "new version");
     EXPECT_EQ(library->activeProfile()->boundVolumeUUID, card.volumeUUID.value());
@@ -77,12 +78,9 @@ TEST_F(RealSync, NamesThatFATShortensAreSyncedOnce)
     card = mountAsUser(partition);
     EXPECT_THAT(await(previewSync(*library, library->activeProfileID().value(), card)).changes, IsEmpty());
 
-    // A changed version takes the place of the one there. FAT refuses a blank at the end outright.
+    // A changed version takes the place of the one there.
     makeFile(content / "02/Ende.", "Schluss, neu");
-    makeFile(content / "02/Ende ", "x");
-    EXPECT_EQ(
-        errorOf([&] { sync(); }),
-        "„Ende “ konnte nicht gesichert werden. Der Name oder Vorgang ist an diesem Ort nicht zulässig.");
+    sync();
     EXPECT_THAT(treeOf(card.url / "02"), ElementsAre("Ende"));
     EXPECT_EQ(readFile(card.url / "02/Ende"), "Schluss, neu");
 }

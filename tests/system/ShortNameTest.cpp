@@ -1,0 +1,204 @@
+#include "library/LibraryModel.h"
+#include "platform/files/Files.h"
+#include "support/base/Waiting.h"
+#include "support/platform/Sandbox.h"
+#include "sync/card/CardSync.h"
+#include "sync/card/SyncError.h"
+#include "system/Guest.h"
+
+#include <map>
+
+namespace brumelo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using Contents = std::map<QString, QByteArray>;
+
+/// Every file below `root` with its bytes, and every folder.
+Contents contentsOf(const Path &root)
+{
+    Contents contents;
+    for (const QString &path : treeOf(root))
+        contents[path] = path.endsWith('/') ? QByteArray() : readFile(root / path);
+    return contents;
+}
+
+/// A profile synced onto a FAT32 card, as the box needs it, which UDisks2 has mounted: names that
+/// FAT finds for others, names that it refuses, and names of the systems' own files.
+class ShortName : public GuestTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GuestTest::SetUp());
+        partitionAsBought(cardDisk);
+        makeFileSystem(partition, "mkfs.fat -F 32 -n KARTE");
+        card = mountAsUser(partition);
+        await(library.emplace().createProfile("Mia"));
+        await(library->scanFinished());
+        content = library->rootURL().value();
+
+        makeFile(content / "Hoerspiele fuer Kinder/Teil 1.mp3", "Teil 1");
+        makeFile(content / "01/Verylongname.mp3", "lang");
+        makeFile(content / "02/Ende", "Schluss");
+        apply(preview());
+        // What Windows and the card's name file add.
+        makeFile(card.url / "System Volume Information/IndexerVolumeGuid", "Windows");
+        makeFile(card.url / "Thumbs.db", "Windows");
+        makeFile(card.url / ".brumelo-manager.json", "{}");
+        // Only a new mount shows the card as it stands on the medium.
+        remount();
+        synced = contentsOf(card.url);
+        ASSERT_THAT(preview().changes, IsEmpty());
+    }
+
+    void remount()
+    {
+        asRoot("umount " + partition + " && fsck.fat -n " + partition);
+        card = mountAsUser(partition);
+    }
+
+    LibrarySyncPreview preview()
+    {
+        return await(previewSync(*library, library->activeProfileID().value(), card));
+    }
+
+    void apply(const LibrarySyncPreview &planned) { await(applySync(*library, planned)); }
+
+    /// What the card would say of the profile's entry `name`.
+    static QString aliasError(const QString &name, const QString &entry)
+    {
+        return SyncError::shortNameOnCard(name, entry).message();
+    }
+
+    const QString partition = cardDisk + '1';
+    std::optional<LibraryModel> library;
+    BrumeloMountedVolume card;
+    Path content;
+    Contents synced;
+};
+
+TEST_F(ShortName, AProfileNameThatTheCardFindsForAnotherEntryIsRefused)
+{
+    const struct
+    {
+        QString file;
+        /// What the profile has to rename, and the card's entry that the card takes it for.
+        QString name;
+        QString entry;
+    } cases[] = {
+        // In the folder's place, and as a folder whose tracks would go into it.
+        {"HOERSP~1", "HOERSP~1", "Hoerspiele fuer Kinder"},
+        {"hoersp~1./Teil 1.mp3", "hoersp~1.", "Hoerspiele fuer Kinder"},
+        {"01/VERYLO~1.MP3", "01/VERYLO~1.MP3", "01/Verylongname.mp3"},
+        {"SYSTEM~1/IndexerVolumeGuid", "SYSTEM~1", "System Volume Information"},
+        {"BRUMEL~1.JSO", "BRUMEL~1.JSO", ".brumelo-manager.json"},
+    };
+    for (const auto &[file, name, entry] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        const LibrarySyncPreview before = preview();
+        makeFile(content / file, "aus dem Profil");
+
+        EXPECT_EQ(errorOf([&] { preview(); }), aliasError(name, entry));
+        // A preview made before, applied after.
+        LibrarySyncPreview planned = before;
+        planned.changes = {{file, LibrarySyncOperation::added}};
+        EXPECT_EQ(errorOf([&] { apply(planned); }), aliasError(name, entry));
+        EXPECT_EQ(contentsOf(card.url), synced);
+
+        removeItem(content / name);
+        EXPECT_THAT(preview().changes, IsEmpty());
+    }
+    remount();
+    EXPECT_EQ(contentsOf(card.url), synced);
+}
+
+// The family copied the folder onto the card after the preview.
+TEST_F(ShortName, AnEntryThatTheCardGotSinceThePreviewIsNotTakenForTheProfiles)
+{
+    makeFile(content / "AUDIOB~1/Kapitel 1.mp3", "aus dem Profil");
+    const LibrarySyncPreview planned = preview();
+    makeFile(card.url / "Audiobook fuer Mia/Kapitel 1.mp3", "von der Familie");
+    const Contents onCard = contentsOf(card.url);
+
+    EXPECT_EQ(errorOf([&] { apply(planned); }), aliasError("AUDIOB~1", "Audiobook fuer Mia"));
+    EXPECT_EQ(contentsOf(card.url), onCard);
+}
+
+// The card gives the first of them the short name that the second one is.
+TEST_F(ShortName, TwoNewEntriesThatTheCardWouldTakeForOneAreNeverMerged)
+{
+    makeFile(content / "03/Ab c.mp3", "lang");
+    makeFile(content / "03/ABC~1.MP3", "kurz");
+    const LibrarySyncPreview planned = preview();
+    QStringList paths;
+    for (const LibrarySyncChange &change : planned.changes)
+        paths << change.path;
+    ASSERT_THAT(paths, ElementsAre("03", "03/Ab c.mp3", "03/ABC~1.MP3"));
+
+    EXPECT_EQ(errorOf([&] { apply(planned); }), aliasError("03/ABC~1.MP3", "03/Ab c.mp3"));
+    remount();
+    Contents expected = synced;
+    expected["03/"] = {};
+    expected["03/Ab c.mp3"] = "lang";
+    EXPECT_EQ(contentsOf(card.url), expected);
+    EXPECT_EQ(errorOf([&] { preview(); }), aliasError("03/ABC~1.MP3", "03/Ab c.mp3"));
+}
+
+// A rename to "Ende " removed "02/Ende" first and then failed.
+TEST_F(ShortName, NamesThatTheCardRefusesAreRefusedBeforeAnythingChanges)
+{
+    const auto refusal = [](const QString &path, const QString &reason) {
+        return formatted(
+            "„%1“ kann nicht auf die SD-Karte geschrieben werden, weil %2. Bitte benenne den Eintrag um.",
+            path, reason);
+    };
+    const struct
+    {
+        QString name;
+        QString reason;
+    } cases[] = {
+        {"Ende ", "der Name mit einem Leerzeichen endet"},
+        {"Ende .", "der Name mit einem Leerzeichen endet"},
+        {"...", "ein Name nur aus Punkten dort nicht zulässig ist"},
+        {"Ende?", "das Zeichen „?“ in Namen dort nicht zulässig ist"},
+        {"Teil 1: Ende", "das Zeichen „:“ in Namen dort nicht zulässig ist"},
+        {"Ende\x01", "Steuerzeichen in Namen dort nicht zulässig sind"},
+    };
+    for (const auto &[name, reason] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const LibrarySyncPreview before = preview();
+        const QString path = "02/" + name;
+        moveItem(content / "02/Ende", content / path);
+
+        EXPECT_EQ(errorOf([&] { preview(); }), refusal(path, reason));
+        LibrarySyncPreview planned = before;
+        planned.changes = {{path, LibrarySyncOperation::added}, {"02/Ende", LibrarySyncOperation::removed}};
+        EXPECT_EQ(errorOf([&] { apply(planned); }), refusal(path, reason));
+        EXPECT_EQ(contentsOf(card.url), synced);
+
+        moveItem(content / path, content / "02/Ende");
+    }
+    remount();
+    EXPECT_EQ(contentsOf(card.url), synced);
+    EXPECT_THAT(preview().changes, IsEmpty());
+}
+
+TEST_F(ShortName, TheSystemsOwnFilesAreNeverWrittenInAnySpelling)
+{
+    for (const char *file :
+         {"THUMBS.DB", "thumbs.db.", "Desktop.INI", "SYSTEM VOLUME INFORMATION/IndexerVolumeGuid",
+          "system volume information./WPSettings.dat", "._VERYLONGNAME.MP3"})
+        makeFile(content / file, "aus dem Profil");
+
+    EXPECT_THAT(preview().changes, IsEmpty());
+    apply(preview());
+    remount();
+    EXPECT_EQ(contentsOf(card.url), synced);
+    EXPECT_THAT(preview().changes, IsEmpty());
+}
+
+} // namespace
+} // namespace brumelo::test
