@@ -189,8 +189,8 @@ TEST_F(ShortName, NamesThatTheCardRefusesAreRefusedBeforeAnythingChanges)
 TEST_F(ShortName, TheSystemsOwnFilesAreNeverWrittenInAnySpelling)
 {
     for (const char *file :
-         {"THUMBS.DB", "thumbs.db.", "Desktop.INI", "SYSTEM VOLUME INFORMATION/IndexerVolumeGuid",
-          "system volume information./WPSettings.dat", "._VERYLONGNAME.MP3"})
+         {"THUMBS.DB", "01/thumbs.db.", "Desktop.INI", "SYSTEM VOLUME INFORMATION/IndexerVolumeGuid",
+          "02/system volume information./WPSettings.dat", "01/._VERYLONGNAME.MP3"})
         makeFile(content / file, "aus dem Profil");
 
     EXPECT_THAT(preview().changes, IsEmpty());
