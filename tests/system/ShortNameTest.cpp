@@ -147,6 +147,32 @@ TEST_F(ShortName, TwoNewEntriesThatTheCardWouldTakeForOneAreNeverMerged)
     EXPECT_EQ(errorOf([&] { preview(); }), aliasError("03/ABC~1.MP3", "03/Ab c.mp3"));
 }
 
+// A profile may lie on a FAT drive too, which finds the card's "AUDIOB~1" for the profile's folder.
+TEST_F(ShortName, ARecoveryIntoAProfileOnFATPutsNoTrackIntoAnotherFolder)
+{
+    const QString drivePartition = internalDisk + '1';
+    partitionAsBought(internalDisk, "PROFILE");
+    makeFileSystem(drivePartition, "mkfs.fat -F 32 -n PROFILE");
+    const Path drive = scratch("Profilplatte");
+    createDirectory(drive);
+    mountAsRoot(drivePartition, drive, "uid=4242,gid=4242,shortname=mixed,utf8");
+    await(library->createProfile("Auf FAT", {}, drive));
+    await(library->scanFinished());
+    content = library->rootURL().value();
+    makeFile(content / "Audiobook fuer Mia/Kapitel 1.mp3", "aus dem Profil");
+    // Made in this order, the card's folders are both named as such.
+    makeFile(card.url / "AUDIOB~1/Kapitel 2.mp3", "von der Karte");
+    makeFile(card.url / "Audiobook fuer Mia/Kapitel 1.mp3", "aus dem Profil");
+    const Contents inProfile = contentsOf(content);
+
+    const LibrarySyncPreview planned = preview();
+    const QString error = SyncError::shortNameInProfile("AUDIOB~1", "Audiobook fuer Mia").message();
+    EXPECT_EQ(errorOf([&] { await(recoverMissingLocalFiles(*library, planned)); }), error);
+    EXPECT_EQ(errorOf([&] { apply(planned); }), error);
+    EXPECT_EQ(contentsOf(content), inProfile);
+    EXPECT_EQ(readFile(card.url / "AUDIOB~1/Kapitel 2.mp3"), "von der Karte");
+}
+
 // A rename to "Ende " removed "02/Ende" first and then failed.
 TEST_F(ShortName, NamesThatTheCardRefusesAreRefusedBeforeAnythingChanges)
 {

@@ -376,6 +376,11 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     }
     const auto folders = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && c.isDirectory; });
     const auto files = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && !c.isDirectory; });
+    // On a FAT drive, a name of the card's may be another entry's short name in the profile.
+    for (const QString &path : folders + files) {
+        if (!isUnderAnyPath(path, blocked))
+            local.syncRelativeURL(path);
+    }
 
     Additions added;
     for (const QString &path : sortedByLength(folders, std::less())) {
