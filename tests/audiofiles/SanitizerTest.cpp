@@ -60,6 +60,7 @@ TEST(Sanitizer, RefusesTagsThatItCannotFollow)
         id3Frame("COMM", comment, 3) + id3Frame("APIC", QByteArray(200, 'p'), 3) + QByteArray(300, '\0'), 4);
     const std::pair<QByteArray, QString> cases[] = {
         {id3Tag(picture, 5), damaged},
+        {id3Tag(picture).replace(9, 1, QByteArray(1, char(picture.size() | 0x80))), damaged},
         {id3Tag(picture).chopped(1), damaged},
         {id3Tag(picture.chopped(1)), damaged},
         {id3Tag(picture + id3Frame("Tit2", "x")), damaged},

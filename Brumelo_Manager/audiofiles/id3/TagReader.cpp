@@ -65,16 +65,20 @@ TagReader::TagReader(const File &file, qint64 fileSize, std::vector<Cut> cuts)
 {
     if (fileSize < tagHeaderSize)
         return;
-    QByteArray start = readExactly(0, tagHeaderSize);
+    // Most tags fit into the first window, so that a scan reads each file once.
+    QByteArray start = bytes(0, tagHeaderSize);
     if (!start.startsWith("ID3"))
         return;
-    qint64 cutLength = 0;
-    for (const Cut &cut : cuts)
-        cutLength += cut.length;
-    const qint64 size = TagHeader{start}.size() - cutLength;
-    m_header = TagHeader{start.replace(6, 4, synchsafeBytes(size))};
-    m_cuts = std::move(cuts);
-    m_fileSize -= cutLength;
+    m_header = TagHeader{start};
+    if (!cuts.empty()) {
+        qint64 cutLength = 0;
+        for (const Cut &cut : cuts)
+            cutLength += cut.length;
+        m_header->bytes.replace(6, 4, synchsafeBytes(m_header->size() - cutLength));
+        m_cuts = std::move(cuts);
+        m_fileSize -= cutLength;
+        m_window.clear();
+    }
     m_frameEnd = std::min(m_header->frameEnd(), m_fileSize);
 }
 
