@@ -2,6 +2,8 @@
 
 #include "audiofiles/MP3MetadataSanitizer.h"
 #include "audiofiles/Reconciliation.h"
+#include "base/Text.h"
+#include "base/Uuid.h"
 
 namespace brumelo::LocalMetadataStore {
 
@@ -128,6 +130,36 @@ void placeRecords(const Paths &vacated, const TrackRecords &placed, const Catalo
             catalog.tracks.insert(*key, record);
     }
     if (catalog.tracks != before)
+        saveCatalog(catalog, profile);
+}
+
+void setRecordsAside(const Paths &tracks, const TrackRecords &records, const CatalogFolders &profile)
+{
+    const QStringList keys = keysOf(tracks, profile);
+    if (keys.isEmpty() && records.empty())
+        return;
+
+    const std::scoped_lock lock(catalogLock);
+    LocalMetadataCatalog catalog = loadCatalog(profile);
+    // Every key of a track begins with "contents/" or "archive/".
+    const auto keep = [&](const QString &key, const LocalTrackMetadataRecord &record) {
+        catalog.tracks.insert(formatted("unclaimed/%1/%2", newUuidText(), key), record);
+    };
+    bool isChanged = false;
+    for (const QString &key : keys) {
+        if (const auto record = catalog.tracks.find(key); record != catalog.tracks.end()) {
+            keep(key, *record);
+            catalog.tracks.erase(record);
+            isChanged = true;
+        }
+    }
+    for (const auto &[track, record] : records) {
+        if (const auto key = catalogKey(track, profile)) {
+            keep(*key, record);
+            isChanged = true;
+        }
+    }
+    if (isChanged)
         saveCatalog(catalog, profile);
 }
 

@@ -85,6 +85,10 @@ TrackRecords recordsOf(const Paths &tracks, const CatalogFolders &profile);
 /// anything changed. What `recordsOf` gave before a move can so be placed again, however far it got.
 void placeRecords(const Paths &vacated, const TrackRecords &placed, const CatalogFolders &profile);
 
+/// Takes the records of `tracks` away from them, and keeps those and `records` under names that no track
+/// can have: records whose track is not known, which must not pass to another file that takes its name.
+void setRecordsAside(const Paths &tracks, const TrackRecords &records, const CatalogFolders &profile);
+
 /// Moves, then copies, and saves once.
 void moveRecordsInTwoPhases(const RecordMoves &moves, const RecordMoves &copies,
                             const CatalogFolders &profile);

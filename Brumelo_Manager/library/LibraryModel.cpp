@@ -192,7 +192,7 @@ void LibraryModel::applySnapshot(ScanResult result)
     setContents(std::move(result.snapshot));
     setScanProgress("Einlesen abgeschlossen");
     setScanState({.sizeBytes = totalSize(contents())});
-    if (!result.recovered.empty())
+    if (!result.recovered.isEmpty())
         emit leftoversRecovered(recoveryText(result.recovered));
     refreshVolumeCapacities().detach();
 }

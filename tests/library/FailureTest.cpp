@@ -54,6 +54,14 @@ const Command commands[] = {
     {"restore", restore, true},
 };
 
+/// What a power cut or an earlier version can leave of a journal.
+enum class Journal { intact, cut, notJSON, namingAHiddenPlace };
+
+void PrintTo(Journal journal, std::ostream *stream)
+{
+    *stream << std::array{"intact", "cut", "notJSON", "namingAHiddenPlace"}[int(journal)];
+}
+
 /// Whether the archive lies on another file system than the profile.
 using Case = std::tuple<Command, bool>;
 
@@ -172,6 +180,42 @@ protected:
         return found;
     }
 
+    /// Those in staging folders; one in a working folder of records only names a hidden place, since
+    /// without it nothing tells which tracks a command moved straight.
+    void damageJournals(Journal damage) const
+    {
+        for (const Path &folder : {root(), archive}) {
+            for (const QString &name : treeOf(folder)) {
+                if ((!name.endsWith("/journal.json") && !name.endsWith("/journal-targets.json"))
+                    || (name.contains(".brumelo-records-") && damage != Journal::namingAHiddenPlace))
+                    continue;
+                const Path file = folder / name;
+                QByteArray json = readFile(file);
+                if (damage == Journal::cut)
+                    json.truncate(json.size() / 2);
+                else if (damage == Journal::notJSON)
+                    json = QByteArray(json.size(), '\0');
+                else if (const auto to = json.indexOf(R"("to":")");
+                         damage == Journal::namingAHiddenPlace && to >= 0)
+                    json.insert(json.indexOf(R"(\/)", to) + 2, '.');
+                makeFile(file, json);
+            }
+        }
+    }
+
+    /// What a journal that names a hidden place could have made there.
+    QStringList hiddenPlaces() const
+    {
+        QStringList found;
+        for (const Path &folder : {root(), archive}) {
+            for (const QString &name : treeOf(folder)) {
+                if (name.startsWith(".0") || name.contains("/.0"))
+                    found << name;
+            }
+        }
+        return found;
+    }
+
     /// The MP3 files below `folder`, hidden ones too.
     static Layout layoutOf(const Path &folder)
     {
@@ -235,23 +279,41 @@ TEST_P(EachOperationFails, AndAfterAKillTheNextScanShowsEveryTrack)
 {
     const Layout original = layout();
     const int operationCount = runFailing(0, 0).operationCount;
+    const Path catalogFile = LocalMetadataStore::catalogFileURL(catalogFolders(*library.activeProfile()));
 
     for (int operation = 1; operation <= operationCount; ++operation) {
-        SCOPED_TRACE(testing::Message() << "killed at operation " << operation);
-        runFailing(operation, INT_MAX, true);
-        const Visible shown = visible();
-        for (const auto &[name, audio] : original)
-            EXPECT_THAT(shown.audio, testing::Contains(audio)) << name;
-        // Each cover in the catalog stays with its own track, wherever that came back.
-        for (const auto &[title, cover] : shown.covers)
-            EXPECT_EQ(cover, covers.contains(title) ? covers.at(title) : std::nullopt) << title.toStdString();
-        // Nor is any track shown that was cut short on its way.
-        std::vector<QByteArray> whole{readFile(scratch("new.mp3"))};
-        for (const auto &[name, audio] : original)
-            whole.push_back(audio);
-        for (const QByteArray &audio : shown.audio)
-            EXPECT_THAT(whole, testing::Contains(audio));
-        EXPECT_THAT(workingItems(), IsEmpty());
+        for (const Journal journal :
+             {Journal::intact, Journal::cut, Journal::notJSON, Journal::namingAHiddenPlace}) {
+            SCOPED_TRACE(testing::Message() << "killed at operation " << operation << " with the journal "
+                                            << testing::PrintToString(journal));
+            runFailing(operation, INT_MAX, true);
+            damageJournals(journal);
+            const Visible shown = visible();
+            for (const auto &[name, audio] : original)
+                EXPECT_THAT(shown.audio, testing::Contains(audio)) << name;
+            // Each cover in the catalog stays with its own track, wherever that came back. Where the journal
+            // cannot tell whose a record is, the track comes back without one, and the record is kept.
+            for (const auto &[title, cover] : shown.covers) {
+                const auto own = covers.contains(title) ? covers.at(title) : std::nullopt;
+                if (journal == Journal::intact)
+                    EXPECT_EQ(cover, own) << title.toStdString();
+                else
+                    EXPECT_TRUE(!cover || cover == own) << title.toStdString();
+            }
+            for (const auto &[title, cover] : covers) {
+                if (cover)
+                    EXPECT_TRUE(readFile(catalogFile).contains(fileStem(*cover).toUtf8()))
+                        << title.toStdString();
+            }
+            // Nor is any track shown that was cut short on its way.
+            std::vector<QByteArray> whole{readFile(scratch("new.mp3"))};
+            for (const auto &[name, audio] : original)
+                whole.push_back(audio);
+            for (const QByteArray &audio : shown.audio)
+                EXPECT_THAT(whole, testing::Contains(audio));
+            EXPECT_THAT(workingItems(), IsEmpty());
+            EXPECT_THAT(hiddenPlaces(), IsEmpty());
+        }
     }
 }
 

@@ -78,9 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, GoneCardCommand, testing::ValuesIn(cardComman
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {
     // Pulled after its tracks took their new names, before they reached the medium.
+    bool hasArrived = false;
     bool isPulled = false;
     const FailingFileSystem failing([&](const Path &path) {
-        if (!path.empty() || std::exchange(isPulled, true))
+        hasArrived = hasArrived
+                     || (fileName(path.parent_path()).startsWith(".brumelo-renumber-")
+                         && isTrackFileName(fileName(path)));
+        if (!path.empty() || !hasArrived || std::exchange(isPulled, true))
             return 0;
         card.pull(false);
         return EIO;

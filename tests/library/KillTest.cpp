@@ -1,6 +1,10 @@
 #include "LibraryTest.h"
+#include "base/Text.h"
 #include "library/files/Numbering.h"
 #include "library/profiles/ProfileCatalog.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
 
 #include <chrono>
 
@@ -14,18 +18,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Killed : public LibraryTest
+/// Whether the tracks have covers, or are an audiobook's chapters, whose only record is their order.
+class Killed : public LibraryTest, public testing::WithParamInterface<bool>
 {
 protected:
     Killed()
     {
-        QStringList titles;
         for (int index = 0; index < 200; ++index)
             titles << QString::number(index);
         profile = openProfile(library, {{1, titles}});
         const CatalogFolders folders = catalogFolders(profile);
         // Three covers, and tracks without one between them.
-        for (int colour = 0; colour < 3; ++colour) {
+        for (int colour = 0; GetParam() && colour < 3; ++colour) {
             Paths tracks;
             for (int index = colour; index < 200; index += 4)
                 tracks.push_back(root() / "01" / trackFileName(index));
@@ -72,25 +76,49 @@ protected:
         return Clock::now() - start;
     }
 
+    /// The tracks that wait in the staging folder.
+    int stagedCount() const
+    {
+        return int(
+            treeOf(root() / "01").filter(QRegularExpression(R"(^\.brumelo-renumber-.*\.mp3$)")).size());
+    }
+
+    QStringList titles;
     LibraryProfile profile;
     std::map<QString, std::optional<Path>> covers;
 };
 
-TEST_F(Killed, EveryTrackComesBackWithItsOwnCover)
+TEST_P(Killed, EveryTrackComesBackInOneOfTheOrdersWithItsOwnCover)
 {
+    QStringList reversed = titles;
+    std::ranges::reverse(reversed);
     const Clock::duration whole = reorder(std::nullopt);
     for (int tenth = 1; tenth <= 9; ++tenth) {
         SCOPED_TRACE(testing::Message() << "killed after " << tenth << " tenths");
         reorder(whole * tenth / 10);
+        const int staged = stagedCount();
         LibraryModel restarted;
+        QSignalSpy reported(&restarted, &LibraryModel::leftoversRecovered);
         waitUntilIdle(restarted);
         ASSERT_EQ(restarted.folders().size(), 1u);
         const MusicTracks &shown = restarted.folders().front().tracks;
-        EXPECT_EQ(shown.size(), 200u);
+        EXPECT_THAT(titlesOf(shown), testing::AnyOf(titles, reversed));
         for (const MusicTrack &track : shown)
             EXPECT_EQ(track.coverURL, covers.at(track.title)) << track.title.toStdString();
+        if (staged == 0)
+            continue;
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported.at(0).at(0).toString(),
+                  formatted(staged == 1
+                                ? "%1 Track aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt."
+                                : "%1 Tracks aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt.",
+                            staged));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, Killed, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return info.param ? "WithCovers" : "WithoutCovers";
+});
 
 } // namespace
 } // namespace brumelo::test

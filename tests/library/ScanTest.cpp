@@ -235,20 +235,71 @@ TEST_F(Scan, BringsBackWhatACrashLeftInWorkingFolders)
     EXPECT_EQ(reported.size(), 1);
 }
 
-TEST_F(Scan, FollowsNoJournalThatNamesAPlaceOutsideTheProfile)
+TEST_F(Scan, FollowsNoJournalEntryThatNamesAPlaceTheScanDoesNotShow)
 {
     openProfile(library, {{1, {"Eins"}}});
     const Path staging = root() / "01/.brumelo-renumber-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6";
-    makeFile(staging / "001.mp3", "staged");
-    makeFile(staging / "journal-targets.json",
-             R"({"direct":false,"tracks":[{"from":"contents/01/001.mp3","to":"contents/../../001.mp3"}],)"
-             R"("version":1})");
+    for (const char *place :
+         {"contents/../../001.mp3", "contents/01/.versteckt/001.mp3", "contents/.01/001.mp3",
+          "contents/01/abc.mp3", "contents/01/sub/001.mp3", "archive/.versteckt.mp3"}) {
+        SCOPED_TRACE(place);
+        removeQuietly(root() / "01/002.mp3");
+        makeFile(staging / "001.mp3", "staged");
+        makeFile(staging / "journal-targets.json",
+                 QByteArray(R"({"direct":false,"tracks":[{"from":"contents/01/001.mp3","to":")") + place
+                     + R"("}],"version":1})");
+        QSignalSpy reported(&library, &LibraryModel::leftoversRecovered);
+
+        rescan(library);
+
+        // It comes back as a track without a journal does.
+        EXPECT_EQ(readFile(root() / "01/002.mp3"), "staged");
+        EXPECT_THAT(treeOf(root().parent_path()).filter("versteckt"), IsEmpty());
+        EXPECT_THAT(treeOf(root() / "01").filter(".brumelo-"), IsEmpty());
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported.at(0).at(0).toString(),
+                  "1 Track aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt.");
+    }
+}
+
+TEST_F(Scan, BringsBackOnlyWholeTracksOfAStagingFolderThatAPowerCutEmptied)
+{
+    openProfile(library, {{1, {"A", "B", "C", "D"}}});
+    const Path folder = root() / "01";
+    const ProfileCatalog catalog(*library.activeProfile());
+    Paths order = listTrackFiles(folder);
+    std::ranges::reverse(order);
+    RecordMoves moves;
+    for (const Path &track : order)
+        moves.push_back({track, folder / trackFileName(moves.size())});
+    const Path staging = workingPath(folder, ".brumelo-renumber-");
+    createDirectory(staging);
+    writeMoveJournal(staging, *catalog.folders(), moves, catalog);
+    const QByteArray c = readFile(folder / "003.mp3");
+    const auto modifiedOfC = std::filesystem::last_write_time(folder / "003.mp3");
+    // Cut after three of them reached staging; fsck.fat emptied D there, left C short, but also kept C's
+    // former entry, and B stayed whole. A had not moved yet.
+    for (std::size_t index = 0; index < 3; ++index)
+        moveItem(moves[index].from, staging / trackFileName(index));
+    std::filesystem::resize_file(staging / "001.mp3", 0);
+    std::filesystem::resize_file(staging / "002.mp3", c.size() / 2);
+    makeFile(folder / "003.mp3", c);
+    std::filesystem::last_write_time(folder / "003.mp3", modifiedOfC);
+    // And one without a journal.
+    makeFile(workingPath(folder, ".brumelo-import-") / "001.mp3", "");
+    QSignalSpy reported(&library, &LibraryModel::leftoversRecovered);
 
     rescan(library);
 
-    EXPECT_FALSE(itemExists(root().parent_path().parent_path() / "001.mp3"));
-    EXPECT_EQ(readFile(root() / "01/002.mp3"), "staged");
-    EXPECT_THAT(treeOf(root() / "01").filter(".brumelo-"), IsEmpty());
+    EXPECT_THAT(titlesOf(tracks(1)), ElementsAre("A", "B", "C"));
+    EXPECT_EQ(readFile(folder / "003.mp3"), c);
+    EXPECT_THAT(treeOf(folder),
+                ElementsAre("001 (beschädigt).mp3", "001.mp3", "002.mp3", "003.mp3", "004 (beschädigt).mp3"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "004 (beschädigt).mp3"), 0u);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.at(0).at(0).toString(),
+              "1 Track aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt. 2 Tracks sind "
+              "beschädigt und liegen jetzt mit „(beschädigt)“ im Namen in „Ordner 01“.");
 }
 
 TEST_F(Scan, GivesAJournalsRecordToNoOtherTrackThatHoldsItsPlace)
@@ -258,8 +309,8 @@ TEST_F(Scan, GivesAJournalsRecordToNoOtherTrackThatHoldsItsPlace)
     const Path folder = root() / "01";
     const Path staging = workingPath(folder, ".brumelo-renumber-");
     createDirectory(staging);
-    writeMoveJournal(staging, {{folder / "001.mp3", folder / "002.mp3"}},
-                     ProfileCatalog(*library.activeProfile()));
+    const ProfileCatalog catalog(*library.activeProfile());
+    writeMoveJournal(staging, *catalog.folders(), {{folder / "001.mp3", folder / "002.mp3"}}, catalog);
     moveItem(folder / "001.mp3", staging / "001.mp3");
     // The track's place was taken while it waited, by a track with a cover of its own.
     makeTaggedMP3(folder / "001.mp3", {.title = "C"});

@@ -92,8 +92,10 @@ TEST_F(Tracks, AFailedAssignNamesTheArchiveTrackAndAFailedReorderTheTrack)
     library.showArchive();
     rescan(library);
     makeTaggedMP3(root() / "02/002.mp3", {.title = "Z"});
-    EXPECT_THAT(failureOf(library.assignTracksToFolder(ids({"Lied"}), 2)),
-                HasText("„Lied.mp3“ konnte nicht verschoben werden."));
+    EXPECT_THAT(
+        failureOf(library.assignTracksToFolder(ids({"Lied"}), 2)),
+        HasText("„Lied.mp3“ konnte nicht nach „02/002.mp3“ verschoben werden. Am Ziel gibt es bereits "
+                "einen Eintrag mit diesem Namen."));
 
     library.showFolder(1);
     const FailingFileSystem failing(

@@ -23,11 +23,8 @@ namespace {
 
 constexpr auto workingPrefix = ".brumelo-";
 
-/// Where tracks came back to, as the status line says it.
-QString into(const QString &place)
-{
-    return formatted("nach „%1“", place);
-}
+/// The file names that say that a track is damaged: "007 (beschädigt).mp3".
+constexpr auto damagedSuffix = " (beschädigt)";
 
 /// The MP3 files of a working folder, in the order of their names.
 Paths audioFilesOf(const Path &folder)
@@ -59,13 +56,23 @@ public:
     {
         if (leftover.kind != FileKind::directory || WorkingItemClaim::isClaimed(leftover.path))
             return;
-        const auto journal = readMoveJournal(leftover.path, m_catalog);
+        const auto journal = readMoveJournal(leftover.path, journalPlaces(m_catalog, m_root));
         if (!journal)
             return;
         // Without its records its tracks wait for a later scan.
         m_unsettled.insert(leftover.path);
-        for (auto &[file, record] : settleMoveJournal(leftover.path, *journal, m_catalog))
+        SettledJournal settled = settleMoveJournal(leftover.path, *journal, m_catalog);
+        if (!std::ranges::all_of(journal->entries, &std::optional<MoveJournal::Entry>::has_value))
+            m_partlyKnown.try_emplace(leftover.path, settled.isTowardTargets,
+                                      std::set<Path>(settled.held.begin(), settled.held.end()));
+        else
+            m_known.insert(leftover.path);
+        for (auto &[file, record] : settled.waiting)
             m_records.insert_or_assign(file, record);
+        for (const Path &place : settled.placed)
+            count(labelOf(place.parent_path()).into);
+        for (CutShortTrack &track : settled.cutShort)
+            m_cutShort.insert_or_assign(track.staged, std::move(track));
         m_unsettled.erase(leftover.path);
     }
 
@@ -81,16 +88,26 @@ public:
         if (leftover.kind != FileKind::directory)
             return;
 
-        Paths files = audioFilesOf(leftover.path);
-        const Path parent = leftover.path.parent_path();
-        if (leftover.folderNumber)
-            files = intoFolder(files, parent);
-        else if (parent == m_archive)
-            files = intoNamedPlace(files, *m_archive, "ins Archiv");
-        else if (parent != m_root)
-            files = intoNamedPlace(files, parent, into(fileName(parent)));
+        const Path home = leftover.path.parent_path();
+        Plan plan;
+        Paths files;
+        for (const Path &file : audioFilesOf(leftover.path)) {
+            if (const auto cut = m_cutShort.find(file); cut != m_cutShort.end())
+                keepDamaged(file, cut->second.name,
+                            isDirectory(cut->second.folder) ? cut->second.folder : home, plan);
+            else if (fileInfo(file).value_or(FileInfo()).size == 0)
+                keepDamaged(file, fileName(file), home, plan);
+            else
+                files.push_back(file);
+        }
+        if (leftover.folderNumber) {
+            setArrivalsRecordsAside(leftover.path, home);
+            files = intoFolder(files, home, plan);
+        } else if (home != m_root)
+            files = intoNamedPlace(files, home, plan);
         if (!files.empty())
-            files = overflow(files, leftover.folderNumber);
+            overflow(files, leftover.folderNumber, plan);
+        bringBack(plan);
 
         // Its tracks have their records now.
         if (audioFilesOf(leftover.path).empty())
@@ -99,14 +116,96 @@ public:
             removeItem(leftover.path);
     }
 
-    std::vector<RecoveredTracks> counts() const { return m_counts; }
+    LeftoverRecovery result() const { return {m_counts, m_damaged}; }
 
 private:
-    /// Behind the folder's tracks, up to 255; gives the files that did not fit.
-    Paths intoFolder(const Paths &files, const Path &folder)
+    /// How the status line names a place.
+    struct Label
     {
-        // A reorder that was cut short leaves gaps where its tracks were.
+        QString into;
+        QString in;
+    };
+
+    struct Return
+    {
+        Path file;
+        Path target;
+        Label label;
+        bool isDamaged = false;
+    };
+
+    using Plan = std::vector<Return>;
+
+    Label labelOf(const Path &folder) const
+    {
+        if (folder == m_archive)
+            return {"ins Archiv", "im Archiv"};
+        const QString name = folder.parent_path() == m_root && folderNumberOf(fileName(folder))
+                                 ? "Ordner " + fileName(folder)
+                                 : fileName(folder);
+        return {formatted("nach „%1“", name), formatted("in „%1“", name)};
+    }
+
+    void count(const QString &place)
+    {
+        const auto counted = std::ranges::find(m_counts, place, &RecoveredTracks::place);
+        if (counted != m_counts.end())
+            ++counted->count;
+        else
+            m_counts.push_back({place, 1});
+    }
+
+    ArchiveNames &namesIn(const Path &folder) { return m_names.try_emplace(folder, folder).first->second; }
+
+    /// Beside the tracks of `folder`, under a name that the scan does not take for a track.
+    void keepDamaged(const Path &file, const QString &name, const Path &folder, Plan &plan)
+    {
+        const Path target =
+            namesIn(folder).uniqueArchiveFileName(folder / (fileStem(toPath(name)) + damagedSuffix + ".mp3"));
+        plan.push_back({file, target, labelOf(folder), true});
+    }
+
+    /// Once the tracks of a renumbering have begun to leave its staging folder for their new names, the
+    /// records under those names are the former tracks'. Without a journal that says which track went
+    /// where, no track of the folder can be given the record under its name.
+    void setArrivalsRecordsAside(const Path &staging, const Path &folder)
+    {
+        if (m_known.contains(staging) || !fileName(staging).startsWith(renumberStagingPrefix))
+            return;
+        const RecordMove mark = towardTargets(staging);
+        bool isTowardTargets =
+            fileInfo(mark.to) || (!fileInfo(staging / trackFileName(0)) && !audioFilesOf(staging).empty());
+        std::set<Path> held;
+        if (const auto known = m_partlyKnown.find(staging); known != m_partlyKnown.end())
+            std::tie(isTowardTargets, held) = known->second;
+        if (!isTowardTargets)
+            return;
+        Paths arrivals;
+        for (const Path &track : listTrackFiles(folder)) {
+            if (!held.contains(track))
+                arrivals.push_back(track);
+        }
+        m_catalog.setRecordsAside(arrivals);
+    }
+
+    /// Behind the folder's tracks, up to 255; gives the files that did not fit.
+    Paths intoFolder(const Paths &files, const Path &folder, Plan &plan)
+    {
+        if (files.empty())
+            return {};
+        // A reorder that was cut short leaves gaps where its tracks were, and their records, of which
+        // nobody can tell whose each is.
+        std::set<QString> taken;
+        for (const Path &track : listTrackFiles(folder))
+            taken.insert(fileName(track).toLower());
+        Paths vacant;
+        for (std::size_t position = 0; position < maximumTrackCount; ++position) {
+            if (!taken.contains(trackFileName(position)))
+                vacant.push_back(folder / trackFileName(position));
+        }
+        m_catalog.setRecordsAside(vacant);
         renumberFolderTracks(folder, m_catalog);
+
         Paths rest;
         auto number = int(listTrackFiles(folder).size());
         for (const Path &file : files) {
@@ -118,23 +217,22 @@ private:
             if (itemExists(target))
                 rest.push_back(file);
             else
-                bringBack(file, target, into("Ordner " + fileName(folder)));
+                plan.push_back({file, target, labelOf(folder)});
         }
         return rest;
     }
 
     /// Under free names beside what the place holds.
-    Paths intoNamedPlace(const Paths &files, const Path &place, const QString &label)
+    Paths intoNamedPlace(const Paths &files, const Path &place, Plan &plan)
     {
-        ArchiveNames names(place);
         for (const Path &file : files)
-            bringBack(file, names.uniqueArchiveFileName(file), label);
+            plan.push_back({file, namesIn(place).uniqueArchiveFileName(file), labelOf(place)});
         return {};
     }
 
     /// Into a new collection named after the folder, or without an archive into a free numbered
     /// folder. Whatever finds no place stays where it is.
-    Paths overflow(const Paths &files, std::optional<int> number)
+    void overflow(const Paths &files, std::optional<int> number, Plan &plan)
     {
         if (m_archive && number) {
             const FolderNames names = readFolderNames(m_root);
@@ -143,9 +241,10 @@ private:
                                      .url = m_root / numberedFolderName(*number),
                                      .customName =
                                          name != names.end() ? std::optional(name->second) : std::nullopt};
-            const Path collection = ArchiveNames(*m_archive).archiveCollectionURL(folder);
+            const Path collection = namesIn(*m_archive).archiveCollectionURL(folder);
             createDirectory(collection);
-            return intoNamedPlace(files, collection, into(fileName(collection)));
+            intoNamedPlace(files, collection, plan);
+            return;
         }
         for (int free = 1; free <= maximumFolderNumber; ++free) {
             const Path folder = m_root / numberedFolderName(free);
@@ -153,22 +252,43 @@ private:
                 continue;
             if (!itemExists(folder))
                 createDirectory(folder);
-            return intoFolder(files, folder);
+            intoFolder(files, folder, plan);
+            return;
         }
-        return files;
     }
 
-    void bringBack(const Path &file, const Path &target, const QString &place)
+    void bringBack(const Plan &plan)
     {
-        moveItem(file, target);
-        flushDirectory(target.parent_path());
-        if (const auto record = m_records.find(file); record != m_records.end())
-            m_catalog.placeRecords({}, {{target, record->second}});
-        const auto counted = std::ranges::find(m_counts, place, &RecoveredTracks::place);
-        if (counted != m_counts.end())
-            ++counted->count;
-        else
-            m_counts.push_back({place, 1});
+        Paths targets;
+        for (const Return &item : plan)
+            targets.push_back(item.target);
+        // Whatever record a new name holds belongs to a track that had that name before.
+        m_catalog.setRecordsAside(targets);
+
+        TrackRecords known;
+        std::set<Path> folders;
+        const auto finish = [&] {
+            for (const Path &folder : folders)
+                flushDirectory(folder);
+            m_catalog.placeRecords({}, known);
+        };
+        try {
+            for (const Return &item : plan) {
+                moveItem(item.file, item.target);
+                folders.insert(item.target.parent_path());
+                if (item.isDamaged) {
+                    m_damaged.push_back({fileName(item.target), item.label.in});
+                    continue;
+                }
+                count(item.label.into);
+                if (const auto record = m_records.find(item.file); record != m_records.end())
+                    known.emplace_back(item.target, record->second);
+            }
+        } catch (const std::exception &) {
+            attempt(finish);
+            throw;
+        }
+        finish();
     }
 
     Path m_root;
@@ -176,8 +296,15 @@ private:
     const ProfileCatalog &m_catalog;
     /// Of the tracks that a journal could not bring to their place.
     std::map<Path, LocalTrackMetadataRecord> m_records;
+    std::map<Path, CutShortTrack> m_cutShort;
+    std::map<Path, ArchiveNames> m_names;
     std::set<Path> m_unsettled;
+    /// Working folders whose journal named every track, and those of which it named only some: whether
+    /// the tracks were on their way to their targets, and where those that it names are now.
+    std::set<Path> m_known;
+    std::map<Path, std::pair<bool, std::set<Path>>> m_partlyKnown;
     std::vector<RecoveredTracks> m_counts;
+    std::vector<DamagedTrack> m_damaged;
 };
 
 } // namespace
@@ -201,9 +328,8 @@ bool holdsNoUserData(const QString &name)
            || (name.startsWith(".brumelo-restore-") && !name.startsWith(".brumelo-restore-empty-"));
 }
 
-std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
-                                              const std::optional<Path> &archive,
-                                              const ProfileCatalog &catalog)
+LeftoverRecovery recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
+                                  const std::optional<Path> &archive, const ProfileCatalog &catalog)
 {
     Recovery recovery(root, archive, catalog);
     // What cannot be brought back now stays for the next scan.
@@ -211,10 +337,12 @@ std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &lefto
         attempt([&] { recovery.settle(leftover); });
     for (const Leftover &leftover : leftovers)
         attempt([&] { recovery.recover(leftover); });
-    return recovery.counts();
+    return recovery.result();
 }
 
-QString recoveryText(const std::vector<RecoveredTracks> &recovered)
+namespace {
+
+QString recoveredText(const std::vector<RecoveredTracks> &recovered)
 {
     if (recovered.size() == 1) {
         const RecoveredTracks &only = recovered.front();
@@ -230,6 +358,45 @@ QString recoveryText(const std::vector<RecoveredTracks> &recovered)
     }
     return formatted("%1 Tracks aus einem unterbrochenen Vorgang zurückgeholt: %2.", total,
                      places.join(", "));
+}
+
+/// After the tracks that came back, or on its own.
+QString damagedText(const std::vector<DamagedTrack> &damaged, bool isAlone)
+{
+    const QString origin = isAlone ? " aus einem unterbrochenen Vorgang" : "";
+    if (damaged.size() == 1) {
+        return formatted("1 Track%1 ist beschädigt und liegt jetzt als „%2“ %3.", origin,
+                         damaged.front().name, damaged.front().place);
+    }
+    std::vector<RecoveredTracks> places;
+    for (const DamagedTrack &track : damaged) {
+        const auto counted = std::ranges::find(places, track.place, &RecoveredTracks::place);
+        if (counted != places.end())
+            ++counted->count;
+        else
+            places.push_back({track.place, 1});
+    }
+    if (places.size() == 1) {
+        return formatted("%1 Tracks%2 sind beschädigt und liegen jetzt mit „(beschädigt)“ im Namen %3.",
+                         damaged.size(), origin, places.front().place);
+    }
+    QStringList counts;
+    for (const RecoveredTracks &place : places)
+        counts << formatted("%1 %2", place.count, place.place);
+    return formatted("%1 Tracks%2 sind beschädigt und liegen jetzt mit „(beschädigt)“ im Namen: %3.",
+                     damaged.size(), origin, counts.join(", "));
+}
+
+} // namespace
+
+QString recoveryText(const LeftoverRecovery &recovery)
+{
+    QStringList sentences;
+    if (!recovery.recovered.empty())
+        sentences << recoveredText(recovery.recovered);
+    if (!recovery.damaged.empty())
+        sentences << damagedText(recovery.damaged, recovery.recovered.empty());
+    return sentences.join(' ');
 }
 
 } // namespace brumelo

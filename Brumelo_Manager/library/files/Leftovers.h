@@ -23,6 +23,22 @@ struct RecoveredTracks
     int count = 0;
 };
 
+/// A track that a power cut left shorter than it was, where no whole copy is left: it is kept under a
+/// name that says so, in "in „Ordner 05“", "im Archiv" or "in „…“".
+struct DamagedTrack
+{
+    QString name;
+    QString place;
+};
+
+struct LeftoverRecovery
+{
+    std::vector<RecoveredTracks> recovered;
+    std::vector<DamagedTrack> damaged;
+
+    bool isEmpty() const { return recovered.empty() && damaged.empty(); }
+};
+
 /// One of the names that `workingPath` gives: ".brumelo-", a word, a UUID and maybe a suffix.
 bool isWorkingName(const QString &name);
 
@@ -38,12 +54,14 @@ bool holdsNoUserData(const QString &name);
 /// without one into a free numbered folder. Those of the archive become its loose tracks. Removes what
 /// holds no user data, and every working folder that is left with nothing else. Overwrites nothing and
 /// passes over what an operation of this process still uses. Where a working folder holds a journal, its
-/// tracks go where it says and take their catalog records along, before anything else moves. Blocks.
-std::vector<RecoveredTracks> recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
-                                              const std::optional<Path> &archive,
-                                              const ProfileCatalog &catalog);
+/// tracks go where it says and take their catalog records along, before anything else moves; a track
+/// that comes back without one takes no record, and the one that its new name had is kept aside. An
+/// empty file, or one that its journal knows to be cut short, is no track: it goes beside them under a
+/// name that says that it is damaged, or is removed where its whole original is still in place. Blocks.
+LeftoverRecovery recoverLeftovers(const std::vector<Leftover> &leftovers, const Path &root,
+                                  const std::optional<Path> &archive, const ProfileCatalog &catalog);
 
 /// For the status line.
-QString recoveryText(const std::vector<RecoveredTracks> &recovered);
+QString recoveryText(const LeftoverRecovery &recovery);
 
 } // namespace brumelo

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <ranges>
 
 namespace brumelo {
 
@@ -19,35 +20,86 @@ namespace {
 constexpr auto journalName = "journal.json";
 constexpr auto towardTargetsName = "journal-targets.json";
 
-std::optional<Path> trackOfKey(const QString &key, const CatalogFolders &folders)
+using Entries = std::vector<MoveJournal::Entry>;
+
+/// Only a place that the scan shows: a track of a numbered folder, or an MP3 file of the archive or of
+/// one of its collections. None that climbs out of them, or into a working folder.
+std::optional<Path> placeOfKey(const QString &key, const CatalogFolders &places)
 {
-    // Only a name of the profile's own: none that climbs out of it, or into a working folder.
     const QStringList parts = key.split('/');
-    const bool isPlain = parts.size() >= 2 && std::ranges::none_of(parts.mid(1), [](const QString &part) {
-                             return part.isEmpty() || part.startsWith('.');
-                         });
-    if (!isPlain || (parts.front() != u"contents" && parts.front() != u"archive"))
+    if (std::ranges::any_of(parts,
+                            [](const QString &part) { return part.isEmpty() || part.startsWith('.'); }))
         return std::nullopt;
-    Path track = parts.front() == u"contents" ? folders.contents : folders.archive;
+    const bool isTrack = parts.size() == 3 && parts.front() == u"contents" && folderNumberOf(parts[1])
+                         && isTrackFileName(parts[2]);
+    const bool isArchived = (parts.size() == 2 || parts.size() == 3) && parts.front() == u"archive"
+                            && !places.archive.empty() && parts.back().endsWith(u".mp3", Qt::CaseInsensitive);
+    if (!isTrack && !isArchived)
+        return std::nullopt;
+    Path place = isTrack ? places.contents : places.archive;
     for (const QString &part : parts.mid(1))
-        track /= toPath(part);
-    return track;
+        place /= toPath(part);
+    return place;
 }
 
-MoveJournal::Entry entryOf(const Json &json, const CatalogFolders &folders)
+std::optional<MoveJournal::Entry> entryOf(const Json &json, const CatalogFolders &places)
 {
-    const auto from = trackOfKey(json["from"].text(), folders);
-    const auto to = trackOfKey(json["to"].text(), folders);
+    const auto from = placeOfKey(json["from"].text(), places);
+    const auto to = placeOfKey(json["to"].text(), places);
     if (!from || !to)
-        throw JsonError("A journal names a place outside its profile.");
-    return {*from, *to, json["record"].optional(&LocalTrackMetadataRecord::fromJson),
-            json["copy"].optional(&Json::boolean).value_or(false)};
+        return std::nullopt;
+    const auto modified = json["modified"].optional(&Json::text);
+    return MoveJournal::Entry{
+        *from,
+        *to,
+        json["record"].optional(&LocalTrackMetadataRecord::fromJson),
+        json["copy"].optional(&Json::boolean).value_or(false),
+        json["size"].optional(&Json::integer),
+        modified ? std::optional(FileTime(std::chrono::nanoseconds(modified->toLongLong()))) : std::nullopt};
+}
+
+QJsonObject jsonOf(const QString &from, const QString &to, const Path &track)
+{
+    QJsonObject entry{{"from", from}, {"to", to}};
+    // A track that waits can so be told from what a power cut left of it.
+    if (const auto info = fileInfo(track)) {
+        entry.insert("size", info->size);
+        entry.insert("modified", QString::number(info->modified.time_since_epoch().count()));
+    }
+    return entry;
+}
+
+/// Whether the file at `place` is the entry's track, as far as the journal can tell: a copy has the
+/// bytes of its original, and moves and copies keep the size and the modification time.
+bool holdsTrackOf(const Path &place, const MoveJournal::Entry &entry)
+{
+    const auto info = fileInfo(place);
+    if (!info
+        || (entry.size
+            && (info->size != *entry.size || (entry.modified && info->modified != *entry.modified))))
+        return false;
+    return !entry.isCopy || place == entry.from || !fileInfo(entry.from)
+           || fileDigest(place) == fileDigest(entry.from);
+}
+
+/// Removes the records of `vacated`, whose tracks take them along, and places the records that the
+/// journal knows. Any other record that a place holds belongs to a track that had that name before, and
+/// is kept aside.
+void placeJournalRecords(const Paths &vacated, const TrackRecords &placed, const ProfileCatalog &catalog)
+{
+    Paths displaced;
+    for (const Path &place : placed | std::views::keys) {
+        if (std::ranges::find(vacated, place) == vacated.end())
+            displaced.push_back(place);
+    }
+    catalog.setRecordsAside(displaced);
+    catalog.placeRecords(vacated, placed);
 }
 
 /// Each track is where it came from or where it went; after a move to another volume that was cut
 /// short, or for a copy, in both places. A name that a move leaves and a copy takes belongs to the copy
 /// once the moved track has arrived.
-void settleDirectMoves(const std::vector<MoveJournal::Entry> &entries, const ProfileCatalog &catalog)
+void settleDirectMoves(const Entries &entries, const ProfileCatalog &catalog)
 {
     const auto hasLeft = [&](const Path &name) {
         const auto outgoing = std::ranges::find_if(
@@ -65,12 +117,12 @@ void settleDirectMoves(const std::vector<MoveJournal::Entry> &entries, const Pro
         vacated.push_back(entry.from);
         if (!entry.record)
             continue;
-        if (fileInfo(entry.from) && (entry.isCopy || !isTaken(entry.from)))
+        if (holdsTrackOf(entry.from, entry) && (entry.isCopy || !isTaken(entry.from)))
             placed.emplace_back(entry.from, *entry.record);
-        if (fileInfo(entry.to) && hasLeft(entry.to))
+        if (holdsTrackOf(entry.to, entry) && hasLeft(entry.to))
             placed.emplace_back(entry.to, *entry.record);
     }
-    catalog.placeRecords(vacated, placed);
+    placeJournalRecords(vacated, placed, catalog);
 }
 
 /// A catalog that cannot be read holds no record to follow; the operation fails where it reaches it.
@@ -89,24 +141,45 @@ TrackRecords recordsToFollow(const RecordMoves &moves, const RecordMoves &copies
     }
 }
 
+/// A power cut on FAT can leave a moved file's new entry without its clusters: empty, or shorter.
+bool isCutShort(const FileInfo &staged, const MoveJournal::Entry &entry)
+{
+    return entry.size ? staged.size < *entry.size : staged.size == 0;
+}
+
+/// Where the track is still whole, as it was before it moved: the cut may also have kept its former entry.
+std::optional<Path> wholeCopyOf(const MoveJournal::Entry &entry)
+{
+    if (!entry.size)
+        return std::nullopt;
+    for (const Path &place : {entry.from, entry.to}) {
+        const auto info = fileInfo(place);
+        if (info && info->kind == FileKind::regular && info->size == *entry.size
+            && (!entry.modified || info->modified == *entry.modified))
+            return place;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-TrackRecords writeMoveJournal(const Path &staging, const RecordMoves &moves, const ProfileCatalog &catalog,
-                              bool isDirect, const RecordMoves &copies)
+CatalogFolders journalPlaces(const ProfileCatalog &catalog, const Path &root)
 {
-    const auto &folders = catalog.folders();
-    const TrackRecords records = recordsToFollow(moves, copies, catalog);
-    if (!folders || records.empty())
-        return {};
+    return catalog.folders().value_or(CatalogFolders{root, {}});
+}
 
+TrackRecords writeMoveJournal(const Path &staging, const CatalogFolders &places, const RecordMoves &moves,
+                              const ProfileCatalog &catalog, bool isDirect, const RecordMoves &copies)
+{
+    const TrackRecords records = recordsToFollow(moves, copies, catalog);
     QJsonArray entries;
     for (const RecordMoves *list : {&moves, &copies}) {
         for (const RecordMove &move : *list) {
-            const auto from = catalogKey(move.from, *folders);
-            const auto to = catalogKey(move.to, *folders);
+            const auto from = catalogKey(move.from, places);
+            const auto to = catalogKey(move.to, places);
             if (!from || !to)
                 return {};
-            QJsonObject entry{{"from", *from}, {"to", *to}};
+            QJsonObject entry = jsonOf(*from, *to, move.from);
             if (list == &copies)
                 entry.insert("copy", true);
             const auto record = std::ranges::find(records, move.from, &TrackRecords::value_type::first);
@@ -139,12 +212,12 @@ void moveWithJournal(const Path &root, const RecordMoves &moves, const ProfileCa
         removeIfEmpty(folder);
     };
     try {
-        naming(first, [&] { writeMoveJournal(folder, moves, catalog, true, copies); });
+        naming(first, [&] { writeMoveJournal(folder, *catalog.folders(), moves, catalog, true, copies); });
         work();
     } catch (const std::exception &) {
         // Its undo may have stopped half way.
         if (!attempt([&] {
-                if (const auto journal = readMoveJournal(folder, catalog))
+                if (const auto journal = readMoveJournal(folder, *catalog.folders()))
                     settleMoveJournal(folder, *journal, catalog);
             }))
             remove();
@@ -166,11 +239,8 @@ void removeMoveJournal(const Path &staging) noexcept
     }
 }
 
-std::optional<MoveJournal> readMoveJournal(const Path &staging, const ProfileCatalog &catalog)
+std::optional<MoveJournal> readMoveJournal(const Path &staging, const CatalogFolders &places)
 {
-    const auto &folders = catalog.folders();
-    if (!folders)
-        return std::nullopt;
     MoveJournal journal;
     journal.isTowardTargets = fileInfo(staging / towardTargetsName).has_value();
     const Path file = staging / (journal.isTowardTargets ? towardTargetsName : journalName);
@@ -179,50 +249,76 @@ std::optional<MoveJournal> readMoveJournal(const Path &staging, const ProfileCat
     try {
         const Json json = Json::parse(readFile(file));
         journal.isDirect = json["direct"].optional(&Json::boolean).value_or(false);
-        journal.entries = json["tracks"].list([&](const Json &entry) { return entryOf(entry, *folders); });
+        journal.entries = json["tracks"].list([&](const Json &entry) { return entryOf(entry, places); });
     } catch (const JsonError &) {
         return std::nullopt;
     }
     return journal;
 }
 
-TrackRecords settleMoveJournal(const Path &staging, const MoveJournal &journal, const ProfileCatalog &catalog)
+SettledJournal settleMoveJournal(const Path &staging, const MoveJournal &journal,
+                                 const ProfileCatalog &catalog)
 {
     const auto &entries = journal.entries;
     if (journal.isDirect) {
-        settleDirectMoves(entries, catalog);
+        Entries known;
+        for (const auto &entry : entries) {
+            if (entry)
+                known.push_back(*entry);
+        }
+        settleDirectMoves(known, catalog);
         return {};
     }
-    std::vector<bool> isStaged;
+    std::vector<std::optional<FileInfo>> staged;
     for (std::size_t index = 0; index < entries.size(); ++index)
-        isStaged.push_back(fileInfo(staging / trackFileName(index)).has_value());
+        staged.push_back(fileInfo(staging / trackFileName(index)));
+    const auto isStaged = [&](std::size_t index) { return staged[index].has_value(); };
     // The tracks go into the staging folder one after the other, and then out of it in the same order;
     // an undo goes back the same way. So while the first one waits, or none has moved yet, the others
     // are where they came from; otherwise at their targets.
-    const bool isTowardTargets =
-        journal.isTowardTargets
-        || (!isStaged.empty() && !isStaged.front() && std::ranges::find(isStaged, true) != isStaged.end());
+    const bool isTowardTargets = journal.isTowardTargets
+                                 || (!entries.empty() && !isStaged(0)
+                                     && std::ranges::any_of(staged, &std::optional<FileInfo>::has_value));
     if (isTowardTargets && !journal.isTowardTargets) {
         const RecordMove mark = towardTargets(staging);
         moveItem(mark.from, mark.to);
     }
 
+    SettledJournal settled{.isTowardTargets = isTowardTargets};
     Paths vacated;
-    // Where the journal's tracks are now; a track of another that holds a place keeps its own record.
-    Paths held;
+    // A track of another that holds a place keeps its own record.
+    Paths &held = settled.held;
     TrackRecords placed;
-    TrackRecords waiting;
+    TrackRecords unclaimed;
     // Back to their origins the last first, so that a second crash leaves a state that reads the same.
     for (std::size_t step = 0; step < entries.size(); ++step) {
         const std::size_t index = isTowardTargets ? step : entries.size() - 1 - step;
-        const MoveJournal::Entry &entry = entries[index];
+        if (!entries[index])
+            continue;
+        const MoveJournal::Entry &entry = *entries[index];
         const Path &place = isTowardTargets ? entry.to : entry.from;
         const Path waits = staging / trackFileName(index);
         vacated.push_back(entry.from);
-        bool isPlaced = !isStaged[index];
+
+        if (isStaged(index) && isCutShort(*staged[index], entry)) {
+            if (const auto whole = wholeCopyOf(entry)) {
+                removeItem(waits);
+                held.push_back(*whole);
+                if (entry.record)
+                    placed.emplace_back(*whole, *entry.record);
+            } else {
+                settled.cutShort.push_back({waits, fileName(entry.from), place.parent_path()});
+                if (entry.record)
+                    unclaimed.emplace_back(place, *entry.record);
+            }
+            continue;
+        }
+
+        bool isPlaced = !isStaged(index);
         if (!isPlaced && !fileInfo(place) && isDirectory(place.parent_path())) {
             moveItem(waits, place);
             flushDirectory(place.parent_path());
+            settled.placed.push_back(place);
             isPlaced = true;
         }
         // A move to another volume that was cut short leaves a whole copy at the target as well.
@@ -234,13 +330,20 @@ TrackRecords settleMoveJournal(const Path &staging, const MoveJournal &journal, 
         if (isAtPlace)
             placed.emplace_back(place, *entry.record);
         if (!isPlaced)
-            waiting.emplace_back(waits, *entry.record);
+            settled.waiting.emplace_back(waits, *entry.record);
     }
     std::erase_if(vacated, [&](const Path &track) {
         return fileInfo(track) && std::ranges::find(held, track) == held.end();
     });
-    catalog.placeRecords(vacated, placed);
-    return waiting;
+    // The record under a place that a track of the journal holds is the one that the journal gives it.
+    Paths displaced;
+    for (const Path &place : held) {
+        if (std::ranges::find(vacated, place) == vacated.end())
+            displaced.push_back(place);
+    }
+    catalog.setRecordsAside(displaced, unclaimed);
+    placeJournalRecords(vacated, placed, catalog);
+    return settled;
 }
 
 } // namespace brumelo

@@ -6,6 +6,8 @@
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 
+#include <cerrno>
+
 namespace brumelo {
 
 namespace {
@@ -37,7 +39,8 @@ void placeBack(const TrackRecords &records, const RecordMoves &moves, const Prof
 
 } // namespace
 
-void moveThroughStaging(const RecordMoves &moves, const Path &staging, const ProfileCatalog &catalog)
+void moveThroughStaging(const RecordMoves &moves, const Path &staging, const ProfileCatalog &catalog,
+                        const Path &root)
 {
     const WorkingItemClaim claim(staging);
     RecordMoves done;
@@ -49,21 +52,29 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
 
     const Path first = moves.empty() ? staging.parent_path() : moves.front().from;
     naming(first, [&] { createDirectory(staging); });
-    // The records follow only after the last move; until then the journal knows where they belong.
+    // The records follow only after the last move; until then the journal knows where they belong, and
+    // in which order the tracks do.
     TrackRecords records;
     bool areRecordsMoving = false;
     try {
-        naming(first, [&] { records = writeMoveJournal(staging, moves, catalog); });
+        naming(first,
+               [&] { records = writeMoveJournal(staging, journalPlaces(catalog, root), moves, catalog); });
         for (std::size_t index = 0; index < moves.size(); ++index)
             move(moves[index].from, staging / trackFileName(index), moves[index].from);
-        if (!records.empty()) {
-            const RecordMove mark = towardTargets(staging);
-            move(mark.from, mark.to, first);
+        const RecordMove mark = towardTargets(staging);
+        move(mark.from, mark.to, first);
+        for (std::size_t index = 0; index < moves.size(); ++index) {
+            const RecordMove &track = moves[index];
+            try {
+                move(staging / trackFileName(index), track.to, track.from);
+            } catch (const FileError &error) {
+                // The file that stands in the way is the one to look at.
+                if (error.code() != EEXIST)
+                    throw;
+                throw FileError(track.from, fileName(track.to.parent_path()) + "/" + fileName(track.to),
+                                EEXIST);
+            }
         }
-        for (std::size_t index = 0; index < moves.size(); ++index)
-            move(staging / trackFileName(index), moves[index].to, moves[index].from);
-        if (records.empty())
-            naming(first, [&] { removeItem(staging); });
         if (!moves.empty())
             flushDirectory(moves.front().to.parent_path());
         areRecordsMoving = true;
@@ -77,12 +88,10 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
         removeIfEmpty(staging);
         throw;
     }
-    if (!records.empty()) {
-        // Every track and record is in place: an empty staging folder left behind is no failure, and
-        // the next scan removes it.
-        removeMoveJournal(staging);
-        removeIfEmpty(staging);
-    }
+    // Every track and record is in place: an empty staging folder left behind is no failure, and the
+    // next scan removes it.
+    removeMoveJournal(staging);
+    removeIfEmpty(staging);
 }
 
 void applyTrackOrder(const Paths &order, const Path &folder, const ProfileCatalog &catalog)
@@ -90,7 +99,7 @@ void applyTrackOrder(const Paths &order, const Path &folder, const ProfileCatalo
     RecordMoves moves;
     for (const Path &track : order)
         moves.push_back({track, folder / trackFileName(moves.size())});
-    moveThroughStaging(moves, workingPath(folder, renumberStagingPrefix), catalog);
+    moveThroughStaging(moves, workingPath(folder, renumberStagingPrefix), catalog, folder.parent_path());
 }
 
 void renumberFolderTracks(const Path &folder, const ProfileCatalog &catalog)

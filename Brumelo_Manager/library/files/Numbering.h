@@ -9,8 +9,10 @@ namespace brumelo {
 inline constexpr auto renumberStagingPrefix = ".brumelo-renumber-";
 
 /// Carries out all moves by way of the new folder `staging`, so that names can be exchanged, and then
-/// moves the records. Should undoing a failure fail as well, `staging` stays with what it holds.
-void moveThroughStaging(const RecordMoves &moves, const Path &staging, const ProfileCatalog &catalog);
+/// moves the records. Should undoing a failure fail as well, `staging` stays with what it holds, and its
+/// journal. `root` is that of the card or the profile's contents.
+void moveThroughStaging(const RecordMoves &moves, const Path &staging, const ProfileCatalog &catalog,
+                        const Path &root);
 
 /// `order` holds every track of the folder once.
 void applyTrackOrder(const Paths &order, const Path &folder, const ProfileCatalog &catalog);

@@ -67,7 +67,7 @@ void moveFilesToFolder(const Paths &tracks, const Path &archive, const Path &fol
     RecordMoves moves;
     for (const Path &track : tracks)
         moves.push_back({track, childIgnoringCase(folder, trackFileName(existing + moves.size()))});
-    moveThroughStaging(moves, workingPath(archive, ".brumelo-assign-"), catalog);
+    moveThroughStaging(moves, workingPath(archive, ".brumelo-assign-"), catalog, folder.parent_path());
 }
 
 void removeEmptyCollection(const Path &collection)

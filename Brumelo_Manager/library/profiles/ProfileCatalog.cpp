@@ -45,4 +45,10 @@ void ProfileCatalog::placeRecords(const Paths &vacated, const TrackRecords &plac
         LocalMetadataStore::placeRecords(vacated, placed, *m_folders);
 }
 
+void ProfileCatalog::setRecordsAside(const Paths &tracks, const TrackRecords &records) const
+{
+    if (m_folders)
+        LocalMetadataStore::setRecordsAside(tracks, records, *m_folders);
+}
+
 } // namespace brumelo

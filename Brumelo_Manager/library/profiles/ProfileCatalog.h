@@ -21,6 +21,7 @@ public:
     void moveRecords(const RecordMoves &moves) const;
     TrackRecords recordsOf(const Paths &tracks) const;
     void placeRecords(const Paths &vacated, const TrackRecords &placed) const;
+    void setRecordsAside(const Paths &tracks, const TrackRecords &records = {}) const;
 
     const std::optional<CatalogFolders> &folders() const { return m_folders; }
 

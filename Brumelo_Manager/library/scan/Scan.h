@@ -13,7 +13,7 @@ struct ScanResult
     /// Why the archive could not be read; its lists are empty then.
     std::optional<QString> archiveMessage;
     /// What came back from the working folders of operations that a crash cut short.
-    std::vector<RecoveredTracks> recovered;
+    LeftoverRecovery recovered;
 };
 
 /// Reads a card or a profile's contents. With a profile, also reads its archive where that exists, and

@@ -91,6 +91,14 @@ FileError::FileError(Action action, const Path &path, int code)
 {
 }
 
+FileError::FileError(const Path &path, const QString &destination, int code)
+    : Error(formatted("„%1“ konnte nicht nach „%2“ verschoben werden. %3", fileName(path), destination,
+                      systemErrorText(code))),
+      m_action(move),
+      m_code(code)
+{
+}
+
 bool FileError::isNotFound() const
 {
     return m_code == ENOENT;

@@ -14,6 +14,8 @@ public:
     enum Action { read, write, create, move, remove, trash };
 
     FileError(Action action, const Path &path, int code);
+    /// A move of `path` to `destination`, named as the user finds it there ("02/003.mp3").
+    FileError(const Path &path, const QString &destination, int code);
 
     Action action() const { return m_action; }
     /// The `errno` value.
