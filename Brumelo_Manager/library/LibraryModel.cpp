@@ -4,9 +4,11 @@
 #include "library/model/RewriteLog.h"
 #include "library/profiles/ProfileCatalog.h"
 #include "library/profiles/ProfileStore.h"
+#include "library/profiles/StoreLeftovers.h"
 #include "library/scan/Scan.h"
 #include "library/volumes/VolumeDiscovery.h"
 #include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
 
 // Opening, scanning and taking turns. The commands are in model/, one file for each topic.
 namespace brumelo {
@@ -25,6 +27,7 @@ std::stop_token supersede(std::stop_source &task)
 LibraryModel::LibraryModel(QObject *parent) : LibraryState(parent), m_rewrites(std::make_shared<RewriteLog>())
 {
     reloadProfileIndex();
+    removeLeftoversOfEarlierRuns().detach();
     refreshArchiveNameWarning();
     refreshVolumes();
     connect(&volumeService(), &VolumeService::volumesChanged, this, &LibraryModel::handleVolumeChange);
@@ -34,6 +37,14 @@ LibraryModel::LibraryModel(QObject *parent) : LibraryState(parent), m_rewrites(s
 LibraryModel::~LibraryModel()
 {
     m_scanTask.request_stop();
+}
+
+Task<> LibraryModel::removeLeftoversOfEarlierRuns()
+{
+    co_await m_queue.run([places = storeLeftoverPlaces(profiles())] {
+        removeStoreLeftovers(places);
+        removeAbandonedTemporaryItems();
+    });
 }
 
 void LibraryModel::handleVolumeChange()
@@ -164,6 +175,7 @@ Task<> LibraryModel::runScanTask(Path root, std::stop_token stop)
     const auto profile = activeProfile();
     const auto catalog = profile ? std::optional(catalogFolders(*profile)) : std::nullopt;
     const LibraryPlace place = openPlace();
+    const Paths leftoverPlaces = profile ? storeLeftoverPlaces({*profile}) : Paths{};
     const ProgressSink progress = onMainThread(this, [this, stop](const QString &text) {
         if (!stop.stop_requested())
             setScanProgress(text);
@@ -172,6 +184,7 @@ Task<> LibraryModel::runScanTask(Path root, std::stop_token stop)
     try {
         ScanResult result = co_await inBackground([=] {
             requirePresent(place);
+            removeStoreLeftovers(leftoverPlaces);
             return readSnapshot(root, catalog, progress, stop);
         });
         if (!stop.stop_requested())

@@ -146,6 +146,8 @@ signals:
     void cardRemoved();
 
 private:
+    /// What a crash left beside the stores and in the temporary folder.
+    Task<> removeLeftoversOfEarlierRuns();
     void handleVolumeChange();
     void open(Path root, std::optional<QUuid> profileID);
     void close();

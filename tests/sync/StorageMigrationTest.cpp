@@ -3,8 +3,11 @@
 #include "SyncFixtures.h"
 #include "base/Uuid.h"
 #include "library/LibraryModel.h"
+#include "library/profiles/ProfileCatalog.h"
 #include "library/profiles/ProfileStore.h"
+#include "platform/files/TemporaryItem.h"
 #include "platform/host/Locations.h"
+#include "support/library/TestLibrary.h"
 #include "support/sync/AfterEachCopy.h"
 
 #include <fstream>
@@ -135,6 +138,45 @@ TEST_F(StorageMigration, AllProfilesAreGathered)
     }
     EXPECT_THAT(treeOf(target), IsEmpty());
     EXPECT_THAT(treeOf(profilesRootURL(drive)), IsEmpty());
+}
+
+TEST_F(StorageMigration, WhatKilledMovesLeftGoesAtTheNextStartAndRefusesNoMove)
+{
+    move(only(ben()), target);
+    const Path store = profilesRootURL(target);
+    const auto copyInto = [&](const Path &folder) {
+        return makeFile(workingPath(folder, ".brumelo-profile-migration-" + uuidText(mia().id) + "-")
+                        / "Card Contents/01/note");
+    };
+    // Killed while copying Mia into Ben's store; killed after gathering all profiles had set that store
+    // aside; killed while writing Mia's catalog; tools and imports killed.
+    const Path copy = copyInto(store).parent_path().parent_path().parent_path();
+    const Path staging = makeFile(workingPath(target, ".brumelo-profiles-migration-") / "profiles.json");
+    moveItem(store, workingPath(target, ".brumelo-profiles-previous-"));
+    const Path unfinished = makeFile(
+        workingPath(LocalMetadataStore::catalogFolderURL(catalogFolders(mia())), ".brumelo-write-", ".tmp"));
+    const Path conversion = makeFile(workingPath(temporaryFolder(), "brumelo-import-", ".mp3"));
+    const Path review = makeFile(workingPath(temporaryFolder(), "brumelo-import-review-") / "0/Lied.mp3");
+    const TemporaryItem running(workingPath(temporaryFolder(), "brumelo-tool-", ".txt"));
+    makeFile(running.path());
+    const Path foreign = makeFile(temporaryFolder() / "Lied.mp3");
+
+    LibraryModel restarted;
+    waitUntilIdle(restarted);
+
+    EXPECT_EQ(readFile(profileContentURL(ben()) / "01/note"), "Ben");
+    for (const Path &gone :
+         {copy, staging.parent_path(), unfinished, conversion, review.parent_path().parent_path()})
+        EXPECT_FALSE(itemExists(gone)) << gone;
+    EXPECT_TRUE(itemExists(running.path()));
+    EXPECT_TRUE(itemExists(foreign));
+
+    // One that comes later does not keep all profiles from moving there, nor goes to the Trash.
+    copyInto(store);
+    EXPECT_EQ(move(Kind::profiles(), target), std::nullopt);
+    expectAllData();
+    EXPECT_THAT(treeOf(store).filter(".brumelo-"), IsEmpty());
+    EXPECT_THAT(treeOf(trashedFiles().parent_path()).filter(".brumelo-profile-migration-"), IsEmpty());
 }
 
 TEST_F(StorageMigration, AMoveToThePresentPlaceDoesNothing)

@@ -43,7 +43,8 @@ PreparedImport prepareImportSources(const Paths &sources)
         if (lowerExtension(source) == "mp3") {
             prepared.files.push_back(source);
         } else {
-            prepared.files.push_back(workingPath(temporaryFolder(), {}, ".mp3"));
+            // Named as ours, so that the next start removes what a crash leaves.
+            prepared.files.push_back(workingPath(temporaryFolder(), "brumelo-import-", ".mp3"));
             prepared.converted.emplace_back(prepared.files.back());
         }
     }

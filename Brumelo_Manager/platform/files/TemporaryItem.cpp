@@ -4,6 +4,8 @@
 #include "platform/files/Files.h"
 #include "platform/host/Locations.h"
 
+#include <QRegularExpression>
+
 #include <mutex>
 #include <set>
 
@@ -37,6 +39,21 @@ bool WorkingItemClaim::isClaimed(const Path &path)
 {
     const std::scoped_lock lock(claimsLock);
     return claims.contains(path);
+}
+
+void removeAbandonedTemporaryItems() noexcept
+{
+    // Tools' files, conversions, downloads, review and work folders: copies, all of them.
+    static const QRegularExpression pattern(
+        R"(^brumelo-[a-z]+(-[a-z]+)*-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}(\.[A-Za-z0-9]+)?$)");
+    try {
+        for (const DirectoryEntry &entry : listDirectory(temporaryFolder())) {
+            if (pattern.match(entry.name).hasMatch() && !WorkingItemClaim::isClaimed(entry.path))
+                removeQuietly(entry.path);
+        }
+    } catch (const FileError &) {
+        // They stay for the next start.
+    }
 }
 
 TemporaryItem::TemporaryItem(Path path)

@@ -25,6 +25,10 @@ private:
     Path m_path;
 };
 
+/// Removes from the system's temporary folder what earlier runs left there under our working names and
+/// no operation of this process uses. Only one instance of the program may run. Blocks.
+void removeAbandonedTemporaryItems() noexcept;
+
 /// Removes what lies at its path when it goes out of scope. Never put the only copy of a user's file
 /// into one.
 class TemporaryItem

@@ -3,6 +3,7 @@
 #include "base/Uuid.h"
 #include "library/LibraryError.h"
 #include "library/profiles/StorageLocations.h"
+#include "library/profiles/StoreLeftovers.h"
 #include "platform/files/FileInfo.h"
 #include "sync/storage/StorageMigrationSupport.h"
 
@@ -79,7 +80,7 @@ void requireProfileFolders(const LibraryProfiles &profiles)
 
 void requireNoEntries(const Path &folder)
 {
-    if (itemExists(folder) && !listDirectory(folder).empty())
+    if (itemExists(folder) && !std::ranges::all_of(listDirectory(folder), isDisposableStoreLeftover))
         throw LibraryError(LibraryError::profileStorageDestinationNotEmpty);
 }
 
@@ -119,6 +120,8 @@ void validateProfileStorageMove(const Path &newRoot, const Path &currentRoot, co
 
     // Profiles that were moved on their own may lie there already.
     for (const DirectoryEntry &entry : listDirectory(newRoot)) {
+        if (isDisposableStoreLeftover(entry))
+            continue;
         const auto livesThere = [&](const LibraryProfile &profile) {
             return isSameStorageLocation(entry.path, profileFolderURL(profile));
         };

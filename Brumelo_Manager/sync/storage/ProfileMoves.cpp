@@ -1,4 +1,6 @@
+#include "base/Async.h"
 #include "base/Uuid.h"
+#include "library/profiles/StoreLeftovers.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "sync/SyncWork.h"
@@ -95,6 +97,8 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     createDirectories(newRoot.parent_path());
 
     const auto access = co_await beginExclusiveAccess(library, "Bereite Profilumzug vor…");
+    // What an earlier move that was cut short left there would go to the Trash with the destination.
+    co_await inBackground([newRoot] { removeStoreLeftovers({newRoot}); });
     // Profiles may have come or gone during the wait.
     sources = planAllProfilesMove(library, base).sources;
     const LibraryProfiles profiles = library.profiles();
