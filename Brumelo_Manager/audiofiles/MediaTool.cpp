@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
+#include "platform/host/HostWording.h"
 #include "platform/host/Locations.h"
 
 #include <algorithm>
@@ -11,9 +12,11 @@ namespace brumelo {
 
 MediaToolError MediaToolError::missing(const QString &displayName)
 {
-    return {MediaToolErrorCase::missing,
-            formatted("%1 fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
-                      displayName)};
+    // The display name is ours, and the wording of some tools' texts depends on it.
+    return {
+        MediaToolErrorCase::missing,
+        hostText(formatted("%1 fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
+                           displayName))};
 }
 
 MediaToolError MediaToolError::failed(const QString &toolName, const QString &detail)

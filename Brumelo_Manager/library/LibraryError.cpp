@@ -1,6 +1,7 @@
 #include "library/LibraryError.h"
 
 #include "base/Text.h"
+#include "platform/host/HostWording.h"
 
 namespace brumelo {
 
@@ -81,7 +82,7 @@ QString textOf(AudioImportErrorCase errorCase, const QString &extension)
     case AudioImportError::unsupported:
         return formatted("Das Format .%1 wird nicht unterstützt.", extension);
     case AudioImportError::converterMissing:
-        return "FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.";
+        return hostText("FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.");
     case AudioImportError::conversionFailed:
         return "Die Audiodatei konnte nicht nach MP3 konvertiert werden.";
     }

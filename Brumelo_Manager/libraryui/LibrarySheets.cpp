@@ -19,6 +19,7 @@
 #include "libraryui/sheets/CardCleaning.h"
 #include "libraryui/sheets/FolderNameEditor.h"
 #include "libraryui/sheets/MetadataEditor.h"
+#include "platform/host/HostWording.h"
 #include "widgets/covers/CoverImageCache.h"
 #include "widgets/dialogs/Prompts.h"
 
@@ -147,7 +148,8 @@ Task<> LibrarySheets::deleteActiveProfile()
     if (profile
         && co_await confirm(
             m_screen, "Lokales Profil löschen?",
-            "Das lokale Profil einschließlich aller Audiodateien wird in den macOS-Papierkorb verschoben.",
+            hostText(
+                "Das lokale Profil einschließlich aller Audiodateien wird in den macOS-Papierkorb verschoben."),
             {.title = "Profil und lokale Dateien in den Papierkorb verschieben", .isDestructive = true})) {
         co_await reportOutcome(m_app, m_app.library().deleteProfile(profile->id),
                                formatted("Profil %1 gelöscht", profile->name));

@@ -221,6 +221,39 @@ TEST_F(Window, SavesATagThatIsBeingTypedBeforeItCloses)
     EXPECT_THAT(titlesIn(folder), testing::ElementsAre("Neu"));
 }
 
+TEST_F(Window, ShowsWhatTheUserWroteAsItStandsAlsoInsideItsOwnTexts)
+{
+    // The host wording would make each of these "auf diesem Computer.", were they ours.
+    RunningApp running;
+    openProfile(running.library, {{1, {"Schlaf gut auf diesem Mac."}}});
+    finish(running.library, running.library.renameFolder(1, "Lieder auf diesem Mac."));
+    const Path archived = makeTaggedMP3(running.library.writableArchiveURL() / "Lied auf diesem Mac.mp3",
+                                        {.title = "Wiegenlied"});
+    rescan(running.library);
+    const auto shown = [&] { return shownText(&running.window); };
+    EXPECT_THAT(shown(), HasText("Lieder auf diesem Mac."));
+    EXPECT_THAT(shown(), testing::Not(HasText("auf diesem Computer")));
+    snapshot(&running.window, "window-names-as-typed");
+
+    QTableView *table = find<QTableView>(&running.window);
+    EXPECT_EQ(table->model()->index(0, 1).data().toString(), "Schlaf gut auf diesem Mac.");
+    table->edit(table->model()->index(0, 1));
+    type(find<QLineEdit>(table), "Gute Nacht auf diesem Mac.");
+    QTest::keyClick(find<QLineEdit>(table), Qt::Key_Return);
+    waitUntilIdle(running.library);
+    EXPECT_THAT(shown(), HasText("Metadaten für „Schlaf gut auf diesem Mac.“ gespeichert"));
+
+    click(&running.window, "Archiv");
+    table->edit(table->model()->index(0, 1));
+    type(find<QLineEdit>(table), "Zu spät");
+    replaceItem(makeTaggedMP3(scratch("other.mp3"), {.title = "Ein anderes Lied"}), archived);
+    QTest::keyClick(find<QLineEdit>(table), Qt::Key_Return);
+    const auto *alert = waitForSheet<PromptSheet>();
+    EXPECT_THAT(shownText(alert), HasText("Die Datei „Lied auf diesem Mac.mp3“ wurde inzwischen verändert"));
+    EXPECT_THAT(shown(), testing::Not(HasText("auf diesem Computer")));
+    answerPrompt("OK");
+}
+
 TEST_F(Window, StaysOpenWhenTheWorkItWaitedForFails)
 {
     RunningApp running;

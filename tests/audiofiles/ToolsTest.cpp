@@ -2,7 +2,6 @@
 #include "audiofiles/AudioQuality.h"
 #include "audiofiles/MediaTool.h"
 #include "platform/files/Files.h"
-#include "platform/host/HostWording.h"
 #include "platform/host/Locations.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Expectations.h"
@@ -23,23 +22,34 @@ TEST(Tools, AreFoundOnlyWhenExecutable)
 {
     makeFile(resourcesFolder() / "deno");
     EXPECT_TRUE(MediaTool::ytDlpJavaScriptRuntimeArguments().empty());
-    EXPECT_THAT(errorOf([] { MediaTool::require("deno"); }), HasText("Deno fehlt im App-Paket."));
+    EXPECT_THAT(errorOf([] { MediaTool::require("deno"); }), HasText("Deno fehlt. Lege Deno als"));
 
     scriptTool("deno", "");
     EXPECT_EQ(MediaTool::ytDlpJavaScriptRuntimeArguments(),
               (Arguments{"--js-runtimes", QString("deno:" + toText(resourcesFolder() / "deno"))}));
 }
 
-TEST(Tools, ThatAreMissingAreNamedWithWhatToDoHere)
+TEST(Tools, ThatAreMissingAreNamedWithWhereWeLookAndWhatToDoHere)
 {
-    const std::pair<const char *, const char *> cases[] = {{"ffmpeg", "Debian-Paket ffmpeg."},
-                                                           {"fpcalc", "Debian-Paket libchromaprint-tools."},
-                                                           {"yt-dlp", "yt-dlp 2025.11.12 oder neuer als"},
-                                                           {"deno", "Deno als ausführbare Datei"}};
-    for (const auto &[tool, advice] : cases) {
+    const QString resources = toText(resourcesFolder());
+    const std::pair<const char *, QString> cases[] = {
+        {"ffmpeg", "FFmpeg fehlt unter „" + resources
+                       + "/ffmpeg“. Lege dort eine Verknüpfung auf „/usr/bin/ffmpeg“ an."},
+        {"fpcalc", "Chromaprint fpcalc fehlt unter „" + resources
+                       + "/fpcalc“. Lege dort eine Verknüpfung auf „/usr/bin/fpcalc“ an."},
+        {"yt-dlp", "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „" + resources
+                       + "/yt-dlp“ ab; das Debian-Paket ist dafür zu alt."},
+        {"deno", "Deno fehlt. Lege Deno als ausführbare Datei „" + resources + "/deno“ ab."}};
+    for (const auto &[tool, text] : cases) {
         removeQuietly(resourcesFolder() / tool);
-        EXPECT_THAT(hostText(errorOf([tool] { MediaTool::require(tool); })), HasText(advice));
+        EXPECT_EQ(errorOf([tool] { MediaTool::require(tool); }), text);
     }
+
+    // A link that leads nowhere is one that the package made for the tool of another package.
+    std::filesystem::create_symlink(scratch("bin/ffmpeg"), resourcesFolder() / "ffmpeg");
+    EXPECT_EQ(errorOf([] { MediaTool::require("ffmpeg"); }), "FFmpeg fehlt unter „"
+                                                                 + toText(scratch("bin/ffmpeg"))
+                                                                 + "“. Installiere das Debian-Paket ffmpeg.");
 }
 
 TEST(Tools, ReportOutputAndFailuresAndLeaveNoFiles)

@@ -5,6 +5,7 @@
 #include "support/platform/FailingFileSystem.h"
 
 #include <QTest>
+#include <QToolTip>
 
 namespace brumelo::test {
 namespace {
@@ -203,6 +204,24 @@ TEST_F(Compatibility, WritesNoBackupBelowTheMountPointOfAnUnpluggedArchiveDrive)
     EXPECT_THAT(outcome.errorLines.join('\n'), HasText("001.mp3: "));
     EXPECT_EQ(treeOf(drive), QStringList());
     EXPECT_EQ(readFile(folder() / "001.mp3"), original);
+}
+
+TEST_F(Compatibility, SaysInTheTipOfEachRowWhatToDoWhenFFmpegIsMissing)
+{
+    openCard(library, {{1, {"Eins", "Zwei"}}});
+    removeQuietly(resourcesFolder() / "ffmpeg");
+    auto *sheet = present<AudioCompatibilityView>(library.folder(1)->tracks);
+    ASSERT_TRUE(waitForText(sheet, "2 Datei(en) haben Auffälligkeiten."));
+    EXPECT_EQ(rowsOf(sheet), (QStringList{"Eins: Dekodierfehler", "Zwei: Dekodierfehler"}));
+    snapshot(sheet, "compatibility-without-ffmpeg");
+
+    auto *list = find<QAbstractItemView>(sheet, "files");
+    const QPoint point = list->visualRect(list->model()->index(1, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, point, list->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "FFmpeg fehlt unter „" + toText(resourcesFolder() / "ffmpeg")
+                                    + "“. Lege dort eine Verknüpfung auf „/usr/bin/ffmpeg“ an.");
+    QToolTip::hideText();
 }
 
 TEST_F(Compatibility, HasNothingToDoWithoutTracks)

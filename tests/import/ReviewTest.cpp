@@ -89,7 +89,7 @@ TEST_F(Review, WithoutFFmpegEveryMP3IsFlaggedAndNoneReencoded)
     auto *sheet = present<AudioImportReviewView>(Paths{makeTaggedMP3(scratch("Lied.mp3"))}, firstFolder);
     click(sheet, reencodeButton);
 
-    ASSERT_TRUE(waitForText(sheet, "FFmpeg fehlt. Installiere das Debian-Paket ffmpeg."));
+    ASSERT_TRUE(waitForText(sheet, "FFmpeg fehlt unter „" + toText(resourcesFolder() / "ffmpeg") + "“."));
     EXPECT_EQ(rowsOf(sheet), QStringList{"Lied.mp3: Dekodierfehler"});
     EXPECT_EQ(treeOf(folder()), QStringList{"001.mp3"});
 }

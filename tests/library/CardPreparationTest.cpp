@@ -15,7 +15,16 @@ namespace {
 using BrumeloCardPreparation::prepareVolume;
 using Result = BrumeloCardPreparationResult;
 
-constexpr char invalidArchive[] = "Das gebündelte Brumelo-SD-Paket enthält unerwartete Dateien.";
+QString archivePlace()
+{
+    return toText(resourcesFolder() / "brumelo-sd-card.zip");
+}
+
+QString invalidArchive()
+{
+    return "Das Archiv „" + archivePlace()
+           + "“ enthält unerwartete Dateien. Es darf nur die Ordner sd-card/mp3 und sd-card/advert enthalten.";
+}
 
 TEST(CardPreparation, AddsOnlyWhatIsMissing)
 {
@@ -49,12 +58,12 @@ TEST(CardPreparation, NeedsAMountedCardAndTheArchive)
     const Path card = volumes().mountCard();
     EXPECT_FALSE(BrumeloCardPreparation::hasSystemFiles());
     EXPECT_EQ(errorOf([&] { prepareVolume(card); }),
-              "Die gebündelten Brumelo-Systemdateien fehlen in der App.");
+              "Die Brumelo-Systemdateien fehlen. Lege ihr Archiv als „" + archivePlace() + "“ ab.");
 
     installSystemFileArchive();
     EXPECT_TRUE(BrumeloCardPreparation::hasSystemFiles());
     volumes().unmount(card);
-    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive);
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive());
     EXPECT_TRUE(treeOf(card).isEmpty());
 }
 
@@ -64,10 +73,10 @@ TEST(CardPreparation, RefusesForeignEntriesBeforeTouchingTheCard)
     for (const char *entry :
          {"readme.txt", "sd-card/other/x.mp3", "__MACOSX/mp3/x", "sd-card/mp3/../x", "sd-card/mp3/a\\b"}) {
         installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3", entry});
-        EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive) << entry;
+        EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive()) << entry;
     }
     makeFile(installSystemFileArchive(), "no zip");
-    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive);
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive());
 
     EXPECT_TRUE(treeOf(card).isEmpty());
     EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
@@ -82,7 +91,7 @@ TEST(CardPreparation, RefusesALinkInTheArchive)
     runProcess("/bin/sh", {"-c", R"(cd "$0" && zip -y "$1" sd-card/mp3)", scratch(), archive});
     const Path card = volumes().mountCard();
 
-    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive);
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive());
     EXPECT_TRUE(treeOf(card).isEmpty());
 }
 

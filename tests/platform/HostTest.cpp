@@ -8,18 +8,28 @@
 
 #include <QRegularExpression>
 
+#include <ranges>
+
 namespace brumelo::test {
 namespace {
 
+struct Literal
+{
+    QString text;
+    /// It stands where it is passed to the host wording, alone or through `formatted`.
+    bool isWorded = false;
+};
+
 /// The string literals of our sources, with literals that follow each other joined, and each "%1" as
 /// "X". The wording table itself is left out.
-QStringList literalsInSources()
+std::vector<Literal> literalsInSources()
 {
     static const QRegularExpression token(
         R"re(//[^\n]*|/\*.*?\*/|R"([^(\s]*)\((.*?)\)\1"|'(?:[^'\\\n]|\\.){1,4}'|"((?:[^"\\\n]|\\.)*)")re",
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression placeholder("%[1-9]");
-    QStringList literals;
+    static const QRegularExpression worded(R"(hostText\(\s*(formatted\(\s*)?$)");
+    std::vector<Literal> literals;
     for (const char *folder : {"Brumelo_Manager", "BrumeloDiskFormatter"}) {
         for (const auto &entry :
              std::filesystem::recursive_directory_iterator(Path(BRUMELO_SOURCE_DIR) / folder)) {
@@ -36,9 +46,10 @@ QStringList literalsInSources()
                                          .replace(R"(\")", "\"")
                                          .replace(placeholder, "X");
                 if (end >= 0 && code.sliced(end, match.capturedStart() - end).trimmed().isEmpty())
-                    literals.last() += text;
+                    literals.back().text += text;
                 else
-                    literals << text;
+                    literals.push_back(
+                        {text, worded.match(code.first(match.capturedStart()).right(40)).hasMatch()});
                 end = match.capturedEnd();
             }
         }
@@ -94,11 +105,13 @@ TEST(UserDefaults, AValueThatCannotBeStoredIsAnErrorAndNotInForce)
     EXPECT_FALSE(place.stored());
 }
 
-TEST(HostWording, LeavesNoTextThatIsUntrueHere)
+TEST(HostWording, IsGivenToEachTextThatIsUntrueHereWhereItIsMade)
 {
-    const QStringList literals = literalsInSources();
-    ASSERT_THAT(literals, testing::IsSupersetOf({"Die gebündelten Brumelo-Systemdateien fehlen in der App.",
-                                                 "Bitte einen Ordner auswählen."}));
+    const std::vector<Literal> literals = literalsInSources();
+    const auto texts = literals | std::views::transform(&Literal::text);
+    ASSERT_THAT(QStringList(texts.begin(), texts.end()),
+                testing::IsSupersetOf({"Die gebündelten Brumelo-Systemdateien fehlen in der App.",
+                                       "Bitte einen Ordner auswählen."}));
 
     // What macOS leaves on a card is true on every host. The button is offered only where the host has
     // that pane, and the word is looked for in an error, not shown.
@@ -108,25 +121,34 @@ TEST(HostWording, LeavesNoTextThatIsUntrueHere)
         "Systemeinstellungen|Anmeldeobjekte");
     ASSERT_FALSE(hostHasSettingsPane(SettingsPane::loginItems));
     const QStringList notShown = {"Anmeldeobjekte öffnen", "Systemeinstellungen"};
-    QStringList found;
-    for (const QString &literal : literals) {
-        if (!notShown.contains(literal) && hostText(literal).remove(aboutTheCard).contains(untrue))
-            found << hostText(literal);
+    QStringList unworded;
+    QStringList untrueHere;
+    for (const auto &[text, isWorded] : literals) {
+        if (notShown.contains(text) || !QString(text).remove(aboutTheCard).contains(untrue))
+            continue;
+        if (!isWorded)
+            unworded << text;
+        else if (hostText(text).remove(aboutTheCard).contains(untrue))
+            untrueHere << hostText(text);
     }
-    EXPECT_THAT(found, testing::IsEmpty());
+    EXPECT_THAT(unworded, testing::IsEmpty());
+    EXPECT_THAT(untrueHere, testing::IsEmpty());
 }
 
 TEST(HostWording, TellsWhereToPutWhatTheUserSupplies)
 {
     const QString resources = toText(resourcesFolder());
     std::filesystem::create_symlink(scratch("bin/yt-dlp"), resourcesFolder() / "yt-dlp");
+    // The links of the tools that Debian packages lead to those of the build.
+    const QString ffmpeg = "FFmpeg fehlt unter „" + toText(resourcesBesideExecutable() / "ffmpeg")
+                           + "“. Installiere das Debian-Paket ffmpeg.";
     const std::pair<QString, QString> cases[] = {
-        {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
-         "FFmpeg fehlt. Installiere das Debian-Paket ffmpeg."},
-        {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.",
-         "FFmpeg fehlt. Installiere das Debian-Paket ffmpeg."},
+        {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", ffmpeg},
+        {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.", ffmpeg},
+        {"Gebündeltes FFmpeg fehlt.", ffmpeg},
         {"Chromaprint fpcalc fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
-         "Chromaprint fpcalc fehlt. Installiere das Debian-Paket libchromaprint-tools."},
+         "Chromaprint fpcalc fehlt unter „" + toText(resourcesBesideExecutable() / "fpcalc")
+             + "“. Installiere das Debian-Paket libchromaprint-tools."},
         {"yt-dlp fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
          "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „"
              + toText(scratch("bin/yt-dlp")) + "“ ab; das Debian-Paket ist dafür zu alt."},

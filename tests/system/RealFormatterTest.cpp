@@ -157,8 +157,8 @@ TEST_F(RealFormatter, RefusesWithoutAnAdministratorsApproval)
     const BrumeloMountedVolume card = insertCard();
 
     asRoot("touch /run/no-approval");
-    EXPECT_THAT(formatError(card), HasText("in den Systemeinstellungen freigegeben"));
-    EXPECT_THAT(removalError(card), HasText("in den Systemeinstellungen freigegeben"));
+    EXPECT_THAT(formatError(card), HasText("braucht die Freigabe eines Administrators"));
+    EXPECT_THAT(removalError(card), HasText("braucht die Freigabe eines Administrators"));
     asRoot("rm /run/no-approval");
     {
         const ServiceOutage outage("org.freedesktop.PolicyKit1");
@@ -196,8 +196,8 @@ class AnotherUsersRequests : public testing::Test
         const BrumeloMountedVolume card{.url = toPath(qEnvironmentVariable("CARD")),
                                         .volumeUUID = qEnvironmentVariable("UUID")};
 
-        EXPECT_THAT(formatError(card), HasText("in den Systemeinstellungen freigegeben"));
-        EXPECT_THAT(removalError(card), HasText("in den Systemeinstellungen freigegeben"));
+        EXPECT_THAT(formatError(card), HasText("braucht die Freigabe eines Administrators"));
+        EXPECT_THAT(removalError(card), HasText("braucht die Freigabe eines Administrators"));
     }
 };
 

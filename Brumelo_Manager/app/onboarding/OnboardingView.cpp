@@ -67,16 +67,19 @@ QWidget *featureTourStep()
             "Vergleiche die lokale Kopie mit einer Karte, prüfe die Vorschau und übernimm Änderungen erst nach deiner Bestätigung."),
         featureCard(
             "music.note", "Audio importieren",
-            "Wähle Audiodateien über den macOS-Dateidialog. Nicht passende Formate werden mit dem eingebetteten FFmpeg in MP3 umgewandelt."),
+            hostText(
+                "Wähle Audiodateien über den macOS-Dateidialog. Nicht passende Formate werden mit dem eingebetteten FFmpeg in MP3 umgewandelt.")),
         featureCard(
             "play.rectangle", "YouTube importieren",
             "Füge eine Video-URL ein und importiere die Audiospur als MP3, auf Wunsch in einzelne Dateien je Kapitel. Dafür ist eine Internetverbindung erforderlich."),
         featureCard(
             "folder.badge.questionmark", "Dateizugriff",
-            "macOS zeigt Dateidialoge, wenn du eine Karte, einen Speicherordner oder Importdateien auswählst."),
+            hostText(
+                "macOS zeigt Dateidialoge, wenn du eine Karte, einen Speicherordner oder Importdateien auswählst.")),
         featureCard(
-            "lock.shield", "Festplattenvollzugriff bei Bedarf",
-            "Für geschützte macOS-Systemordner auf manchen SD-Karten kann zusätzlicher Zugriff nötig sein. Wenn macOS einen Zugriff verweigert, erklärt die App, wie du Festplattenvollzugriff freigibst."),
+            "lock.shield", hostText("Festplattenvollzugriff bei Bedarf"),
+            hostText(
+                "Für geschützte macOS-Systemordner auf manchen SD-Karten kann zusätzlicher Zugriff nötig sein. Wenn macOS einen Zugriff verweigert, erklärt die App, wie du Festplattenvollzugriff freigibst.")),
         stretch(),
     }));
 }

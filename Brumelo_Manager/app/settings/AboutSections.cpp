@@ -1,6 +1,7 @@
 #include "app/settings/Sections.h"
 #include "library/volumes/BrumeloCardPreparation.h"
 #include "platform/BuildSettings.h"
+#include "platform/host/HostWording.h"
 #include "widgets/Form.h"
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/Label.h"
@@ -45,7 +46,7 @@ QWidget *aboutSection()
     return formSection(
         "Über die App",
         {
-            column({label("Brumelo Manager für macOS"),
+            column({label(hostText("Brumelo Manager für macOS")),
                     paragraph("Verwaltet Brumelo Musik-SD-Karten und programmiert RFID/NFC-Karten.")},
                    {.spacing = 4}),
             firmwareLink("Brumelo-ZEV Firmware"),
@@ -54,22 +55,22 @@ QWidget *aboutSection()
 
 QWidget *creditsSection()
 {
-    auto *tools = column({creditHeading("Gebündelte Werkzeuge und Bibliotheken")}, {.spacing = 4});
+    auto *tools = column({creditHeading(hostText("Gebündelte Werkzeuge und Bibliotheken"))}, {.spacing = 4});
     for (const Credit &credit : credits)
         append(tools, link(credit.title, QUrl(credit.address)));
     if (BrumeloCardPreparation::hasSystemFiles()) {
-        append(tools, firmwareLink("Gebündelte Brumelo-ZEV SD-Systemdateien · Lizenz"));
+        append(tools, firmwareLink(hostText("Gebündelte Brumelo-ZEV SD-Systemdateien · Lizenz")));
         append(
             tools,
-            caption(
-                "Die App enthält das offizielle Brumelo-ZEV SD-Kartenpaket für die Systemordner mp3 und advert. Lizenztext und Herkunftshinweis sind im App-Bundle enthalten."));
+            caption(hostText(
+                "Die App enthält das offizielle Brumelo-ZEV SD-Kartenpaket für die Systemordner mp3 und advert. Lizenztext und Herkunftshinweis sind im App-Bundle enthalten.")));
     }
     return formSection(
         "Credits & Lizenzen",
         {
             tools,
             column(
-                {creditHeading("Apple-Systemframeworks"),
+                {creditHeading(hostText("Apple-Systemframeworks")),
                  caption(
                      "Qt 6 (LGPL-3.0), GStreamer (LGPL-2.1), OpenSSL (Apache-2.0), QtKeychain (BSD-3-Clause), pcsc-lite (BSD-3-Clause), UDisks2 (GPL-2.0), polkit (LGPL-2.0) und die Schrift Inter (OFL-1.1).")},
                 {.spacing = 4}),

@@ -4,6 +4,7 @@
 #include "base/Assign.h"
 #include "base/Text.h"
 #include "platform/files/TemporaryItem.h"
+#include "platform/host/HostWording.h"
 
 #include <QMetaMethod>
 
@@ -100,7 +101,7 @@ Task<> EditorExport::prepareExport(std::shared_ptr<ProjectDocument> document)
         co_return;
     const auto ffmpeg = MediaTool::locate("ffmpeg");
     if (!ffmpeg)
-        co_return report("Gebündeltes FFmpeg fehlt.");
+        co_return report(hostText("Gebündeltes FFmpeg fehlt."));
     const auto caption = exportTargetText();
     if (!caption)
         co_return report(destinationUnavailable);

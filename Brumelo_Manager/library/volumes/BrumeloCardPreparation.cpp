@@ -4,6 +4,7 @@
 #include "library/CardLayout.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
+#include "platform/host/HostWording.h"
 #include "platform/host/Locations.h"
 #include "platform/host/Process.h"
 #include "platform/volumes/VolumeService.h"
@@ -28,9 +29,9 @@ QString textOf(Failure::Case errorCase, const QString &detail)
     case Failure::extractionFailed:
         return formatted("Die Brumelo-Systemdateien konnten nicht entpackt werden: %1", detail);
     case Failure::assetsMissing:
-        return "Die gebündelten Brumelo-Systemdateien fehlen in der App.";
+        return hostText("Die gebündelten Brumelo-Systemdateien fehlen in der App.");
     case Failure::invalidArchive:
-        return "Das gebündelte Brumelo-SD-Paket enthält unerwartete Dateien.";
+        return hostText("Das gebündelte Brumelo-SD-Paket enthält unerwartete Dateien.");
     }
     Q_UNREACHABLE();
 }

@@ -22,7 +22,8 @@ QString textOf(Failure::Case errorCase, const QString &detail)
     case Failure::missingVolumeIdentity:
         return "Die SD-Karte besitzt keine stabile Volume-Kennung und kann daher nicht sicher formatiert werden.";
     case Failure::approvalRequired:
-        return "Der Brumelo-Systemdienst muss in den Systemeinstellungen freigegeben werden. Öffne dort Anmeldeobjekte und aktiviere den Brumelo Manager.";
+        return hostText(
+            "Der Brumelo-Systemdienst muss in den Systemeinstellungen freigegeben werden. Öffne dort Anmeldeobjekte und aktiviere den Brumelo Manager.");
     }
     Q_UNREACHABLE();
 }

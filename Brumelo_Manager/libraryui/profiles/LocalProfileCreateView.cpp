@@ -4,6 +4,7 @@
 #include "library/LibraryError.h"
 #include "libraryui/LibraryContext.h"
 #include "libraryui/profiles/CardChoices.h"
+#include "platform/host/HostWording.h"
 #include "widgets/Form.h"
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/Progress.h"
@@ -52,7 +53,8 @@ LocalProfileCreateView::LocalProfileCreateView(AppModel &app, QWidget *parent)
         column(
             {
                 title(windowTitle()),
-                paragraph("Das Profil speichert eine eigene Kopie der Brumelo-Karteninhalte auf diesem Mac."),
+                paragraph(hostText(
+                    "Das Profil speichert eine eigene Kopie der Brumelo-Karteninhalte auf diesem Mac.")),
                 formSection({}, {formRow("Profilname", m_name), formRow("Startinhalt", expanding(m_source)),
                                  location}),
                 m_progress,

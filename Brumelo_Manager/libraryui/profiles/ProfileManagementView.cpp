@@ -7,6 +7,7 @@
 #include "libraryui/profiles/ProfileSyncView.h"
 #include "libraryui/profiles/StorageMigrationAssistantView.h"
 #include "platform/files/FileInfo.h"
+#include "platform/host/HostWording.h"
 #include "widgets/Layout.h"
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/EmptyState.h"
@@ -134,7 +135,8 @@ Task<> ProfileManagementView::confirmDeletion(LibraryProfile profile)
 {
     if (co_await confirm(
             this, "Lokales Profil löschen?",
-            "Das Profil wird aus der Übersicht entfernt. Seine lokalen Dateien werden in den macOS-Papierkorb verschoben.",
+            hostText(
+                "Das Profil wird aus der Übersicht entfernt. Seine lokalen Dateien werden in den macOS-Papierkorb verschoben."),
             {.title = "Profil und lokale Dateien in den Papierkorb verschieben", .isDestructive = true}))
         co_await reportOutcome(m_app, m_app.library().deleteProfile(profile.id),
                                formatted("Profil %1 gelöscht", profile.name));

@@ -34,9 +34,9 @@ QWidget *permissionBox(const CleanCardResult &result)
             return item.status.kind == CleanItemStatus::permissionDenied;
         }))
         return nullptr;
-    auto *heading =
-        new SymbolLabel("lock.shield", "macOS hat den Zugriff auf mindestens einen Eintrag verweigert.",
-                        TextStyle::subheadline);
+    auto *heading = new SymbolLabel(
+        "lock.shield", hostText("macOS hat den Zugriff auf mindestens einen Eintrag verweigert."),
+        TextStyle::subheadline);
     heading->label()->weight(QFont::DemiBold);
     QPushButton *settings = hostHasSettingsPane(SettingsPane::fullDiskAccess)
                                 ? button("Festplattenvollzugriff öffnen", "arrow.up.right.square",
@@ -45,8 +45,8 @@ QWidget *permissionBox(const CleanCardResult &result)
     return panel(
                column(
                    {heading,
-                    caption(
-                        "Prüfe unter Systemeinstellungen → Datenschutz & Sicherheit → Festplattenvollzugriff, ob Brumelo Manager freigegeben ist. Beende und starte die App nach einer Änderung neu und wiederhole danach die Bereinigung."),
+                    caption(hostText(
+                        "Prüfe unter Systemeinstellungen → Datenschutz & Sicherheit → Festplattenvollzugriff, ob Brumelo Manager freigegeben ist. Beende und starte die App nach einer Änderung neu und wiederhole danach die Bereinigung.")),
                     settings},
                    {.margins = all(12)}))
         ->tinted(Tone::warning, 0.1);

@@ -1,6 +1,5 @@
 #include "libraryui/sheets/CleanEntryList.h"
 
-#include "platform/host/HostWording.h"
 #include "widgets/controls/Label.h"
 #include "widgets/look/Icons.h"
 #include "widgets/look/Theme.h"
@@ -202,17 +201,13 @@ Qt::ItemFlags CleanEntryModel::flags(const QModelIndex &index) const
 
 CleanEntryList::CleanEntryList(const CleanCardResult &result) : m_model(new CleanEntryModel(this))
 {
-    // The rows are painted, not put in labels, so the texts of the file system and of the system
-    // service are worded for this host here.
     std::vector<CleanEntryRow> rows;
-    for (CleanItemResult entry : result.items) {
-        entry.status.reason = hostText(entry.status.reason);
-        rows.push_back({CleanEntryRow::entry, std::move(entry)});
-    }
+    for (const CleanItemResult &entry : result.items)
+        rows.push_back({CleanEntryRow::entry, entry});
     if (!result.operationErrors.isEmpty())
         rows.push_back({.kind = CleanEntryRow::heading, .text = "Weitere Fehler"});
     for (const QString &error : result.operationErrors)
-        rows.push_back({.kind = CleanEntryRow::error, .text = hostText(error)});
+        rows.push_back({.kind = CleanEntryRow::error, .text = error});
     m_model->setRows(std::move(rows));
 
     setAccessibleName("Einträge");

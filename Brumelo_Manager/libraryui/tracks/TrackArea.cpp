@@ -1,6 +1,7 @@
 #include "libraryui/tracks/TrackArea.h"
 
 #include "libraryui/tracks/TrackTable.h"
+#include "platform/host/HostWording.h"
 #include "widgets/controls/EmptyState.h"
 
 namespace brumelo {
@@ -33,7 +34,8 @@ void TrackArea::refresh()
     } else {
         m_emptyState->setTexts(
             "Noch keine Musik", "music.note.list",
-            "Füge MP3s oder andere Audiodateien hinzu. Nicht-MP3-Dateien werden mit dem gebündelten FFmpeg konvertiert.");
+            hostText(
+                "Füge MP3s oder andere Audiodateien hinzu. Nicht-MP3-Dateien werden mit dem gebündelten FFmpeg konvertiert."));
     }
     setCurrentWidget(m_emptyState);
 }

@@ -20,6 +20,29 @@ QString placeOf(const QString &name)
     return toText(error ? place : (place.parent_path() / target).lexically_normal());
 }
 
+/// What to do about a tool that Debian packages, which we look for only as a link in the resources
+/// folder. Which advice is true depends on what lies there, and on whether the package is installed.
+QString packagedToolAdvice(const QString &displayName, const QString &name, const QString &package)
+{
+    const Path link = resourcesFolder() / name;
+    const Path installed = Path("/usr/bin") / name;
+    std::error_code error;
+    if (std::filesystem::is_symlink(link, error))
+        return formatted("%1 fehlt unter „%2“. Installiere das Debian-Paket %3.", displayName, placeOf(name),
+                         package);
+    if (std::filesystem::exists(installed, error))
+        return formatted("%1 fehlt unter „%2“. Lege dort eine Verknüpfung auf „%3“ an.", displayName, link,
+                         installed);
+    return formatted(
+        "%1 fehlt unter „%2“. Installiere das Debian-Paket %3 und lege dort eine Verknüpfung auf „%4“ an.",
+        displayName, link, package, installed);
+}
+
+QString ffmpegAdvice()
+{
+    return packagedToolAdvice("FFmpeg", "ffmpeg", "ffmpeg");
+}
+
 struct Wording
 {
     QString given;
@@ -27,8 +50,6 @@ struct Wording
     /// What fills the "%1" of `here`; asked only when `given` is found.
     QString (*place)() = nullptr;
 };
-
-constexpr char installFFmpeg[] = "FFmpeg fehlt. Installiere das Debian-Paket ffmpeg.";
 
 // Texts about what macOS leaves on a card are true on every host and do not belong here. The tools
 // come before the sentence for any tool.
@@ -48,11 +69,12 @@ const Wording wordings[] = {
      "Prüfe, ob die Karte nicht schreibgeschützt ist und dein Benutzerkonto auf ihr schreiben darf. Wirf sie nach einer Änderung aus, stecke sie erneut ein und wiederhole danach die Bereinigung."},
     {"Der Brumelo-Systemdienst muss in den Systemeinstellungen freigegeben werden. Öffne dort Anmeldeobjekte und aktiviere den Brumelo Manager.",
      "Der Brumelo-Systemdienst braucht die Freigabe eines Administrators. Versuche es erneut und bestätige die Passwortabfrage des Systems."},
-    {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", installFFmpeg},
-    {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.", installFFmpeg},
-    {"Gebündeltes FFmpeg fehlt.", installFFmpeg},
-    {"Chromaprint fpcalc fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
-     "Chromaprint fpcalc fehlt. Installiere das Debian-Paket libchromaprint-tools."},
+    {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", "%1",
+     ffmpegAdvice},
+    {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.", "%1", ffmpegAdvice},
+    {"Gebündeltes FFmpeg fehlt.", "%1", ffmpegAdvice},
+    {"Chromaprint fpcalc fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", "%1",
+     [] { return packagedToolAdvice("Chromaprint fpcalc", "fpcalc", "libchromaprint-tools"); }},
     // Debian has no Deno, and its yt-dlp does not know the option that names it.
     {"yt-dlp fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
      "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „%1“ ab; das Debian-Paket ist dafür zu alt.",

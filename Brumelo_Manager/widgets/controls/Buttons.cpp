@@ -1,6 +1,5 @@
 #include "widgets/controls/Buttons.h"
 
-#include "platform/host/HostWording.h"
 #include "widgets/look/Icons.h"
 #include "widgets/look/Style.h"
 
@@ -10,7 +9,7 @@ namespace brumelo {
 
 QString plainTitle(const QString &text)
 {
-    return hostText(text).replace('&', "&&");
+    return QString(text).replace('&', "&&");
 }
 
 QPushButton *button(const QString &title, Action action)

@@ -1,7 +1,6 @@
 #include "widgets/controls/Label.h"
 
 #include "base/Assign.h"
-#include "platform/host/HostWording.h"
 #include "widgets/Layout.h"
 #include "widgets/look/Icons.h"
 
@@ -31,7 +30,7 @@ Label::Label(const QString &text, TextStyle style, Tone tone) : m_style(style)
 
 void Label::setText(const QString &text)
 {
-    if (assign(m_text, hostText(text))) {
+    if (assign(m_text, text)) {
         showText();
         updateGeometry();
     }
