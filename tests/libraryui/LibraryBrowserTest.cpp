@@ -31,6 +31,7 @@ TEST_F(Browser, LeadsFromTheDrivesToAnOpenCard)
     EXPECT_THAT(shownText(&view), HasText("Bibliothek wird eingelesen"));
     busy.reset();
     idle();
+    EXPECT_EQ(app.status(), "Bereit") << "the card has been read";
     EXPECT_THAT(sidebarTitles(),
                 ElementsAre("Ordner 03", "Systemordner", "mp3 · 1 Tracks", "advert · 1 Tracks"));
     EXPECT_THAT(shownText(&view), HasText(toText(card)));
@@ -46,6 +47,7 @@ TEST_F(Browser, LeadsFromTheDrivesToAnOpenCard)
     chooser.answerWith({scratch("gone")});
     click(&view, "SD-Karte direkt öffnen…");
     EXPECT_TRUE(waitForText(&view, "SD-Karte konnte nicht gelesen werden"));
+    EXPECT_TRUE(waitUntil([&] { return app.status() == "Bereit"; })) << app.status().toStdString();
 }
 
 TEST_F(Browser, NamesSortsAndDeletesFolders)

@@ -135,6 +135,7 @@ TEST_F(MainRoad, FromANewCardToAnEjectedOne)
     parent.chooser.answerWith({card});
     click(&parent.window, "SD-Karte direkt öffnen…");
     ASSERT_TRUE(waitUntil([&] { return parent.library.isRemovableCardOpen(); }));
+    EXPECT_TRUE(waitUntil([&] { return parent.app.status() == "Bereit"; })) << "once the card has been read";
     click(&parent.window, "Karte bereinigen…");
     answerPrompt("Bereinigen und auswerfen…");
     EXPECT_TRUE(waitForText(waitForSheet<CleanCardResultView>(), "Bereinigt und ausgeworfen"));
