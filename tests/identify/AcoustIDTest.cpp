@@ -45,6 +45,20 @@ struct AcoustID : IdentifyTest
     }
 };
 
+TEST_F(AcoustID, ArrivalSpacingHoldsAlsoWhenTheFirstRequestWaitsForItsConnection)
+{
+    using namespace std::chrono_literals;
+    scriptFingerprint();
+    const DistantServer distant({{"/v2/lookup", lookupAnswer}}, 300ms);
+    const AcoustIDService service{distant.url()};
+    std::vector<Task<std::vector<AcoustIDMatch>>> lookups;
+    for (int count = 0; count < 4; ++count)
+        lookups.push_back(service.lookup(scratch("any.mp3"), "key"));
+    for (auto &lookup : lookups)
+        EXPECT_EQ(await(std::move(lookup)).size(), 2U);
+    expectArrivalsApart(distant, 4, 360ms);
+}
+
 TEST_F(AcoustID, IdentifiesRealFilesAndWritesTheChosenMatches)
 {
     openCard(library, {{1, {}}});

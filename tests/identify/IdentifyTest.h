@@ -4,6 +4,7 @@
 #include "audiofiles/ID3Tag.h"
 #include "platform/files/Files.h"
 #include "support/library/TestLibrary.h"
+#include "support/platform/DistantServer.h"
 #include "support/platform/LoopbackServer.h"
 #include "support/widgets/Driving.h"
 #include "widgets/controls/Label.h"
@@ -22,6 +23,15 @@ inline constexpr char releaseAnswer[] = R"({
 inline constexpr char searchAnswer[] = R"({"releases": [
     {"id": "rel", "title": "Waldlieder", "date": "1999-05-01", "artist-credit": [{"name": "Ada & Bär"}]},
     {"id": "gone", "title": "Waldlieder live", "artist-credit": [{"name": "Ada"}]}]})";
+
+/// Each request arrived at least `pause` after the one before.
+inline void expectArrivalsApart(const DistantServer &server, size_t count, std::chrono::milliseconds pause)
+{
+    const auto arrivals = server.arrivals();
+    ASSERT_EQ(arrivals.size(), count);
+    for (size_t next = 1; next < count; ++next)
+        EXPECT_GE(arrivals[next] - arrivals[next - 1], pause) << "before request " << next + 1;
+}
 
 struct IdentifyTest : testing::Test
 {

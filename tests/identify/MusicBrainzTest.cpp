@@ -41,6 +41,21 @@ TEST_F(MusicBrainz, RequestsAreEncodedAndSpaced)
     EXPECT_GE(server.requests.back().arrived - start, std::chrono::milliseconds(2200));
 }
 
+TEST(MusicBrainzService, ArrivalSpacingHoldsAlsoWhenTheFirstRequestWaitsForItsConnection)
+{
+    using namespace std::chrono_literals;
+    const DistantServer distant({{"/ws/2/release", searchAnswer}, {"/ws/2/release/rel", releaseAnswer}},
+                                300ms);
+    const MusicBrainzService service{distant.url()};
+    auto search = service.searchReleases("Ada", "Waldlieder");
+    auto release = service.fetchRelease("rel");
+    auto everything = service.searchReleases("", "");
+    EXPECT_EQ(await(std::move(search)).size(), 2U);
+    EXPECT_EQ(await(std::move(release)).title, "Waldlieder");
+    await(std::move(everything));
+    expectArrivalsApart(distant, 3, 1100ms);
+}
+
 TEST_F(MusicBrainz, TagsTheAssignedFilesFromTheChosenRelease)
 {
     openProfile(library, {{1, {"", "Zwei", "Drei"}}});

@@ -85,8 +85,7 @@ Task<std::vector<AcoustIDMatch>> AcoustIDService::lookup(Path fileURL, QString c
         {"format", "json"},
         {"meta", "recordings+releases"},
     });
-    co_await lookupRateGate().wait();
-    co_return readLookupResponse(co_await fetch(request));
+    co_return readLookupResponse(co_await lookupRateGate().send(std::move(request)));
 }
 
 } // namespace brumelo

@@ -13,8 +13,7 @@ using namespace std::chrono_literals;
 Task<Json> get(QUrl base, QByteArray target)
 {
     static RateGate gate(1100ms);
-    co_await gate.wait();
-    const HttpResponse response = co_await fetch({
+    const HttpResponse response = co_await gate.send({
         .url = base.resolved(QUrl::fromEncoded("/ws/2/" + target)),
         .headers = {{"User-Agent", userAgent()}},
         .timeout = 25s,

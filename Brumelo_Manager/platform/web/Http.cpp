@@ -74,6 +74,9 @@ Task<HttpResponse> fetch(HttpRequest request)
         if (std::max(received, total) > request.largestAnswer && !std::exchange(isTooLarge, true))
             reply->abort();
     });
+    if (request.sent)
+        QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(), request.sent,
+                         Qt::SingleShotConnection);
     if (request.totalTimeout)
         QTimer::singleShot(*request.totalTimeout, reply.get(), &QNetworkReply::abort);
     if (!reply->isFinished())

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -29,6 +30,9 @@ struct HttpRequest
     /// The longest that the whole exchange may take.
     std::optional<std::chrono::milliseconds> totalTimeout;
     qint64 largestAnswer = 64'000'000;
+    /// Called once the request has left, which can be well after `fetch` was called: the connection
+    /// may have to be made first.
+    std::function<void()> sent = {};
 };
 
 struct HttpResponse

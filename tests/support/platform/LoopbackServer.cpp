@@ -30,7 +30,7 @@ std::optional<WebRequest> parseRequest(const QByteArray &received)
     return request;
 }
 
-std::unique_ptr<QTcpServer> secureServer(bool isTrusted)
+QSslConfiguration serverIdentity(bool isTrusted)
 {
     const QByteArray pem =
         runProcess("/usr/bin/openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
@@ -45,12 +45,22 @@ std::unique_ptr<QTcpServer> secureServer(bool isTrusted)
     configuration.setLocalCertificate(QSslCertificate(pem));
     configuration.setPrivateKey(QSslKey(pem, QSsl::Ec));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
+}
+
+std::unique_ptr<QTcpServer> secureServer(bool isTrusted)
+{
     auto server = std::make_unique<QSslServer>();
-    server->setSslConfiguration(configuration);
+    server->setSslConfiguration(serverIdentity(isTrusted));
     return server;
 }
 
 } // namespace
+
+QSslConfiguration trustedServerIdentity()
+{
+    return serverIdentity(true);
+}
 
 LoopbackServer::LoopbackServer(Security security)
     : m_scheme(security == plain ? "http" : "https"),

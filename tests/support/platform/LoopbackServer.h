@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -62,5 +63,9 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     std::vector<std::pair<QPointer<QTcpSocket>, WebAnswer>> m_held;
 };
+
+/// A certificate of our own making for 127.0.0.1, with its key, which the web requests of this process
+/// trust from then on.
+QSslConfiguration trustedServerIdentity();
 
 } // namespace brumelo::test
