@@ -10,6 +10,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 class SyncTrees : public testing::Test
 {
@@ -151,7 +152,18 @@ TEST_F(SyncTrees, SpellingsOfOneNameNeverBecomeTwins)
     EXPECT_THAT(changes(), IsEmpty());
 
     makeFile(local / "mp3/0002.MP3");
-    EXPECT_THAT(errorOf([&] { preview(); }), HasText("unterscheiden sich nur in der Schreibweise"));
+    EXPECT_THAT(
+        errorOf([&] { preview(); }),
+        testing::AllOf(HasText("unterscheiden sich nur in der Schreibweise"), Not(HasText(" als U+"))));
+    removeItem(local / "mp3/0002.MP3");
+
+    // Two names that look the same say how each writes what differs.
+    makeFile(local / "B\u00e4r \u00e4/b");
+    makeFile(local / "Ba\u0308r \u00e4/b");
+    const QString composedOne = "„B\u00e4r \u00e4“ (ä als U+00E4)";
+    const QString decomposedOne = "„Ba\u0308r \u00e4“ (ä als U+0061 U+0308)";
+    EXPECT_THAT(errorOf([&] { preview(); }), testing::AnyOf(HasText(composedOne + " und " + decomposedOne),
+                                                            HasText(decomposedOne + " und " + composedOne)));
 }
 
 // FAT keeps "Ende." as "Ende"; the real file system's part is in tests/system.

@@ -10,12 +10,9 @@ class SyncError : public Error
 {
 public:
     /// Two entries of one folder that a card would take for the same, so that one of them would be lost.
-    static SyncError ambiguousNames(const QString &first, const QString &second)
-    {
-        return SyncError(formatted(
-            "„%1“ und „%2“ unterscheiden sich nur in der Schreibweise und können nicht sicher synchronisiert werden. Bitte benenne einen der beiden Einträge um.",
-            first, second));
-    }
+    /// Names that differ only in how their letters are encoded look alike, so each says how it writes
+    /// the letters that differ.
+    static SyncError ambiguousNames(const QString &first, const QString &second);
 
     /// A name that a card's file system finds for another entry, by that entry's short name.
     static SyncError shortNameOnCard(const QString &name, const QString &entry)

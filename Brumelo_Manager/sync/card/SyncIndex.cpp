@@ -61,6 +61,33 @@ void collect(const DirectoryEntry &entry, const QString &path, SyncSide side, Ke
         collect(child, path + u'/' + child.name, side, found, stop);
 }
 
+/// Paths of the index show names in NFC. Two that are the same text there are given with their last
+/// names as the disk writes them, so that the refusal can tell them apart.
+std::pair<QString, QString> asWritten(const Path &root, const QString &first, const QString &second)
+{
+    if (first != second)
+        return {first, second};
+    QStringList parts = first.split(u'/');
+    const QString name = parts.takeLast();
+    Path folder = root;
+    for (const QString &part : parts) {
+        const auto entries = listDirectory(folder);
+        const auto entry = std::ranges::find(entries, part, &DirectoryEntry::name);
+        if (entry == entries.end())
+            return {first, second};
+        folder = entry->path;
+    }
+    QStringList written;
+    for (const DirectoryEntry &entry : listDirectory(folder)) {
+        if (entry.name == name)
+            written << toText(entry.path.filename());
+    }
+    if (written.size() != 2)
+        return {first, second};
+    const QString parent = parts.isEmpty() ? QString() : parts.join(u'/') + u'/';
+    return {parent + written[0], parent + written[1]};
+}
+
 } // namespace
 
 SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &progress,
@@ -76,8 +103,10 @@ SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &pro
     const auto read = [&](std::size_t i) { collect(topLevel[i], topLevel[i].name, side, subtrees[i], stop); };
     const auto merge = [&](std::size_t i) {
         for (const auto &[key, entry] : std::exchange(subtrees[i], {})) {
-            if (const auto [known, isNew] = index.try_emplace(key, entry); !isNew)
-                throw SyncError::ambiguousNames(known->second.path, entry.path);
+            if (const auto [known, isNew] = index.try_emplace(key, entry); !isNew) {
+                const auto [first, second] = asWritten(root, known->second.path, entry.path);
+                throw SyncError::ambiguousNames(first, second);
+            }
             if (!entry.isDirectory && (++fileCount == 1 || fileCount % 128 == 0))
                 progress(formatted("%1: Prüfe Dateiinformationen (%2 Dateien)", label, fileCount));
         }
