@@ -166,8 +166,10 @@ TEST_F(RealFormatter, RefusesWithoutAnAdministratorsApproval)
     }
     {
         const ServiceOutage outage("app.vorlix.brumelo.diskformatter");
-        EXPECT_THAT(formatError(card),
-                    HasText("nicht gestartet werden: Er ist auf diesem Computer nicht installiert."));
+        EXPECT_THAT(
+            formatError(card),
+            HasText(
+                "nicht gestartet werden: Er ist auf diesem Computer nicht installiert. Installiere das Debian-Paket brumelo-manager, das ihn mitbringt."));
     }
     expectUntouched(card);
 }

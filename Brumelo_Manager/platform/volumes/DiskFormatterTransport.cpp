@@ -16,7 +16,7 @@ QString reasonOf(const QDBusError &error)
 {
     switch (error.type()) {
     case QDBusError::ServiceUnknown:
-        return "Er ist auf diesem Computer nicht installiert.";
+        return "Er ist auf diesem Computer nicht installiert. Installiere das Debian-Paket brumelo-manager, das ihn mitbringt.";
     case QDBusError::Disconnected:
         return "Der Systembus ist nicht erreichbar.";
     case QDBusError::NoReply:
