@@ -11,7 +11,6 @@
 namespace brumelo::test {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 using Contents = std::map<QString, QByteArray>;
@@ -130,21 +129,38 @@ TEST_F(ShortName, AnEntryThatTheCardGotSinceThePreviewIsNotTakenForTheProfiles)
 // The card gives the first of them the short name that the second one is.
 TEST_F(ShortName, TwoNewEntriesThatTheCardWouldTakeForOneAreNeverMerged)
 {
-    makeFile(content / "03/Ab c.mp3", "lang");
-    makeFile(content / "03/ABC~1.MP3", "kurz");
-    const LibrarySyncPreview planned = preview();
-    QStringList paths;
-    for (const LibrarySyncChange &change : planned.changes)
-        paths << change.path;
-    ASSERT_THAT(paths, ElementsAre("03", "03/Ab c.mp3", "03/ABC~1.MP3"));
+    const struct
+    {
+        QStringList files;
+        QString name;
+        QString entry;
+        /// What the card holds after the refusal, beside what it had.
+        Contents written;
+    } cases[] = {
+        {{"03/Ab c.mp3", "03/ABC~1.MP3"},
+         "03/ABC~1.MP3",
+         "03/Ab c.mp3",
+         {{"03/", ""}, {"03/Ab c.mp3", "lang"}}},
+        // The folder phase makes the shorter one first.
+        {{"04/Ab c/1.mp3", "04/ABC~1/2.mp3"}, "04/ABC~1", "04/Ab c", {{"04/", ""}, {"04/Ab c/", ""}}},
+    };
+    for (const auto &[files, name, entry, written] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        for (const QString &file : files)
+            makeFile(content / file, "lang");
+        const LibrarySyncPreview planned = preview();
 
-    EXPECT_EQ(errorOf([&] { apply(planned); }), aliasError("03/ABC~1.MP3", "03/Ab c.mp3"));
-    remount();
-    Contents expected = synced;
-    expected["03/"] = {};
-    expected["03/Ab c.mp3"] = "lang";
-    EXPECT_EQ(contentsOf(card.url), expected);
-    EXPECT_EQ(errorOf([&] { preview(); }), aliasError("03/ABC~1.MP3", "03/Ab c.mp3"));
+        EXPECT_EQ(errorOf([&] { apply(planned); }), aliasError(name, entry));
+        remount();
+        Contents expected = synced;
+        expected.insert(written.begin(), written.end());
+        EXPECT_EQ(contentsOf(card.url), expected);
+        EXPECT_EQ(errorOf([&] { preview(); }), aliasError(name, entry));
+
+        removeItem(content / files.front().section('/', 0, 0));
+        apply(preview());
+        EXPECT_EQ(contentsOf(card.url), synced);
+    }
 }
 
 // A profile may lie on a FAT drive too, which finds the card's "AUDIOB~1" for the profile's folder.

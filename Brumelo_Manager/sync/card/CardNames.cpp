@@ -1,6 +1,7 @@
 #include "sync/card/CardNames.h"
 
 #include "base/Text.h"
+#include "platform/files/FileInfo.h"
 #include "sync/card/SyncError.h"
 #include "sync/card/SyncTree.h"
 
@@ -40,12 +41,16 @@ void requireNamesForCard(const QString &path)
 
 void requireWritableOnCard(const LibrarySyncChanges &changes, SyncTree &card)
 {
+    // Folders that the card lacks, where nothing can be found yet. Each comes before what it holds.
+    QSet<QString> missingFolders;
     for (const LibrarySyncChange &change : changes) {
         if (change.operation == LibrarySyncOperation::removed)
             continue;
         requireNamesForCard(change.path);
-        if (change.operation == LibrarySyncOperation::added)
-            card.syncRelativeURL(change.path);
+        if (change.operation != LibrarySyncOperation::added || isUnderAnyPath(change.path, missingFolders))
+            continue;
+        if (const Path url = card.syncRelativeURL(change.path); change.isDirectory && !fileInfo(url))
+            missingFolders.insert(foldedName(change.path));
     }
 }
 
