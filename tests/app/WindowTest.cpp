@@ -8,6 +8,7 @@
 #include "libraryui/profiles/StorageMigrationAssistantView.h"
 #include "platform/files/Files.h"
 #include "support/app/RunningApp.h"
+#include "support/audiofiles/AudioFixtures.h"
 #include "support/cards/SimulatedBox.h"
 #include "support/editor/Tones.h"
 #include "support/platform/SimulatedVolumes.h"
@@ -94,6 +95,25 @@ TEST_F(Window, FollowsCardsAndShowsEverySectionAtItsSmallestSize)
         EXPECT_LE(running.window.minimumSizeHint().width(), 980) << section.toStdString();
         EXPECT_LE(running.window.minimumSizeHint().height(), 640) << section.toStdString();
     }
+}
+
+TEST_F(Window, SaysInTheStatusLineWhatCameBackAfterACrashAndWhatWasDamaged)
+{
+    RunningApp running;
+    const Path card = makeCard({{1, {"Kapitel 1", "Kapitel 2"}}});
+    const Path staging = card / "01/.brumelo-renumber-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6";
+    makeTaggedMP3(staging / "001.mp3", {.title = "Kapitel 3"});
+    makeFile(staging / "002.mp3", "");
+
+    running.library.openRoot(card);
+    waitUntilIdle(running.library);
+
+    const QString status =
+        "1 Track aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt. 1 beschädigter Track "
+        "liegt als „002 (beschädigt).mp3“ in „Ordner 01“.";
+    EXPECT_EQ(running.app.status(), status);
+    EXPECT_TRUE(waitForText(&running.window, status));
+    snapshot(&running.window, "window-recovered");
 }
 
 /// The controls that Tab reaches from the window's start, once round.

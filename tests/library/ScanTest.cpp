@@ -298,8 +298,8 @@ TEST_F(Scan, BringsBackOnlyWholeTracksOfAStagingFolderThatAPowerCutEmptied)
     EXPECT_EQ(std::filesystem::file_size(folder / "004 (beschädigt).mp3"), 0u);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.at(0).at(0).toString(),
-              "1 Track aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt. 2 Tracks sind "
-              "beschädigt und liegen jetzt mit „(beschädigt)“ im Namen in „Ordner 01“.");
+              "1 Track aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt. 2 beschädigte Tracks "
+              "liegen mit „(beschädigt)“ im Namen in „Ordner 01“.");
 }
 
 TEST_F(Scan, GivesAJournalsRecordToNoOtherTrackThatHoldsItsPlace)

@@ -34,6 +34,25 @@ TEST_F(Cleaning, AsksRemovesAndEjects)
     EXPECT_THAT(shownText(&view), HasText("Eingehängte Laufwerke"));
 }
 
+TEST_F(Cleaning, NamesWhatMayHoldMusicBeforeItGoes)
+{
+    // What fsck.fat made of a track's lost clusters, and a track that a power cut left damaged.
+    const Path card = openCard(library, {{1, {"Eins"}}});
+    makeFile(card / "FSCK0000.REC");
+    makeFile(card / "01/007 (beschädigt).mp3");
+    makeFile(card / "01/._001.mp3");
+
+    click(&view, "Karte bereinigen…");
+    snapshot(waitForSheet<PromptSheet>(), "library-clean-confirmation");
+    EXPECT_EQ(
+        answerPrompt("Abbrechen").message,
+        "Es werden 3 nicht zum Brumelo-Schema passende Einträge entfernt. Darunter sind Dateien, die Musik "
+        "enthalten können: „FSCK0000.REC“, „01/007 (beschädigt).mp3“. Ordnernummern bleiben erhalten; "
+        "nötige Tracknummern werden angepasst.");
+    idle();
+    EXPECT_TRUE(itemExists(card / "FSCK0000.REC"));
+}
+
 TEST_F(Cleaning, SaysSoWhenTheCardStaysConnected)
 {
     openCard(library, {{1, {"Eins"}}});

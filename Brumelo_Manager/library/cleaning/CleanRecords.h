@@ -21,6 +21,10 @@ struct CleanPreview
     bool operator==(const CleanPreview &) const = default;
 };
 
+/// Those of its entries that may hold music, which nobody should lose unasked: files that fsck.fat made
+/// of lost clusters ("FSCK0000.REC") and MP3 files, as "01/Lied.mp3" where they lie in a folder.
+QStringList entriesThatMayHoldMusic(const CleanPreview &preview);
+
 struct CleanItemStatus
 {
     enum Kind { permissionDenied, failed, deleted, deletedWithAdministrator, stillPresent };

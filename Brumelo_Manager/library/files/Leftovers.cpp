@@ -365,8 +365,8 @@ QString damagedText(const std::vector<DamagedTrack> &damaged, bool isAlone)
 {
     const QString origin = isAlone ? " aus einem unterbrochenen Vorgang" : "";
     if (damaged.size() == 1) {
-        return formatted("1 Track%1 ist beschädigt und liegt jetzt als „%2“ %3.", origin,
-                         damaged.front().name, damaged.front().place);
+        return formatted("1 beschädigter Track%1 liegt als „%2“ %3.", origin, damaged.front().name,
+                         damaged.front().place);
     }
     std::vector<RecoveredTracks> places;
     for (const DamagedTrack &track : damaged) {
@@ -377,14 +377,14 @@ QString damagedText(const std::vector<DamagedTrack> &damaged, bool isAlone)
             places.push_back({track.place, 1});
     }
     if (places.size() == 1) {
-        return formatted("%1 Tracks%2 sind beschädigt und liegen jetzt mit „(beschädigt)“ im Namen %3.",
-                         damaged.size(), origin, places.front().place);
+        return formatted("%1 beschädigte Tracks%2 liegen mit „(beschädigt)“ im Namen %3.", damaged.size(),
+                         origin, places.front().place);
     }
     QStringList counts;
     for (const RecoveredTracks &place : places)
         counts << formatted("%1 %2", place.count, place.place);
-    return formatted("%1 Tracks%2 sind beschädigt und liegen jetzt mit „(beschädigt)“ im Namen: %3.",
-                     damaged.size(), origin, counts.join(", "));
+    return formatted("%1 beschädigte Tracks%2 liegen mit „(beschädigt)“ im Namen: %3.", damaged.size(),
+                     origin, counts.join(", "));
 }
 
 } // namespace

@@ -30,6 +30,11 @@ QString cleanConfirmationMessage(const CleanPreview &preview)
 
     QString message = formatted("Es werden %1 nicht zum Brumelo-Schema passende Einträge entfernt.",
                                 preview.rootItems.size() + preview.malformedFiles.size());
+    if (QStringList music = entriesThatMayHoldMusic(preview); !music.isEmpty()) {
+        for (QString &name : music)
+            name = formatted("„%1“", name);
+        message += formatted(" Darunter sind Dateien, die Musik enthalten können: %1.", music.join(", "));
+    }
     if (!systemFolders.isEmpty())
         message += formatted(" Erkannte Systemordner: %1.", systemFolders.join(", "));
     message += " Ordnernummern bleiben erhalten; nötige Tracknummern werden angepasst.";
