@@ -82,10 +82,17 @@ QByteArray sizeBytes(qsizetype size, int bitsPerByte)
     return bytes;
 }
 
+QByteArray v24File(const QByteArray &frames)
+{
+    return "ID3\4\0\0"_ba + sizeBytes(frames.size(), 7) + frames + "audio";
+}
+
 struct Recipe
 {
     QByteArray file;
     std::vector<KnownFrame> frames;
+    /// What stripping makes of it.
+    QByteArray withoutPictures;
 };
 
 Recipe cook(QByteArrayView input)
@@ -93,6 +100,7 @@ Recipe cook(QByteArrayView input)
     Recipe cooked;
     const qsizetype padding = input.empty() ? 0 : quint8(input[0]);
     QByteArray frames;
+    QByteArray framesWithoutPictures;
     for (qsizetype at = 1; at + 3 <= input.size();) {
         const quint8 pick = input[at];
         const qsizetype length =
@@ -102,10 +110,12 @@ Recipe cook(QByteArrayView input)
         cooked.frames.push_back(
             {id, payload, id + sizeBytes(length, pick & 0x80 ? 8 : 7) + "\0\0"_ba + payload});
         frames += cooked.frames.back().whole;
+        if (id != "APIC")
+            framesWithoutPictures += cooked.frames.back().whole;
         at += 3 + length;
     }
-    frames += QByteArray(padding, '\0');
-    cooked.file = "ID3\4\0\0"_ba + sizeBytes(frames.size(), 7) + frames + "audio";
+    cooked.file = v24File(frames + QByteArray(padding, '\0'));
+    cooked.withoutPictures = v24File(framesWithoutPictures + QByteArray(padding, '\0'));
     return cooked;
 }
 
@@ -266,7 +276,15 @@ extern "C" int LLVMFuzzerTestOneInput(const char *data, std::size_t size)
     }
     const bool isStripped =
         changeKeepingAudio(file, input, [&] { MP3MetadataSanitizer::stripInPlace(file); });
-    require(isStripped || !isKnown, "pictures come out of a tag that can be walked in one way only");
+    // Without its pictures, a tag may come to be walked in more ways than one, and is then left alone.
+    const bool isStrippedKnown = isKnown && hasOneWalk(cooked.withoutPictures);
+    require(isStripped || !isStrippedKnown, "pictures come out of a tag that can be walked in one way only, "
+                                            "with or without them");
+    require(!isStripped || !isKnown || readFile(file) == cooked.withoutPictures,
+            "stripping takes out exactly the pictures");
+    const bool hasOddTagSize = input.size() >= 10 && input.startsWith("ID3")
+                               && std::ranges::any_of(input.sliced(6, 4), [](char byte) { return byte < 0; });
+    require(!isStripped || !hasOddTagSize, "a tag size with a top bit set is refused");
     if (isStripped) {
         require(!MP3MetadataSanitizer::layout(file).hasPictures(), "no picture is left");
         require(MP3MetadataSanitizer::verifyStrippedCopy(original, file), "a stripped file verifies");
