@@ -54,8 +54,8 @@ void LibraryModel::handleVolumeChange()
         reloadProfileIndex();
     if (!profileStorageError())
         refreshArchiveNameWarning();
-    // A card that is opened directly may have been swapped for another at the same mount point, also
-    // while the profile store is unreachable.
+    // A card that is opened directly may have gone, or another may have taken its mount point, which
+    // the scan finds and closes it for; also while the profile store is unreachable.
     if (rootURL())
         reload();
 }
@@ -136,7 +136,7 @@ LibraryPlace LibraryModel::openPlace() const
         return {};
     if (activeProfileID())
         return {.profile = activeProfile()};
-    return {.card = rootURL(), .fileSystem = m_cardFileSystem};
+    return {.card = ChosenFolder{*rootURL(), m_cardFileSystem}};
 }
 
 void LibraryModel::reload()
@@ -308,7 +308,7 @@ Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Path
             emit aboutToMoveTracks(moving);
         co_await inBackground(std::move(work));
     } catch (const CardRemoved &) {
-        closeRemovedCard(place->card.value());
+        closeRemovedCard(place->card.value().path);
         throw;
     } catch (const LibraryError &error) {
         if (error.errorCase() == LibraryError::trackChanged)

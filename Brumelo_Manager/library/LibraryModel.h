@@ -197,7 +197,7 @@ private:
     std::stop_source m_scanTask;
     std::stop_source m_volumeScanTask;
     /// That of the card that is opened directly.
-    std::optional<quint64> m_cardFileSystem;
+    std::optional<FileSystemIdentity> m_cardFileSystem;
     /// That of the volume whose entries `cleanPreview` counts.
     std::optional<QString> m_cleanPreviewVolumeUUID;
     int m_rearrangements = 0;

@@ -72,10 +72,11 @@ TEST_F(Cleaning, LeavesACardThatWasSwappedSinceItsEntriesWereCounted)
     volumes().unmount(card);
     makeFile(card / "Fotos/Urlaub.jpg");
     volumes().mountCard("BRUMELO", "0000-0002");
-    EXPECT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::syncTargetChanged));
+    EXPECT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::noCard));
     EXPECT_TRUE(itemExists(card / "Fotos/Urlaub.jpg"));
-    EXPECT_THAT(library.cleanPreview()->rootItems, ElementsAre("Musik"));
+    EXPECT_FALSE(library.rootURL());
 
+    library.openRoot(card);
     EXPECT_THAT(run(library.computeCleanPreview()).rootItems,
                 testing::UnorderedElementsAre("Fotos", "Musik"));
     EXPECT_TRUE(run(library.cleanCard()).isComplete());

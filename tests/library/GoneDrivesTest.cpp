@@ -10,14 +10,14 @@ namespace {
 class GoneCard : public LibraryTest
 {
 protected:
-    GoneCard()
+    explicit GoneCard(const std::optional<QString> &uuid = "1AB0-9D35") : card({{1, {"A", "B", "C"}}}, uuid)
     {
         library.openRoot(card.mountPoint());
         waitUntilIdle(library);
         library.showFolder(1);
     }
 
-    CardOnItsOwnDisk card{{{1, {"A", "B", "C"}}}};
+    CardOnItsOwnDisk card;
     const QSignalSpy removals{&library, &LibraryModel::cardRemoved};
 };
 
@@ -56,24 +56,55 @@ const CardCommand cardCommands[] = {
     {"clean", [](LibraryModel &library) -> Task<> { co_await library.cleanCard(); }},
 };
 
-class GoneCardCommand : public GoneCard, public testing::WithParamInterface<CardCommand>
+/// How the card that was opened left its mount point, before the notice of it came.
+struct Departure
 {
+    const char *name;
+    /// Of the card that was opened.
+    std::optional<QString> uuid;
+    std::function<void(CardOnItsOwnDisk &)> depart;
 };
 
-TEST_P(GoneCardCommand, WritesNothingBelowTheMountPoint)
-{
-    // The notice of the unmount comes later than the command.
-    card.pull(false);
-    EXPECT_EQ(failureOf(GetParam().start(library)), textOf(LibraryError::noCard));
+const Departure departures[] = {
+    {"Pulled", "1AB0-9D35", [](CardOnItsOwnDisk &card) { card.pull(false); }},
+    {"Swapped", "1AB0-9D35", [](CardOnItsOwnDisk &card) { card.swap("0000-0002"); }},
+    // As a tmpfs mounted again, which has neither a UUID nor another device or mount ID.
+    {"MountedAnew", std::nullopt, [](CardOnItsOwnDisk &card) { card.swap(std::nullopt); }},
+};
 
-    EXPECT_THAT(treeOf(card.mountPoint()), IsEmpty());
+void PrintTo(const Departure &departure, std::ostream *stream)
+{
+    *stream << departure.name;
+}
+
+class GoneCardCommand : public GoneCard,
+                        public testing::WithParamInterface<std::tuple<CardCommand, Departure>>
+{
+protected:
+    GoneCardCommand() : GoneCard(std::get<Departure>(GetParam()).uuid) {}
+};
+
+TEST_P(GoneCardCommand, WritesNothingAtTheMountPoint)
+{
+    const auto &[command, departure] = GetParam();
+    const QStringList left = treeOf(card.files());
+    departure.depart(card);
+    const QStringList found = treeOf(card.mountPoint());
+    EXPECT_EQ(failureOf(command.start(library)), textOf(LibraryError::noCard));
+
+    EXPECT_EQ(treeOf(card.mountPoint()), found);
+    EXPECT_EQ(treeOf(card.files()), left);
     EXPECT_THAT(titlesIn(card.files() / "01"), ElementsAre("A", "B", "C"));
     EXPECT_FALSE(library.rootURL());
     EXPECT_EQ(removals.size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, GoneCardCommand, testing::ValuesIn(cardCommands),
-                         [](const testing::TestParamInfo<CardCommand> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, GoneCardCommand,
+                         testing::Combine(testing::ValuesIn(cardCommands), testing::ValuesIn(departures)),
+                         [](const auto &info) {
+                             return std::string(std::get<CardCommand>(info.param).name)
+                                    + std::get<Departure>(info.param).name;
+                         });
 
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {

@@ -175,7 +175,7 @@ TEST_F(Scan, VolumesFollowMountsAndTheirFreeSpaceFollowsAScan)
     EXPECT_FALSE(library.isRemovableCardOpen());
 }
 
-TEST_F(Scan, ACardSwappedForAnotherAtItsPlaceIsReadAnew)
+TEST_F(Scan, ACardSwappedForAnotherAtItsPlaceIsClosed)
 {
     const Path card = openCard(library, {{1, {"Eins"}}});
     volumes().unmount(card);
@@ -183,8 +183,11 @@ TEST_F(Scan, ACardSwappedForAnotherAtItsPlaceIsReadAnew)
     makeFolders(card, {{2, {"Zwei"}}});
     volumes().mountCard("BRUMELO", "0000-0002");
     waitUntilIdle(library);
+    EXPECT_FALSE(library.rootURL());
+    EXPECT_THAT(library.folders(), IsEmpty());
 
-    ASSERT_EQ(library.rootURL(), card);
+    library.openRoot(card);
+    waitUntilIdle(library);
     EXPECT_THAT(titlesOf(library.visibleTracks()), ElementsAre("Zwei"));
 }
 

@@ -1,3 +1,5 @@
+#include "platform/files/Files.h"
+#include "platform/volumes/FileSystemIdentity.h"
 #include "platform/volumes/MountTable.h"
 #include "support/base/Expectations.h"
 #include "support/platform/Sandbox.h"
@@ -35,6 +37,35 @@ TEST(Volumes, OnlyAMountPointIsAVolume)
 
     volumes().unmount(card);
     EXPECT_EQ(volumeService().volumeAt(card), std::nullopt);
+}
+
+TEST(Volumes, AFileSystemIsKnownByMoreThanItsDevice)
+{
+    volumes().mount({.mountPoint = scratch(), .uuid = "outer"});
+    const Path card = volumes().mountCard("KARTE", "1AB0-9D35");
+    createDirectory(card / "01");
+    const auto opened = fileSystemOf(card).value();
+    EXPECT_EQ(opened.uuid, "1AB0-9D35");
+    EXPECT_EQ(fileSystemOf(card / "01"), opened);
+    EXPECT_EQ(fileSystemOf(scratch("media")).value().uuid, "outer");
+
+    volumes().mountCard("KARTE", "0000-0002");
+    const auto swapped = fileSystemOf(card).value();
+    EXPECT_NE(swapped, opened);
+    EXPECT_EQ(std::pair(swapped.device, swapped.mount), std::pair(opened.device, opened.mount));
+
+    // Without a UUID, folders that a file system mounted anew made anew tell it apart.
+    volumes().mountCard("KARTE", std::nullopt);
+    const auto chosen = ChosenFolder::at(card);
+    EXPECT_TRUE(chosen.isThere());
+    removeItem(card / "01");
+    removeItem(card);
+    createDirectory(card);
+    EXPECT_FALSE(chosen.isThere());
+
+    EXPECT_EQ(fileSystemOf(makeFile(card / "x")), std::nullopt);
+    EXPECT_EQ(fileSystemOf(card / "fehlt"), std::nullopt);
+    EXPECT_FALSE(ChosenFolder::at(card / "fehlt").isThere());
 }
 
 } // namespace

@@ -1,24 +1,14 @@
 #include "library/model/LibraryPlace.h"
 
 #include "library/profiles/StorageLocations.h"
-#include "platform/files/FileInfo.h"
 
 namespace brumelo {
 
-std::optional<quint64> fileSystemOf(const Path &folder) noexcept
-{
-    try {
-        const auto info = targetInfo(folder);
-        return info && info->kind == FileKind::directory ? std::optional(info->device) : std::nullopt;
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
 void requirePresent(const LibraryPlace &place)
 {
-    // Another card in the same reader has the same device, and is read anew by the scan.
-    if (place.card && place.fileSystem && fileSystemOf(*place.card) != place.fileSystem)
+    // Another card in the same reader, or the same card mounted anew, counts as gone: what the user saw
+    // and chose need not hold for it.
+    if (place.card && place.card->fileSystem && !place.card->isThere())
         throw CardRemoved();
     if (place.profile)
         requireProfileStore(*place.profile);

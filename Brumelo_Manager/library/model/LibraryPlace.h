@@ -3,20 +3,16 @@
 #include "base/Path.h"
 #include "library/LibraryError.h"
 #include "library/LibraryProfile.h"
+#include "platform/volumes/FileSystemIdentity.h"
 
 namespace brumelo {
-
-/// The file system that holds a folder, for as long as it stays mounted there; nothing when the folder
-/// cannot be examined.
-std::optional<quint64> fileSystemOf(const Path &folder) noexcept;
 
 /// Where the open library lies. A pulled card, and the drive of a store, may leave an empty mount point
 /// on the system disk, where nothing may be written: what is written there is hidden at the next mount.
 struct LibraryPlace
 {
-    /// A card that is opened directly, and the file system that held it then.
-    std::optional<Path> card;
-    std::optional<quint64> fileSystem;
+    /// A card that is opened directly, with the file system that held it when it was opened.
+    std::optional<ChosenFolder> card;
     std::optional<LibraryProfile> profile;
 };
 

@@ -34,7 +34,7 @@ Path makeCard(const FolderTitles &folders, const QString &label, const std::opti
     return volumes().mountCard(label, uuid);
 }
 
-CardOnItsOwnDisk::CardOnItsOwnDisk(const FolderTitles &folders)
+CardOnItsOwnDisk::CardOnItsOwnDisk(const FolderTitles &folders, const std::optional<QString> &uuid)
     : m_disk(workingPath("/dev/shm", "test-")),
       m_files(makeFolders(m_disk.path() / "card", folders)),
       m_mountPoint(scratch("media/BRUMELO"))
@@ -43,7 +43,7 @@ CardOnItsOwnDisk::CardOnItsOwnDisk(const FolderTitles &folders)
         makeTaggedMP3(m_files / name / "0001.mp3", {.title = "Ansage"});
     createDirectories(m_mountPoint.parent_path());
     std::filesystem::create_directory_symlink(m_files, m_mountPoint);
-    volumes().mountCard("BRUMELO");
+    volumes().mountCard("BRUMELO", uuid);
 }
 
 void CardOnItsOwnDisk::pull(bool announce) noexcept
@@ -53,6 +53,15 @@ void CardOnItsOwnDisk::pull(bool announce) noexcept
     ::syscall(SYS_mkdirat, AT_FDCWD, m_mountPoint.c_str(), 0755);
     if (announce)
         volumes().unmount(m_mountPoint);
+}
+
+void CardOnItsOwnDisk::swap(const std::optional<QString> &uuid)
+{
+    const Path former = m_disk.path() / "former";
+    moveItem(m_files, former);
+    std::filesystem::copy(former, m_files, std::filesystem::copy_options::recursive);
+    removeItem(former);
+    volumes().mountCard("BRUMELO", uuid);
 }
 
 Path openCard(LibraryModel &library, const FolderTitles &folders)

@@ -34,7 +34,8 @@ Path makeCard(const FolderTitles &folders = {}, const QString &label = "BRUMELO"
 class CardOnItsOwnDisk
 {
 public:
-    explicit CardOnItsOwnDisk(const FolderTitles &folders = {});
+    explicit CardOnItsOwnDisk(const FolderTitles &folders = {},
+                              const std::optional<QString> &uuid = "1AB0-9D35");
 
     const Path &mountPoint() const { return m_mountPoint; }
     /// Also after it was pulled.
@@ -43,6 +44,10 @@ public:
     /// Also in the verdict of a `FailingFileSystem`, which it passes by. Without `announce`, it is as
     /// if the notice of the unmount had not arrived yet.
     void pull(bool announce = true) noexcept;
+
+    /// Another card with the same files takes its place in the same reader, with the same device and
+    /// mount: its file system, and so each of its folders, is made anew, with `uuid`.
+    void swap(const std::optional<QString> &uuid);
 
 private:
     TemporaryItem m_disk;
