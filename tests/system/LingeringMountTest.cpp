@@ -1,6 +1,8 @@
+#include "base/Text.h"
 #include "import/AudioImportReviewView.h"
 #include "libraryui/DriveList.h"
 #include "platform/files/Files.h"
+#include "platform/volumes/FileSystemIdentity.h"
 #include "support/app/RunningApp.h"
 #include "system/Guest.h"
 
@@ -104,6 +106,51 @@ TEST_F(LingeringMount, ACardOpenedDirectlyIsClosedAndNothingIsWrittenBelowItsMou
     // The card itself kept its one track.
     mount();
     EXPECT_THAT(treeOf(mountPoint), testing::ElementsAre("01/", "01/001.mp3"));
+}
+
+TEST_F(LingeringMount, AnotherFileSystemAtTheCardsMountPointTakesNoWrites)
+{
+    const QString partition = cardDisk + '1';
+    partitionAsBought(cardDisk);
+    const Path mountPoint = scratch("Karte");
+    createDirectory(mountPoint);
+    // Faster than the library hears of it: another card in the same reader, here the same one formatted
+    // anew, and a tmpfs mounted again, which has no UUID. Each gets the device of the one before.
+    const QString fat = formatted("mount -o %1 %2 '%3'", ownedByTheUser, partition, mountPoint);
+    const QString formatAnew =
+        formatted("umount %1 && mkfs.fat -F 32 -n BRUMELO %1 >/dev/null && ", partition);
+    const QString tmpfs = formatted("mount -t tmpfs -o %1 tmpfs '%2'", ownedByTheUser, mountPoint);
+    const QString unmountTmpfs = formatted("umount '%1' && ", mountPoint);
+    const std::pair<QString, QString> cases[] = {{fat, formatAnew + fat}, {tmpfs, unmountTmpfs + tmpfs}};
+    const std::pair<const char *, std::function<Task<>(LibraryModel &)>> commands[] = {
+        {"createFolder", [](LibraryModel &library) { return library.createFolder(); }},
+        {"renameFolder", [](LibraryModel &library) { return library.renameFolder(1, "Lieder"); }},
+    };
+
+    LibraryModel library;
+    for (const auto &[mount, mountAnew] : cases) {
+        asRoot(mount);
+        for (const auto &[name, command] : commands) {
+            makeTracks(mountPoint / "01", {"Eins"});
+            library.openRoot(mountPoint);
+            waitUntilIdle(library);
+            ASSERT_EQ(library.folders().size(), 1u);
+            const auto opened = fileSystemOf(mountPoint).value();
+
+            asRoot(mountAnew);
+            makeTracks(mountPoint / "01", {"Eins"});
+            EXPECT_EQ(fileSystemOf(mountPoint).value().device, opened.device);
+            EXPECT_EQ(errorOf([&] { finish(library, command(library)); }), textOf(LibraryError::noCard))
+                << name << " " << mount.toStdString();
+            EXPECT_THAT(treeOf(mountPoint), testing::ElementsAre("01/", "01/001.mp3"))
+                << name << " " << mount.toStdString();
+            EXPECT_FALSE(library.rootURL());
+        }
+        EXPECT_EQ(fileSystemOf(mountPoint).value().uuid,
+                  mount == fat ? std::optional(asRoot("blkid -p -s UUID -o value " + partition))
+                               : std::nullopt);
+        asRoot(formatted("umount '%1'", mountPoint));
+    }
 }
 
 TEST_F(LingeringMount, AnArchiveDriveIsNotWrittenWhenOnlyItsMountPointIsLeft)
