@@ -67,9 +67,10 @@ public:
     std::vector<int> freeFolderNumbers() const;
 
     // Profiles.
-    /// An empty library, or a copy of the card at `source`. Opens the new profile.
-    Task<> createProfile(QString name, std::optional<Path> source = {}, std::optional<Path> storageBase = {},
-                         std::stop_token stop = {});
+    /// An empty library, or a copy of the card at `source`, in the common store or in a place that the
+    /// user chose. Opens the new profile.
+    Task<> createProfile(QString name, std::optional<Path> source = {},
+                         std::optional<ChosenFolder> storageBase = {}, std::stop_token stop = {});
     Task<> renameProfile(QUuid id, QString name);
     Task<> deleteProfile(QUuid id);
 

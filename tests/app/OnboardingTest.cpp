@@ -164,7 +164,7 @@ TEST(Onboarding, NeverErasesADriveThatHoldsTheLibrary)
     const Path stick = volumes().mountCard("STICK", "3333-3333");
     {
         LibraryModel library;
-        finish(library, library.createProfile("Ben", {}, stick));
+        finish(library, library.createProfile("Ben", {}, ChosenFolder::at(stick)));
     }
     RunningApp running;
     running.app.setOnboardingPresented(true);
@@ -194,8 +194,8 @@ TEST(Onboarding, NeverErasesADiskWhoseOtherPartitionHoldsTheLibrary)
     mount("LEER", "");
     {
         LibraryModel library;
-        finish(library, library.createProfile("Ben", {}, data));
-        finish(library, library.createProfile("Mia", {}, unknown));
+        finish(library, library.createProfile("Ben", {}, ChosenFolder::at(data)));
+        finish(library, library.createProfile("Mia", {}, ChosenFolder::at(unknown)));
     }
     RunningApp running;
     running.app.setOnboardingPresented(true);

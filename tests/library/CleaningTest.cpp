@@ -111,7 +111,7 @@ TEST_F(Cleaning, RefusesADriveThatHoldsProfilesOrArchives)
     setProfileStorageBaseURL(drives[0]);
     setUnassignedStorageBaseURL(drives[2]);
     createDirectory(drives[1] / "Kinder");
-    run(library.createProfile("Mia", {}, drives[1] / "Kinder"));
+    run(library.createProfile("Mia", {}, ChosenFolder::at(drives[1] / "Kinder")));
     library.writableArchiveURL();
     for (const Path &drive : drives) {
         library.openRoot(drive);

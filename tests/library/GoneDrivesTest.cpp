@@ -167,7 +167,7 @@ TEST_F(GoneStore, AProfileDriveIsNotWrittenAfterItsUnplugging)
 {
     const Path own = scratch("Eigene");
     createDirectory(own);
-    run(library.createProfile("Mia", {}, own));
+    run(library.createProfile("Mia", {}, ChosenFolder::at(own)));
     const LibraryProfile mia = library.activeProfile().value();
     setProfileStorageBaseURL(drive("Profile", profilesRootURL(Path()).filename()));
     run(library.createProfile("Ben"));
@@ -184,8 +184,24 @@ TEST_F(GoneStore, AProfileDriveIsNotWrittenAfterItsUnplugging)
     EXPECT_THAT(treeOf(own), IsEmpty());
     EXPECT_THAT(treeOf(scratch("Profile")), IsEmpty());
 
-    EXPECT_EQ(failureOf(library.createProfile("Lea", {}, scratch("nirgends"))),
+    EXPECT_EQ(failureOf(library.createProfile("Lea", {}, ChosenFolder::at(scratch("nirgends")))),
               textOf(LibraryError::storageMigrationDestinationUnavailable));
+}
+
+TEST_F(GoneStore, NoProfileIsCreatedInAGoneDestination)
+{
+    CardOnItsOwnDisk stick;
+    const auto chosen = ChosenFolder::at(stick.mountPoint());
+    stick.pull();
+    const Path card = makeCard({{1, {"Eins"}}}, "KARTE");
+
+    for (const auto &source : {std::optional<Path>(), std::optional(card)}) {
+        EXPECT_EQ(failureOf(library.createProfile("Lea", source, chosen)),
+                  textOf(LibraryError::storageMigrationDestinationUnavailable));
+    }
+    EXPECT_THAT(treeOf(stick.mountPoint()), IsEmpty());
+    EXPECT_THAT(library.profiles(), IsEmpty());
+    EXPECT_THAT(titlesIn(card / "01"), ElementsAre("Eins"));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(Profiles, AreCreatedRenamedAndReopenedAtTheNextStart)
 TEST_F(Profiles, ACardIsCopiedAndBoundWhileNothingElseMayStart)
 {
     createDirectory(scratch("own"));
-    auto creation = library.createProfile("Mia", makeCard({{3, {"Eins"}}}), scratch("own"));
+    auto creation = library.createProfile("Mia", makeCard({{3, {"Eins"}}}), ChosenFolder::at(scratch("own")));
     EXPECT_TRUE(library.isSyncing());
     EXPECT_EQ(library.syncProgress(), "Kopiere SD-Karteninhalt…");
     EXPECT_EQ(errorOf([&] { await(library.createProfile("Ben")); }),
@@ -97,7 +97,8 @@ TEST_F(Profiles, AFailedCreationLeavesNoTrace)
 {
     const Path card = makeCard({{1, {"Eins"}}});
     const QStringList onCard = treeOf(card);
-    EXPECT_EQ(failureOf(library.createProfile("Mia", card, card)), textOf(LibraryError::invalidSyncTarget));
+    EXPECT_EQ(failureOf(library.createProfile("Mia", card, ChosenFolder::at(card))),
+              textOf(LibraryError::invalidSyncTarget));
     EXPECT_EQ(treeOf(card), onCard);
 
     std::filesystem::create_symlink(scratch(), card / "zlink");
@@ -192,7 +193,7 @@ TEST_F(Profiles, DeletingTrashesBothFoldersOrNeither)
 TEST_F(Profiles, DeletingLeavesTheStoresThatWerePlacedInTheProfilesFolder)
 {
     const LibraryProfile mia = openProfile(library, {{1, {"Eins"}}}, "Mia");
-    run(library.createProfile("Ben", {}, profileFolderURL(mia)));
+    run(library.createProfile("Ben", {}, ChosenFolder::at(profileFolderURL(mia))));
     const LibraryProfile ben = library.activeProfile().value();
     makeFolders(root(), {{2, {"Zwei"}}});
     const QString refusal = textOf(LibraryError::profileHoldsOtherStores);

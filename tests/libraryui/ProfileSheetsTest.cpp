@@ -35,7 +35,7 @@ protected:
 
     LibraryProfile makeProfile(const QString &name, const std::optional<Path> &base = {})
     {
-        await(library.createProfile(name, {}, base));
+        await(library.createProfile(name, {}, chosenFolder(base)));
         await(library.scanFinished());
         return library.activeProfile().value();
     }

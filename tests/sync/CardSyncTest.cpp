@@ -163,7 +163,7 @@ TEST_F(CardSync, ARecoveryNeverWritesBelowTheMountPointOfAProfilesDrive)
 {
     const Path drive = scratch("Profile");
     createDirectory(drive);
-    await(library.createProfile("Ben", {}, drive));
+    await(library.createProfile("Ben", {}, ChosenFolder::at(drive)));
     makeFile(card / "08/001.mp3");
     const auto planned = preview();
     moveItem(drive, scratch("unplugged"));
@@ -187,7 +187,7 @@ TEST_F(CardSync, AVolumeThatStoresTheArchiveOrAnotherProfileIsNoTarget)
     expectRefusal();
 
     setUnassignedStorageBaseURL(std::nullopt);
-    await(library.createProfile("Ben", {}, card));
+    await(library.createProfile("Ben", {}, ChosenFolder::at(card)));
     expectRefusal();
 }
 

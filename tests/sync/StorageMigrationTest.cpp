@@ -28,7 +28,7 @@ protected:
     {
         createDirectories(drive);
         createDirectories(target);
-        await(library.createProfile("Ben", {}, drive));
+        await(library.createProfile("Ben", {}, ChosenFolder::at(drive)));
         await(library.createProfile("Mia"));
         await(library.scanFinished());
         for (const LibraryProfile &profile : library.profiles()) {
@@ -48,14 +48,14 @@ protected:
                               const std::stop_token &stop = {})
     {
         await(library.scanFinished());
-        return await(migrateStorage(library, kind, base, stop));
+        return await(migrateStorage(library, kind, chosenFolder(base), stop));
     }
 
     void expectRefusal(const Kind &kind, const std::optional<Path> &base, const QString &text)
     {
         SCOPED_TRACE(kind.title().toStdString());
-        EXPECT_EQ(failureOf(prepareStorageMigration(library, kind, base)), text);
-        EXPECT_EQ(failureOf(migrateStorage(library, kind, base)), text);
+        EXPECT_EQ(failureOf(prepareStorageMigration(library, kind, chosenFolder(base))), text);
+        EXPECT_EQ(failureOf(migrateStorage(library, kind, chosenFolder(base))), text);
     }
 
     /// As the next start would find it.
@@ -90,16 +90,18 @@ TEST_F(StorageMigration, ThePreviewCountsWhatWouldBeCopied)
 {
     makeFile(profileFolderURL(ben()) / ".DS_Store");
 
-    const auto one = await(prepareStorageMigration(library, only(ben()), target));
+    const auto one = await(prepareStorageMigration(library, only(ben()), ChosenFolder::at(target)));
     EXPECT_EQ(one.sourceDescription, toText(profileFolderURL(ben())));
     EXPECT_EQ(one.destinationDescription, toText(target / "Brumelo Manager Profiles" / uuidText(ben().id)));
     EXPECT_EQ(std::tuple(one.profileCount, one.fileCount, one.totalBytes), std::tuple(2, 2, 10));
 
-    const auto archive = await(prepareStorageMigration(library, Kind::unassigned(), target));
+    const auto archive =
+        await(prepareStorageMigration(library, Kind::unassigned(), ChosenFolder::at(target)));
     EXPECT_EQ(archive.destinationDescription, "Brumelo Manager Archiv · " + toText(target));
     EXPECT_EQ(std::tuple(archive.fileCount, archive.totalBytes), std::tuple(2, 14));
 
-    EXPECT_EQ(await(prepareStorageMigration(library, Kind::profiles(), target)).fileCount, 5);
+    EXPECT_EQ(await(prepareStorageMigration(library, Kind::profiles(), ChosenFolder::at(target))).fileCount,
+              5);
     EXPECT_THAT(treeOf(target), IsEmpty());
 }
 
@@ -333,12 +335,38 @@ TEST_F(StorageMigration, AnArchiveUnpluggedWhileTheMoveWaitsIsNotLeftBehind)
 {
     move(Kind::unassigned(), target);
     auto turn = await(library.queue().enter());
-    auto waiting = migrateStorage(library, Kind::unassigned(), drive);
+    auto waiting = migrateStorage(library, Kind::unassigned(), ChosenFolder::at(drive));
     moveItem(target, scratch("unplugged"));
     turn.reset();
 
     EXPECT_EQ(failureOf(std::move(waiting)), textOf(LibraryError::unassignedStorageUnavailable));
     EXPECT_EQ(unassignedStorageBaseURL(), target);
+}
+
+TEST_F(StorageMigration, NothingGoesToAGoneDestination)
+{
+    for (const Kind &kind : allKinds()) {
+        SCOPED_TRACE(kind.title().toStdString());
+        // Unplugged after the choice, and while the move waits for its turn.
+        for (const bool isWaiting : {false, true}) {
+            CardOnItsOwnDisk stick;
+            const auto chosen = ChosenFolder::at(stick.mountPoint());
+            ASSERT_NO_THROW(await(prepareStorageMigration(library, kind, chosen)));
+            auto turn = isWaiting ? std::optional(await(library.queue().enter())) : std::nullopt;
+            if (!isWaiting)
+                stick.pull();
+            auto moving = migrateStorage(library, kind, chosen);
+            if (isWaiting)
+                stick.pull();
+            turn.reset();
+
+            EXPECT_EQ(failureOf(std::move(moving)),
+                      textOf(LibraryError::storageMigrationDestinationUnavailable));
+            EXPECT_THAT(treeOf(stick.mountPoint()), IsEmpty());
+            expectNothingMoved();
+            removeItem(stick.mountPoint());
+        }
+    }
 }
 
 TEST_F(StorageMigration, AFolderThatHoldsAnotherStoreStays)

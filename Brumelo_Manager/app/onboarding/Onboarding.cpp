@@ -32,9 +32,14 @@ void Onboarding::setProfileName(const QString &name)
         emit changed();
 }
 
+std::optional<Path> Onboarding::storageBaseURL() const
+{
+    return pathOf(m_storageBase);
+}
+
 void Onboarding::setStorageBaseURL(const std::optional<Path> &folder)
 {
-    if (assign(m_storageBaseURL, folder))
+    if (assign(m_storageBase, chosenFolder(folder)))
         emit changed();
 }
 
@@ -125,7 +130,7 @@ Task<> Onboarding::createProfile()
     const auto idle = onExit(this, [this] { setOperationText({}); });
     const QString name = m_profileName;
     try {
-        co_await library().createProfile(name, m_sourceURL, m_storageBaseURL);
+        co_await library().createProfile(name, m_sourceURL, m_storageBase);
         m_app.setStatus(formatted("Lokales Profil %1 erstellt", name));
         goTo(Step::featureTour);
     } catch (const std::exception &error) {

@@ -2,6 +2,7 @@
 
 #include "appmodel/AppModel.h"
 #include "library/volumes/BrumeloMountedVolume.h"
+#include "platform/volumes/FileSystemIdentity.h"
 
 namespace brumelo {
 
@@ -24,7 +25,7 @@ public:
     /// The card that the new profile copies; none for an empty profile.
     const std::optional<Path> &sourceURL() const { return m_sourceURL; }
     const QString &profileName() const { return m_profileName; }
-    const std::optional<Path> &storageBaseURL() const { return m_storageBaseURL; }
+    std::optional<Path> storageBaseURL() const;
     void setProfileName(const QString &name);
     void setStorageBaseURL(const std::optional<Path> &folder);
 
@@ -51,7 +52,8 @@ private:
     QString m_operationText;
     std::optional<Path> m_sourceURL;
     QString m_profileName;
-    std::optional<Path> m_storageBaseURL;
+    /// With the file system that held it when it was chosen.
+    std::optional<ChosenFolder> m_storageBase;
 };
 
 } // namespace brumelo

@@ -41,12 +41,12 @@ std::optional<QString> volumeUUIDOf(const Path &card)
 }
 
 /// A new profile goes into a store that is there, or founds one in the place that the user chose.
-void requirePlaceFor(const LibraryProfile &profile, const std::optional<Path> &chosenBase)
+void requirePlaceFor(const LibraryProfile &profile, const std::optional<ChosenFolder> &chosenBase)
 {
-    if (!chosenBase)
+    if (chosenBase)
+        requireDestinationBase(chosenBase);
+    else
         requireProfileStore(profile);
-    else if (!isDirectory(*chosenBase))
-        throw LibraryError(LibraryError::storageMigrationDestinationUnavailable);
 }
 
 /// The profile's own folder, and its folder in the common archive.
@@ -112,14 +112,14 @@ void LibraryModel::updateProfile(const LibraryProfile &changed)
     storeProfiles(std::move(all));
 }
 
-Task<> LibraryModel::createProfile(QString name, std::optional<Path> source, std::optional<Path> storageBase,
-                                   std::stop_token stop)
+Task<> LibraryModel::createProfile(QString name, std::optional<Path> source,
+                                   std::optional<ChosenFolder> storageBase, std::stop_token stop)
 {
     LibraryProfile created{.id = QUuid::createUuid(),
                            .name = validProfileName(name),
                            .createdAt = QDateTime::currentDateTimeUtc()};
     if (storageBase)
-        created.customStorageBasePath = toText(standardized(*storageBase));
+        created.customStorageBasePath = toText(standardized(storageBase->path));
     requireProfileStorage();
     requireNotSyncing();
 
@@ -135,15 +135,19 @@ Task<> LibraryModel::createProfile(QString name, std::optional<Path> source, std
     const Path contents = profileContentURL(created);
     std::exception_ptr failure;
     try {
-        co_await inBackground([=] { requirePlaceFor(created, storageBase); });
-        if (source) {
-            created.boundVolumeUUID = co_await inBackground([=] { return volumeUUIDOf(*source); });
-            co_await inBackground([=, progress = syncProgressReporter()] {
+        created.boundVolumeUUID = co_await inBackground([=, progress = syncProgressReporter()] {
+            requirePlaceFor(created, storageBase);
+            std::optional<QString> bound;
+            if (source) {
+                bound = volumeUUIDOf(*source);
                 copyTreeIntoDirectory(*source, contents, progress, stop);
-            });
-        } else {
-            co_await inBackground([=] { createEmptyLayout(contents); });
-        }
+            } else {
+                createEmptyLayout(contents);
+            }
+            // A drive that went meanwhile leaves its mount point, where the copy may have ended.
+            requirePlaceFor(created, storageBase);
+            return bound;
+        });
         LibraryProfiles all = profiles();
         all.push_back(created);
         storeProfiles(std::move(all));
@@ -151,7 +155,12 @@ Task<> LibraryModel::createProfile(QString name, std::optional<Path> source, std
         failure = std::current_exception();
     }
     if (failure) {
-        co_await inBackground([=] { removeQuietly(contents.parent_path()); });
+        co_await inBackground([=] {
+            removeQuietly(contents.parent_path());
+            // A store that this began in the chosen place.
+            if (storageBase)
+                removeIfEmpty(contents.parent_path().parent_path());
+        });
         std::rethrow_exception(failure);
     }
     selectProfile(created.id);

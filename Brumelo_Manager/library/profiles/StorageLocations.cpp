@@ -60,6 +60,17 @@ void requireProfileStore(const LibraryProfile &profile)
         throw LibraryError(LibraryError::profileStorageUnavailable);
 }
 
+void requireDestinationBase(const std::optional<ChosenFolder> &base)
+{
+    if (base && !base->isThere())
+        throw LibraryError(LibraryError::storageMigrationDestinationUnavailable);
+}
+
+std::optional<Path> pathOf(const std::optional<ChosenFolder> &base)
+{
+    return base ? std::optional(base->path) : std::nullopt;
+}
+
 Path profilesRootURL(const std::optional<Path> &base)
 {
     return base ? *base / "Brumelo Manager Profiles" : applicationSupportFolder() / "Profiles";

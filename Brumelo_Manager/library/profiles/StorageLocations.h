@@ -3,6 +3,7 @@
 #include "base/Path.h"
 #include "library/LibraryProfile.h"
 #include "platform/host/UserDefaults.h"
+#include "platform/volumes/FileSystemIdentity.h"
 
 /// Where profiles and archives lie. Nothing here creates anything; usable from any thread.
 namespace brumelo {
@@ -25,6 +26,11 @@ bool isArchiveBaseMissing();
 /// Throws `profileStorageUnavailable` when the profile's folder belongs to a store below a base, and that
 /// store is not there. The default store is made when it is needed.
 void requireProfileStore(const LibraryProfile &profile);
+
+/// Throws `storageMigrationDestinationUnavailable` unless the place that the user chose for a store is
+/// still there, on the file system that held it then.
+void requireDestinationBase(const std::optional<ChosenFolder> &base);
+std::optional<Path> pathOf(const std::optional<ChosenFolder> &base);
 
 /// The folder with profiles.json and the profiles' folders.
 Path profilesRootURL(const std::optional<Path> &base);

@@ -15,7 +15,8 @@ namespace brumelo {
 namespace {
 
 /// Bound to the library, so that it outlives the sheet.
-Task<> createFrom(LibraryModel &library, QString name, QString sourceID, std::optional<Path> storageBase)
+Task<> createFrom(LibraryModel &library, QString name, QString sourceID,
+                  std::optional<ChosenFolder> storageBase)
 {
     std::optional<Path> source;
     if (!sourceID.isEmpty()) {
@@ -80,9 +81,9 @@ void LocalProfileCreateView::refresh()
     m_source->setChoices(cardChoices(library, "Leere Bibliothek", "Von %1 kopieren · %2"));
     m_source->setValue(m_sourceID);
 
-    m_location->setText(toText(m_storageBaseURL.value_or(profilesRootURL(profileStorageBaseURL()))));
-    m_chooseFolder->setText(m_storageBaseURL ? "Ordner ändern…" : "Anderen Ordner auswählen…");
-    m_defaultLocation->setVisible(m_storageBaseURL.has_value());
+    m_location->setText(toText(pathOf(m_storageBase).value_or(profilesRootURL(profileStorageBaseURL()))));
+    m_chooseFolder->setText(m_storageBase ? "Ordner ändern…" : "Anderen Ordner auswählen…");
+    m_defaultLocation->setVisible(m_storageBase.has_value());
 
     const bool isBusy = m_isCreating || library.isSyncing();
     m_progress->setVisible(isBusy);
@@ -101,7 +102,7 @@ Task<> LocalProfileCreateView::chooseStorageFolder()
 
 void LocalProfileCreateView::setStorageBase(std::optional<Path> base)
 {
-    m_storageBaseURL = std::move(base);
+    m_storageBase = chosenFolder(base);
     refresh();
 }
 
@@ -110,7 +111,7 @@ Task<> LocalProfileCreateView::submit()
     m_isCreating = true;
     refresh();
     const QString name = m_name->text();
-    if (co_await reportOutcome(m_app, createFrom(m_app.library(), name, m_sourceID, m_storageBaseURL),
+    if (co_await reportOutcome(m_app, createFrom(m_app.library(), name, m_sourceID, m_storageBase),
                                formatted("Lokales Profil %1 erstellt", name)))
         accept();
     m_isCreating = false;

@@ -2,6 +2,7 @@
 
 #include "base/Path.h"
 #include "base/Task.h"
+#include "platform/volumes/FileSystemIdentity.h"
 #include "widgets/dialogs/Sheet.h"
 
 class QLineEdit;
@@ -30,7 +31,8 @@ private:
     AppModel &m_app;
     /// The mount point of the card to copy; empty for an empty library.
     QString m_sourceID;
-    std::optional<Path> m_storageBaseURL;
+    /// With the file system that held it when it was chosen.
+    std::optional<ChosenFolder> m_storageBase;
     bool m_isCreating = false;
 
     QLineEdit *m_name;

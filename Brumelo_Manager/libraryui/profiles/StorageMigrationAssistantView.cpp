@@ -136,7 +136,7 @@ void StorageMigrationAssistantView::enter(Phase phase, const QString &message)
     m_targetButtons->setEnabled(!isBusy);
     m_targetDescription->setText(targetDescription());
     m_targetDescription->monospaced(phase != Phase::noTarget
-                                    && (m_kind.scope != Scope::unassigned || m_targetURL.has_value()));
+                                    && (m_kind.scope != Scope::unassigned || m_target.has_value()));
     m_preview->setVisible(hasPreview);
     m_progress->setVisible(isBusy);
     showProgress();
@@ -165,12 +165,13 @@ QString StorageMigrationAssistantView::targetDescription() const
 {
     if (m_phase == Phase::noTarget)
         return "Bitte einen Zielordner oder den Standardort auswählen.";
+    const auto target = pathOf(m_target);
     if (m_kind.scope == Scope::unassigned)
-        return m_targetURL ? toText(archivesRootURL(*m_targetURL))
-                           : "Je Profil im jeweiligen Profilordner · Standardort";
-    const Path folder = m_kind.scope == Scope::profile ? profileDirectoryURL(m_kind.profileID, m_targetURL)
-                                                       : profilesRootURL(m_targetURL);
-    return m_targetURL ? toText(folder) : formatted("%1 · Standardort", folder);
+        return target ? toText(archivesRootURL(*target))
+                      : "Je Profil im jeweiligen Profilordner · Standardort";
+    const Path folder = m_kind.scope == Scope::profile ? profileDirectoryURL(m_kind.profileID, target)
+                                                       : profilesRootURL(target);
+    return target ? toText(folder) : formatted("%1 · Standardort", folder);
 }
 
 Task<> StorageMigrationAssistantView::chooseFolder()
@@ -184,10 +185,10 @@ Task<> StorageMigrationAssistantView::chooseFolder()
 
 Task<> StorageMigrationAssistantView::selectTarget(std::optional<Path> url)
 {
-    m_targetURL = url;
+    m_target = chosenFolder(url);
     enter(Phase::preparing);
     try {
-        showPreview(co_await prepareStorageMigration(m_app.library(), m_kind, url));
+        showPreview(co_await prepareStorageMigration(m_app.library(), m_kind, m_target));
         enter(Phase::ready);
     } catch (const std::exception &error) {
         enter(Phase::refused, messageOf(error));
@@ -200,7 +201,7 @@ Task<> StorageMigrationAssistantView::startMigration()
     enter(Phase::migrating);
     try {
         const auto note =
-            co_await migrateStorage(m_app.library(), m_kind, m_targetURL, m_migrationStop.get_token());
+            co_await migrateStorage(m_app.library(), m_kind, m_target, m_migrationStop.get_token());
         enter(Phase::done, note.value_or("Der Umzug wurde geprüft und abgeschlossen."));
     } catch (const Cancelled &) {
         enter(Phase::ready, "Der Umzug wurde abgebrochen. Quelle und Speicherort bleiben erhalten.");

@@ -38,7 +38,8 @@ private:
     StorageMigrationKind m_kind;
     Phase m_phase = Phase::noTarget;
     /// Nothing stands for the default place.
-    std::optional<Path> m_targetURL;
+    /// With the file system that held it when it was chosen.
+    std::optional<ChosenFolder> m_target;
     std::stop_source m_migrationStop;
 
     QWidget *m_targetButtons;

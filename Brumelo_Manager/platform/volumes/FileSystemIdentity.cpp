@@ -92,6 +92,11 @@ ChosenFolder ChosenFolder::at(Path path)
     return {std::move(path), std::move(fileSystem)};
 }
 
+std::optional<ChosenFolder> chosenFolder(const std::optional<Path> &path)
+{
+    return path ? std::optional(ChosenFolder::at(*path)) : std::nullopt;
+}
+
 bool ChosenFolder::isThere() const noexcept
 {
     return fileSystem && fileSystemOf(path) == fileSystem;

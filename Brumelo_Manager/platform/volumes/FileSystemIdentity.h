@@ -45,4 +45,7 @@ struct ChosenFolder
     bool operator==(const ChosenFolder &) const = default;
 };
 
+/// `ChosenFolder::at`, or nothing where no folder was chosen.
+std::optional<ChosenFolder> chosenFolder(const std::optional<Path> &path);
+
 } // namespace brumelo

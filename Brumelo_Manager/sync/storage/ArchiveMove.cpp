@@ -65,16 +65,18 @@ StagedArchives stageInProfileFolders(const Path &currentBase, const LibraryProfi
 }
 
 /// All or nothing, the setting included.
-void switchTo(const StagedArchives &staged, const std::optional<Path> &base)
+void switchTo(const StagedArchives &staged, const std::optional<ChosenFolder> &base)
 {
     std::list<Switchover> switchovers;
     for (const auto &[staging, destination] : staged)
         switchovers.emplace_back(staging, destination, ".brumelo-unassigned-previous-");
+    // A drive that went during the copy leaves a mount point, where the copy may have ended.
+    requireDestinationBase(base);
     for (Switchover &switchover : switchovers) {
         requireNoEntries(switchover.destination());
         switchover.putIntoPlace();
     }
-    setUnassignedStorageBaseURL(base);
+    setUnassignedStorageBaseURL(pathOf(base));
     for (Switchover &switchover : switchovers) {
         switchover.commit();
         removeIfEmpty(switchover.previous());
@@ -116,13 +118,14 @@ StorageMigrationNote trashOldArchives(const std::optional<Path> &oldBase, const 
 
 } // namespace
 
-MovePlan planArchiveMove(const LibraryModel &library, const std::optional<Path> &base)
+MovePlan planArchiveMove(const LibraryModel &library, const std::optional<ChosenFolder> &chosen)
 {
+    const auto base = pathOf(chosen);
     requireNoNameConflict(library);
     library.requireProfileStorage();
     if (isArchiveBaseMissing())
         throw LibraryError(LibraryError::unassignedStorageUnavailable);
-    requireDestinationBase(base);
+    requireDestinationBase(chosen);
 
     // An archive in a profile's folder can be neither read nor written while that drive is away.
     const auto currentBase = unassignedStorageBaseURL();
@@ -135,24 +138,25 @@ MovePlan planArchiveMove(const LibraryModel &library, const std::optional<Path> 
             placeText(base, "Standardort innerhalb jedes Profilordners")};
 }
 
-Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<Path> base,
+Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<ChosenFolder> chosen,
                                           std::stop_token stop)
 {
     requireNoNameConflict(library);
     const auto currentBase = unassignedStorageBaseURL();
+    const auto base = pathOf(chosen);
     if (isSameStorageLocation(currentBase, base))
         co_return std::nullopt;
-    planArchiveMove(library, base);
+    planArchiveMove(library, chosen);
 
     const auto access = co_await beginExclusiveAccess(library, "Bereite Archivumzug vor…");
     // The wait can be long, and an archive whose drive has left meanwhile would count as empty.
-    planArchiveMove(library, base);
+    planArchiveMove(library, chosen);
     const LibraryProfiles profiles = library.profiles();
     const StagedArchives staged = co_await withProgress(library, [=](const ProgressSink &progress) {
         return base ? stageBelowBase(*base, currentBase, profiles, progress, stop)
                     : stageInProfileFolders(currentBase.value(), profiles, progress, stop);
     });
-    switchTo(staged, base);
+    switchTo(staged, chosen);
 
     library.refreshArchiveNameWarning();
     library.reload();

@@ -64,12 +64,6 @@ Path profileDirectoryURL(const QUuid &id, const std::optional<Path> &base)
     return standardized(profilesRootURL(base ? base : profileStorageBaseURL()) / uuidText(id));
 }
 
-void requireDestinationBase(const std::optional<Path> &base)
-{
-    if (base && !itemExists(*base))
-        throw LibraryError(LibraryError::storageMigrationDestinationUnavailable);
-}
-
 void requireProfileFolders(const LibraryProfiles &profiles)
 {
     for (const LibraryProfile &profile : profiles) {

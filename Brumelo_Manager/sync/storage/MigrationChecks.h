@@ -12,9 +12,6 @@ bool liesIn(const Path &path, const Path &folder);
 /// The folder that a profile gets below `base`, or in the common store. Its own base plays no part.
 Path profileDirectoryURL(const QUuid &id, const std::optional<Path> &base);
 
-/// Throws `storageMigrationDestinationUnavailable` for a base that is not there.
-void requireDestinationBase(const std::optional<Path> &base);
-
 /// Throws `storageMigrationSourceUnavailable` for the first profile whose folder is not there.
 void requireProfileFolders(const LibraryProfiles &profiles);
 

@@ -13,16 +13,17 @@ struct MovePlan
     QString destinationDescription;
 };
 
-MovePlan planProfileMove(const LibraryModel &library, const QUuid &id, const std::optional<Path> &base);
-Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::optional<Path> base,
+MovePlan planProfileMove(const LibraryModel &library, const QUuid &id,
+                         const std::optional<ChosenFolder> &base);
+Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::optional<ChosenFolder> base,
                                           std::stop_token stop);
 
-MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<Path> &base);
-Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::optional<Path> base,
+MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<ChosenFolder> &base);
+Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::optional<ChosenFolder> base,
                                               std::stop_token stop);
 
-MovePlan planArchiveMove(const LibraryModel &library, const std::optional<Path> &base);
-Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<Path> base,
+MovePlan planArchiveMove(const LibraryModel &library, const std::optional<ChosenFolder> &base);
+Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<ChosenFolder> base,
                                           std::stop_token stop);
 
 } // namespace brumelo

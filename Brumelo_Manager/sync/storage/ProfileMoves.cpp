@@ -28,7 +28,8 @@ LibraryProfile storedBelow(LibraryProfile profile, const std::optional<Path> &ba
 
 } // namespace
 
-MovePlan planProfileMove(const LibraryModel &library, const QUuid &id, const std::optional<Path> &base)
+MovePlan planProfileMove(const LibraryModel &library, const QUuid &id,
+                         const std::optional<ChosenFolder> &base)
 {
     library.requireProfileStorage();
     const LibraryProfile profile = library.requiredProfile(id);
@@ -37,21 +38,22 @@ MovePlan planProfileMove(const LibraryModel &library, const QUuid &id, const std
     requireDestinationBase(base);
 
     const Path currentFolder = standardized(profileFolderURL(profile));
-    const Path newFolder = profileDirectoryURL(id, base);
+    const Path newFolder = profileDirectoryURL(id, pathOf(base));
     validateProfileMove(newFolder, profile, library.profiles());
     return {{currentFolder}, toText(currentFolder), toText(newFolder)};
 }
 
-Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::optional<Path> base,
+Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::optional<ChosenFolder> base,
                                           std::stop_token stop)
 {
     const Path currentFolder = planProfileMove(library, id, base).sources.front();
-    const Path newFolder = profileDirectoryURL(id, base);
+    const Path newFolder = profileDirectoryURL(id, pathOf(base));
     if (isSameStorageLocation(currentFolder, newFolder))
         co_return std::nullopt;
     createDirectories(newFolder.parent_path());
 
     const auto access = co_await beginExclusiveAccess(library, "Bereite Profilumzug vor…");
+    requireDestinationBase(base);
     const Path staging =
         workingPath(newFolder.parent_path(), ".brumelo-profile-migration-" + uuidText(id) + "-");
     co_await withProgress(library, [=](const ProgressSink &progress) {
@@ -59,8 +61,10 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
     });
 
     Switchover switchover(staging, newFolder, ".brumelo-profile-previous-");
+    // A drive that went during the copy leaves a mount point, where the copy may have ended.
+    requireDestinationBase(base);
     switchover.putIntoPlace();
-    library.updateProfile(storedBelow(library.requiredProfile(id), base));
+    library.updateProfile(storedBelow(library.requiredProfile(id), pathOf(base)));
     switchover.commit();
 
     if (library.activeProfileID() == id)
@@ -74,23 +78,23 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
         "Das Profil ist am neuen Ort aktiv. Einige alte Ordner liegen noch am bisherigen Ort: %1");
 }
 
-MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<Path> &base)
+MovePlan planAllProfilesMove(const LibraryModel &library, const std::optional<ChosenFolder> &base)
 {
     library.requireProfileStorage();
     requireDestinationBase(base);
     const Path currentRoot = currentProfilesRoot();
-    const Path newRoot = standardized(profilesRootURL(base));
+    const Path newRoot = standardized(profilesRootURL(pathOf(base)));
     validateProfileStorageMove(newRoot, currentRoot, library.profiles());
     return {existingProfileSourceRoots(library.profiles(), currentRoot), toText(currentRoot),
             toText(newRoot)};
 }
 
-Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::optional<Path> base,
+Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::optional<ChosenFolder> base,
                                               std::stop_token stop)
 {
     Paths sources = planAllProfilesMove(library, base).sources;
     const Path currentRoot = currentProfilesRoot();
-    const Path newRoot = standardized(profilesRootURL(base));
+    const Path newRoot = standardized(profilesRootURL(pathOf(base)));
     const auto isGathered = [&](const Path &source) { return liesIn(source, currentRoot); };
     if (isSameStorageLocation(currentRoot, newRoot) && std::ranges::all_of(sources, isGathered))
         co_return std::nullopt;
@@ -104,15 +108,17 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     const LibraryProfiles profiles = library.profiles();
     LibraryProfiles newRecords;
     for (const LibraryProfile &profile : profiles)
-        newRecords.push_back(storedBelow(profile, base));
+        newRecords.push_back(storedBelow(profile, pathOf(base)));
     const Path staging = workingPath(newRoot.parent_path(), ".brumelo-profiles-migration-");
     co_await withProgress(library, [=](const ProgressSink &progress) {
         stageProfiles(staging, currentRoot, profiles, newRecords, progress, stop);
     });
 
     Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-");
+    // A drive that went during the copy leaves a mount point, where the copy may have ended.
+    requireDestinationBase(base);
     switchover.putIntoPlace();
-    setProfileStorageBaseURL(base);
+    setProfileStorageBaseURL(pathOf(base));
     switchover.commit();
 
     library.setProfiles(newRecords);

@@ -11,7 +11,7 @@ using Scope = StorageMigrationKind::Scope;
 namespace {
 
 MovePlan planMove(const LibraryModel &library, const StorageMigrationKind &kind,
-                  const std::optional<Path> &base)
+                  const std::optional<ChosenFolder> &base)
 {
     switch (kind.scope) {
     case Scope::profile:
@@ -27,7 +27,7 @@ MovePlan planMove(const LibraryModel &library, const StorageMigrationKind &kind,
 } // namespace
 
 Task<StorageMigrationPreview> prepareStorageMigration(LibraryModel &library, StorageMigrationKind kind,
-                                                      std::optional<Path> base)
+                                                      std::optional<ChosenFolder> base)
 {
     library.requireNotSyncing();
     const MovePlan plan = planMove(library, kind, base);
@@ -39,7 +39,7 @@ Task<StorageMigrationPreview> prepareStorageMigration(LibraryModel &library, Sto
 }
 
 Task<StorageMigrationNote> migrateStorage(LibraryModel &library, StorageMigrationKind kind,
-                                          std::optional<Path> base, std::stop_token stop)
+                                          std::optional<ChosenFolder> base, std::stop_token stop)
 {
     library.requireNotSyncing();
     switch (kind.scope) {

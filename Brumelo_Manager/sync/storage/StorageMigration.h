@@ -2,11 +2,13 @@
 
 #include "base/Path.h"
 #include "base/Task.h"
+#include "platform/volumes/FileSystemIdentity.h"
 #include "sync/storage/StorageMigrationKind.h"
 
 #include <stop_token>
 
-/// Moves profiles or the archive below another base folder; no base stands for the default place.
+/// Moves profiles or the archive below another base folder; no base stands for the default place. A
+/// base counts only while it lies on the file system that held it when the user chose it.
 namespace brumelo {
 
 class LibraryModel;
@@ -27,11 +29,11 @@ using StorageMigrationNote = std::optional<QString>;
 
 /// Runs the checks of the move and counts what it would copy. Changes nothing.
 Task<StorageMigrationPreview> prepareStorageMigration(LibraryModel &library, StorageMigrationKind kind,
-                                                      std::optional<Path> base);
+                                                      std::optional<ChosenFolder> base);
 
 /// Copies, verifies every byte, switches the library over, and only then puts the old data into the
 /// Trash. After an error or a stop, data and settings are as they were.
 Task<StorageMigrationNote> migrateStorage(LibraryModel &library, StorageMigrationKind kind,
-                                          std::optional<Path> base, std::stop_token stop = {});
+                                          std::optional<ChosenFolder> base, std::stop_token stop = {});
 
 } // namespace brumelo
