@@ -150,13 +150,22 @@ TEST_F(CardSync, ASwappedOrPulledCardIsLeftAlone)
 
 TEST_F(CardSync, ARecoveryFromACardSwappedInTheSameReaderAddsNothing)
 {
-    makeFile(card / "08/001.mp3");
-    makeFile(card / "08/002.mp3");
-    const auto planned = preview();
-    const AfterEachCopy swap([&](const Path &) { volumes().mountCard("BRUMELO", "BBBB-0002"); });
+    // The other card has the same files, or lacks the second one.
+    for (const bool lacksAFile : {false, true}) {
+        makeFile(card / "08/001.mp3");
+        makeFile(card / "08/002.mp3");
+        volumes().mountCard("BRUMELO", "AAAA-0001");
+        const auto planned = preview();
+        const AfterEachCopy swap([&](const Path &) {
+            volumes().mountCard("BRUMELO", "BBBB-0002");
+            if (lacksAFile)
+                removeQuietly(card / "08/002.mp3");
+        });
 
-    EXPECT_EQ(failureOf(recoverMissingLocalFiles(library, planned)), textOf(LibraryError::syncTargetChanged));
-    EXPECT_THAT(treeOf(content()), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
+        EXPECT_EQ(failureOf(recoverMissingLocalFiles(library, planned)),
+                  textOf(LibraryError::syncTargetChanged));
+        EXPECT_THAT(treeOf(content()), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
+    }
 }
 
 TEST_F(CardSync, ARecoveryNeverWritesBelowTheMountPointOfAProfilesDrive)

@@ -383,34 +383,43 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     }
 
     Additions added;
-    for (const QString &path : sortedByLength(folders, std::less())) {
-        throwIfStopped(stop);
-        if (isUnderAnyPath(path, blocked))
-            continue;
-        if (const Path folder = local.syncRelativeURL(path); !fileInfo(folder)) {
-            createDirectories(folder);
-            added.folders.push_back(folder);
+    // Another card in the reader gives back what came of it, also when a file is missing on it.
+    const auto requireSource = [&] {
+        try {
+            if (confirmSource)
+                confirmSource();
+        } catch (const std::exception &) {
+            added.takeBack(contentURL);
+            throw;
         }
-    }
-    for (const QString &path : files) {
-        throwIfStopped(stop);
-        // A copy that a sync left unfinished on the card is no file of the user's.
-        if (const QString name = path.section(u'/', -1); isWorkingName(name) && holdsNoUserData(name))
-            continue;
-        if (const Path target = local.syncRelativeURL(path);
-            !isUnderAnyPath(path, blocked) && addToProfile(card.syncRelativeURL(path), target, stop)) {
-            added.files.push_back(target);
-            progress(formatted("Ergänze %1 (%2 von %3)…", path, added.files.size(), files.size()));
-        }
-    }
-    flushVolume(contentURL);
+    };
     try {
-        if (confirmSource)
-            confirmSource();
+        for (const QString &path : sortedByLength(folders, std::less())) {
+            throwIfStopped(stop);
+            if (isUnderAnyPath(path, blocked))
+                continue;
+            if (const Path folder = local.syncRelativeURL(path); !fileInfo(folder)) {
+                createDirectories(folder);
+                added.folders.push_back(folder);
+            }
+        }
+        for (const QString &path : files) {
+            throwIfStopped(stop);
+            // A copy that a sync left unfinished on the card is no file of the user's.
+            if (const QString name = path.section(u'/', -1); isWorkingName(name) && holdsNoUserData(name))
+                continue;
+            if (const Path target = local.syncRelativeURL(path);
+                !isUnderAnyPath(path, blocked) && addToProfile(card.syncRelativeURL(path), target, stop)) {
+                added.files.push_back(target);
+                progress(formatted("Ergänze %1 (%2 von %3)…", path, added.files.size(), files.size()));
+            }
+        }
     } catch (const std::exception &) {
-        added.takeBack(contentURL);
+        requireSource();
         throw;
     }
+    flushVolume(contentURL);
+    requireSource();
     return int(added.files.size());
 }
 
