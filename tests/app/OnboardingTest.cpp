@@ -149,6 +149,11 @@ TEST(Onboarding, ErasesOnlyTheCardItAskedAboutAndOnlyWithSystemFilesAtHand)
     answerPrompt("BRUMELO löschen und FAT32 formatieren");
     EXPECT_THAT(answerPrompt("OK").message, HasText("Systemdateien fehlen"));
 
+    installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3", "sd-card/liesmich.txt"});
+    click(assistant, eraseButton);
+    answerPrompt("BRUMELO löschen und FAT32 formatieren");
+    EXPECT_THAT(answerPrompt("OK").message, HasText("enthält unerwartete Dateien"));
+
     installSystemFileArchive();
     click(assistant, eraseButton);
     waitForSheet<PromptSheet>();

@@ -43,6 +43,18 @@ TEST(CardPreparation, AddsOnlyWhatIsMissing)
     EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
 }
 
+TEST(CardPreparation, TakesTheFolderEntriesOfAnArchiveMadeWithZipR)
+{
+    const Path archive =
+        installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3"}, FolderEntries::yes);
+    ASSERT_THAT(runProcess("/usr/bin/unzip", {"-Z1", archive}).output.split('\n'),
+                testing::IsSupersetOf({"sd-card/", "sd-card/mp3/", "sd-card/advert/"}));
+    const Path card = volumes().mountCard();
+
+    EXPECT_EQ(prepareVolume(card), (Result{.addedFiles = 2, .existingFiles = 0}));
+    EXPECT_THAT(treeOf(card), testing::ElementsAre("advert/", "advert/0001.mp3", "mp3/", "mp3/0001.mp3"));
+}
+
 TEST(CardPreparation, LeavesAFileInAFoldersPlace)
 {
     installSystemFileArchive();
@@ -70,8 +82,8 @@ TEST(CardPreparation, NeedsAMountedCardAndTheArchive)
 TEST(CardPreparation, RefusesForeignEntriesBeforeTouchingTheCard)
 {
     const Path card = volumes().mountCard();
-    for (const char *entry :
-         {"readme.txt", "sd-card/other/x.mp3", "__MACOSX/mp3/x", "sd-card/mp3/../x", "sd-card/mp3/a\\b"}) {
+    for (const char *entry : {"readme.txt", "sd-card/liesmich.txt", "sd-card/other/x.mp3", "__MACOSX/mp3/x",
+                              "sd-card/mp3/../x", "sd-card/mp3/a\\b"}) {
         installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3", entry});
         EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive()) << entry;
     }

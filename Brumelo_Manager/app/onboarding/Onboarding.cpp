@@ -111,11 +111,13 @@ Task<> Onboarding::formatCard(BrumeloMountedVolume volume)
             });
         if (holdsStores)
             throw LibraryError(LibraryError::volumeHoldsStores);
-        if (!BrumeloCardPreparation::hasSystemFiles())
-            throw BrumeloCardPreparationError(BrumeloCardPreparationError::assetsMissing);
+        const auto systemFiles =
+            co_await inBackground([] { return BrumeloCardPreparation::unpackSystemFiles(); });
         const FormattedBrumeloVolume erased = co_await BrumeloDiskFormatterClient::format(volume);
         setOperationText("Kopiere die Brumelo-Systemdateien…");
-        const auto result = co_await addSystemFiles(erased.mountURL);
+        const auto result = co_await inBackground([card = erased.mountURL, systemFiles] {
+            return BrumeloCardPreparation::prepareVolume(card, systemFiles);
+        });
         m_app.setStatus(formatted("Karte formatiert; %1 Systemdateien geschrieben.", result.addedFiles));
         library().refreshVolumes();
         startFromCard(erased.mountURL, volume.name);

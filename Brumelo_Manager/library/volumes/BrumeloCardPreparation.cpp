@@ -58,12 +58,17 @@ QStringList listZipEntries(const Path &archive)
     return listing->split(lineBreak, Qt::SkipEmptyParts);
 }
 
+/// Files lie only in the system folders. `zip -r` also lists those folders and the one above them,
+/// which hold no file.
 bool isExpectedEntry(const QString &entry)
 {
     const QStringList parts = entry.split('/', Qt::SkipEmptyParts);
-    return !entry.startsWith('/') && !entry.contains('\\') && parts.size() >= 2 && parts[0] == topFolder
-           && std::ranges::count(systemFolderNames, parts[1]) > 0 && !parts.contains(".")
-           && !parts.contains("..");
+    const bool isSafe =
+        !entry.startsWith('/') && !entry.contains('\\') && !parts.contains(".") && !parts.contains("..");
+    const bool isTopFolder = parts == QStringList{topFolder} && entry.endsWith('/');
+    const bool isInSystemFolder =
+        parts.size() >= 2 && parts[0] == topFolder && std::ranges::count(systemFolderNames, parts[1]) > 0;
+    return isSafe && (isTopFolder || isInSystemFolder);
 }
 
 void extractZip(const Path &archive, const Path &destination)
@@ -84,6 +89,12 @@ void copyThroughWorkingName(const Path &source, const Path &target)
     const TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-setup-", ".tmp"));
     copyFile(source, copy.path());
     moveItem(copy.path(), target);
+}
+
+void requireCard(const Path &volume)
+{
+    if (const auto mounted = volumeService().volumeAt(volume); !mounted || mounted->mountPoint == "/")
+        throw Failure(Failure::invalidArchive);
 }
 
 void copySystemFolders(const Path &source, const Path &destination, BrumeloCardPreparationResult &result)
@@ -132,26 +143,49 @@ bool BrumeloCardPreparation::hasSystemFiles()
     return isRegularFile(archivePath());
 }
 
-BrumeloCardPreparationResult BrumeloCardPreparation::prepareVolume(const Path &volume)
+BrumeloCardPreparation::SystemFiles::SystemFiles(std::shared_ptr<const TemporaryItem> folder)
+    : m_folder(std::move(folder))
 {
-    if (const auto mounted = volumeService().volumeAt(volume); !mounted || mounted->mountPoint == "/")
-        throw Failure(Failure::invalidArchive);
+}
+
+Path BrumeloCardPreparation::SystemFiles::folder() const
+{
+    return m_folder->path() / topFolder;
+}
+
+BrumeloCardPreparation::SystemFiles BrumeloCardPreparation::unpackSystemFiles()
+{
     if (!hasSystemFiles())
         throw Failure(Failure::assetsMissing);
 
-    const auto workingFolder = TemporaryItem::privateFolder("brumelo-sd-setup-");
+    auto workingFolder =
+        std::make_shared<const TemporaryItem>(TemporaryItem::privateFolder("brumelo-sd-setup-"));
     const QStringList entries = listZipEntries(archivePath());
     if (entries.isEmpty() || !std::ranges::all_of(entries, isExpectedEntry))
         throw Failure(Failure::invalidArchive);
-    extractZip(archivePath(), workingFolder.path());
+    extractZip(archivePath(), workingFolder->path());
 
-    BrumeloCardPreparationResult result;
+    const SystemFiles files(std::move(workingFolder));
     for (const char *name : systemFolderNames) {
-        const Path source = workingFolder.path() / topFolder / name;
-        if (const auto info = fileInfo(source); !info || info->kind != FileKind::directory)
+        if (const auto info = fileInfo(files.folder() / name); !info || info->kind != FileKind::directory)
             throw Failure(Failure::invalidArchive);
-        copySystemFolders(source, childIgnoringCase(volume, name), result);
     }
+    return files;
+}
+
+BrumeloCardPreparationResult BrumeloCardPreparation::prepareVolume(const Path &volume)
+{
+    requireCard(volume);
+    return prepareVolume(volume, unpackSystemFiles());
+}
+
+BrumeloCardPreparationResult BrumeloCardPreparation::prepareVolume(const Path &volume,
+                                                                   const SystemFiles &files)
+{
+    requireCard(volume);
+    BrumeloCardPreparationResult result;
+    for (const char *name : systemFolderNames)
+        copySystemFolders(files.folder() / name, childIgnoringCase(volume, name), result);
     flushVolume(volume);
     return result;
 }
