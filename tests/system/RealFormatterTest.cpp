@@ -1,9 +1,11 @@
+#include "app/onboarding/OnboardingView.h"
 #include "base/Text.h"
 #include "library/volumes/BrumeloCardPreparation.h"
 #include "library/volumes/BrumeloDiskFormatterClient.h"
 #include "platform/files/Files.h"
 #include "platform/volumes/DiskFormatterTransport.h"
 #include "platform/volumes/VolumeService.h"
+#include "support/app/RunningApp.h"
 #include "support/base/Waiting.h"
 #include "support/library/SystemFileArchive.h"
 #include "support/platform/Sandbox.h"
@@ -68,6 +70,35 @@ TEST_F(RealFormatter, ErasesACardForAnOrdinaryUser)
     volumeService().eject(card.mountURL);
     EXPECT_EQ(asRoot("fsck.fat -n /dev/ubda1 >&2; mtype -i /dev/ubda1 ::mp3/0002.mp3"),
               "sd-card/mp3/0002.mp3");
+}
+
+TEST_F(RealFormatter, ErasesACardOnlyWithSystemFilesThatItCanCopyThere)
+{
+    const BrumeloMountedVolume old = insertCard();
+    installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3", "sd-card/liesmich.txt"});
+    RunningApp running;
+    auto *onboarding = waitForSheet<OnboardingView>();
+    const QString erase = "Löschen, formatieren und vorbereiten";
+    for (const QString &title :
+         {QString("Einrichtung starten"), QString("KAMERA"), QString("Löschen und formatieren"), erase})
+        click(onboarding, title);
+    answerPrompt("KAMERA löschen und FAT32 formatieren");
+    EXPECT_THAT(answerPrompt("OK").message, HasText("enthält unerwartete Dateien"));
+    ASSERT_TRUE(volumeService().volumeAt(old.url)) << "The card was erased.";
+    expectUntouched(old);
+
+    // As `zip -r sd-card` makes it, with the entries of the folders.
+    installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3"}, FolderEntries::yes);
+    click(onboarding, erase);
+    answerPrompt("KAMERA löschen und FAT32 formatieren");
+    ASSERT_TRUE(waitUntil(
+        [&] { return openSheet<PromptSheet>() || running.app.status().startsWith("Karte formatiert"); }));
+    if (openSheet<PromptSheet>())
+        FAIL() << answerPrompt("OK").message.toStdString();
+    EXPECT_EQ(running.app.status(), "Karte formatiert; 2 Systemdateien geschrieben.");
+    const Path card = "/media/parent/BRUMELO";
+    EXPECT_THAT(treeOf(card), testing::ElementsAre("advert/", "advert/0001.mp3", "mp3/", "mp3/0001.mp3"));
+    EXPECT_NE(volumeService().volumeAt(card).value().uuid, old.volumeUUID);
 }
 
 TEST_F(RealFormatter, ErasesACardWithoutPartitions)
