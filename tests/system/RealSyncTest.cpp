@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "library/LibraryModel.h"
 #include "platform/files/Files.h"
 #include "support/audiofiles/AudioFixtures.h"
@@ -6,6 +7,36 @@
 #include "sync/card/CardSync.h"
 #include "sync/card/SyncComparison.h"
 #include "system/Guest.h"
+
+#include <mutex>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex readLock;
+/// Runs once, on the reading thread, before the first read of a file whose path ends in `readName`.
+std::function<void()> beforeFirstRead;
+std::string readName;
+
+} // namespace
+
+/// Takes the place of the C library's function in the test program.
+extern "C" ssize_t pread(int file, void *buffer, size_t count, off_t offset)
+{
+    std::function<void()> action;
+    if (const std::scoped_lock guard(readLock); beforeFirstRead) {
+        std::error_code error;
+        if (std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(file), error)
+                .string()
+                .ends_with(readName))
+            action = std::exchange(beforeFirstRead, nullptr);
+    }
+    if (action)
+        action();
+    return ::syscall(SYS_pread64, file, buffer, count, offset);
+}
 
 namespace brumelo::test {
 namespace {
@@ -112,6 +143,32 @@ TEST_F(RealSync, AnAlmostFullCardTakesOneChangedTrackAfterAnother)
         EXPECT_TRUE(readFile(card.url / name).startsWith("new"));
     }
     EXPECT_THAT(treeOf(card.url), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
+}
+
+TEST_F(RealSync, ARecoveryFromACardSwappedDuringTheCopyKeepsNothingOfIt)
+{
+    for (const char *name : {"08/001.mp3", "08/002.mp3", "08/003.mp3"})
+        makeFile(card.url / name, name);
+    const auto preview = await(previewSync(*library, library->activeProfileID().value(), card));
+    partitionAsBought(largeDisk, "ANDERE");
+    // While the second track is read, another card takes the place of this one, as when the program
+    // misses that it was pulled: it lacks the third.
+    QString swapError = "not swapped";
+    {
+        const std::scoped_lock guard(readLock);
+        readName = "08/002.mp3";
+        beforeFirstRead = [&] {
+            swapError = errorOf([&] {
+                asRoot(formatted("umount -l '%1' && mount --mkdir -o uid=4242,gid=4242 %2 '%1'", card.url,
+                                 largeDisk + '1'));
+            });
+        };
+    }
+    EXPECT_EQ(errorOf([&] { await(recoverMissingLocalFiles(*library, preview)); }),
+              LibraryError(LibraryError::syncTargetChanged).message());
+
+    EXPECT_EQ(swapError, "(no error)");
+    EXPECT_THAT(treeOf(content), ElementsAre("advert/", "mp3/"));
 }
 
 } // namespace
