@@ -172,7 +172,7 @@ TEST_F(ShortName, ARecoveryIntoAProfileOnFATPutsNoTrackIntoAnotherFolder)
     const Path drive = scratch("Profilplatte");
     createDirectory(drive);
     mountAsRoot(drivePartition, drive, "uid=4242,gid=4242,shortname=mixed,utf8");
-    await(library->createProfile("Auf FAT", {}, drive));
+    await(library->createProfile("Auf FAT", {}, ChosenFolder::at(drive)));
     await(library->scanFinished());
     content = library->rootURL().value();
     makeFile(content / "Audiobook fuer Mia/Kapitel 1.mp3", "aus dem Profil");

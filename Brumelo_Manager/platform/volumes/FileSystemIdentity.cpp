@@ -48,7 +48,7 @@ std::optional<QString> volumeUUID(const Path &folder, quint64 mount)
     for (const Volume &volume : volumeService().mountedVolumes()) {
         const Path mountPoint = resolved(volume.mountPoint);
         const auto status = examine(AT_FDCWD, mountPoint);
-        // Of nested volumes on one mount, as those of tests are, the innermost holds it.
+        // Where volumes lie one inside another on one mount, the innermost holds the folder.
         if (status && status->stx_mnt_id == mount && isWithin(place, mountPoint)
             && (!holder || isWithin(mountPoint, *holder))) {
             holder = mountPoint;
