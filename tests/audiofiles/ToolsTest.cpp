@@ -45,11 +45,12 @@ TEST(Tools, ThatAreMissingAreNamedWithWhereWeLookAndWhatToDoHere)
         EXPECT_EQ(errorOf([tool] { MediaTool::require(tool); }), text);
     }
 
-    // A link that leads nowhere is one that the package made for the tool of another package.
+    // A link that leads nowhere while the package is installed, as it is here, is mended by leading it
+    // to the package's tool, not by installing the package again.
     std::filesystem::create_symlink(scratch("bin/ffmpeg"), resourcesFolder() / "ffmpeg");
-    EXPECT_EQ(errorOf([] { MediaTool::require("ffmpeg"); }), "FFmpeg fehlt unter „"
-                                                                 + toText(scratch("bin/ffmpeg"))
-                                                                 + "“. Installiere das Debian-Paket ffmpeg.");
+    EXPECT_EQ(errorOf([] { MediaTool::require("ffmpeg"); }),
+              "FFmpeg fehlt unter „" + resources
+                  + "/ffmpeg“. Lege dort eine Verknüpfung auf „/usr/bin/ffmpeg“ an.");
 }
 
 TEST(Tools, ReportOutputAndFailuresAndLeaveNoFiles)

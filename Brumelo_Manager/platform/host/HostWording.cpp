@@ -27,7 +27,13 @@ QString packagedToolAdvice(const QString &displayName, const QString &name, cons
     const Path link = resourcesFolder() / name;
     const Path installed = Path("/usr/bin") / name;
     std::error_code error;
-    if (std::filesystem::is_symlink(link, error))
+    // A link that leads elsewhere is not mended by installing the package.
+    const auto endOf = [](const Path &path) {
+        std::error_code unresolved;
+        const Path end = std::filesystem::weakly_canonical(path, unresolved);
+        return unresolved ? path : end;
+    };
+    if (std::filesystem::is_symlink(link, error) && endOf(link) == endOf(installed))
         return formatted("%1 fehlt unter „%2“. Installiere das Debian-Paket %3.", displayName, placeOf(name),
                          package);
     if (std::filesystem::exists(installed, error))
