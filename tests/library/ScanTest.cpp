@@ -265,19 +265,24 @@ TEST_F(Scan, FollowsNoJournalEntryThatNamesAPlaceTheScanDoesNotShow)
     }
 }
 
-TEST_F(Scan, BringsBackOnlyWholeTracksOfAStagingFolderThatAPowerCutEmptied)
+TEST_F(Scan, BringsBackOnlyWholeTracksOfStagingFoldersThatAPowerCutEmptied)
 {
-    openProfile(library, {{1, {"A", "B", "C", "D"}}});
-    const Path folder = root() / "01";
+    openProfile(library, {{1, {"A", "B", "C", "D"}}, {2, {"E", "F"}}});
     const ProfileCatalog catalog(*library.activeProfile());
-    Paths order = listTrackFiles(folder);
-    std::ranges::reverse(order);
-    RecordMoves moves;
-    for (const Path &track : order)
-        moves.push_back({track, folder / trackFileName(moves.size())});
-    const Path staging = workingPath(folder, ".brumelo-renumber-");
-    createDirectory(staging);
-    writeMoveJournal(staging, *catalog.folders(), moves, catalog);
+    // A reversal of the folder, with its journal written.
+    const auto reversal = [&](const Path &folder) {
+        Paths order = listTrackFiles(folder);
+        std::ranges::reverse(order);
+        RecordMoves moves;
+        for (const Path &track : order)
+            moves.push_back({track, folder / trackFileName(moves.size())});
+        const Path staging = workingPath(folder, ".brumelo-renumber-");
+        createDirectory(staging);
+        writeMoveJournal(staging, *catalog.folders(), moves, catalog);
+        return std::pair(moves, staging);
+    };
+    const Path folder = root() / "01";
+    const auto [moves, staging] = reversal(folder);
     const QByteArray c = readFile(folder / "003.mp3");
     const auto modifiedOfC = std::filesystem::last_write_time(folder / "003.mp3");
     // Cut after three of them reached staging; fsck.fat emptied D there, left C short, but also kept C's
@@ -290,6 +295,12 @@ TEST_F(Scan, BringsBackOnlyWholeTracksOfAStagingFolderThatAPowerCutEmptied)
     std::filesystem::last_write_time(folder / "003.mp3", modifiedOfC);
     // And one without a journal.
     makeFile(workingPath(folder, ".brumelo-import-") / "001.mp3", "");
+    // Cut as F took its new name: the name holds nothing, F is still whole in staging.
+    const auto [secondMoves, secondStaging] = reversal(root() / "02");
+    for (std::size_t index = 0; index < 2; ++index)
+        moveItem(secondMoves[index].from, secondStaging / trackFileName(index));
+    moveItem(towardTargets(secondStaging).from, towardTargets(secondStaging).to);
+    makeFile(root() / "02/001.mp3", "");
     QSignalSpy reported(&library, &LibraryModel::leftoversRecovered);
 
     rescan(library);
@@ -299,10 +310,12 @@ TEST_F(Scan, BringsBackOnlyWholeTracksOfAStagingFolderThatAPowerCutEmptied)
     EXPECT_THAT(treeOf(folder),
                 ElementsAre("001 (beschädigt).mp3", "001.mp3", "002.mp3", "003.mp3", "004 (beschädigt).mp3"));
     EXPECT_EQ(std::filesystem::file_size(folder / "004 (beschädigt).mp3"), 0u);
+    EXPECT_THAT(titlesOf(tracks(2)), ElementsAre("F", "E"));
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_EQ(reported.at(0).at(0).toString(),
-              "1 Track aus einem unterbrochenen Vorgang nach „Ordner 01“ zurückgeholt. 2 beschädigte Tracks "
-              "liegen mit „(beschädigt)“ im Namen in „Ordner 01“.");
+    EXPECT_EQ(
+        reported.at(0).at(0).toString(),
+        "3 Tracks aus einem unterbrochenen Vorgang zurückgeholt: 1 nach „Ordner 01“, 2 nach „Ordner 02“. 2 "
+        "beschädigte Tracks liegen mit „(beschädigt)“ im Namen in „Ordner 01“.");
 }
 
 TEST_F(Scan, GivesAJournalsRecordToNoOtherTrackThatHoldsItsPlace)

@@ -147,18 +147,21 @@ bool isCutShort(const FileInfo &staged, const MoveJournal::Entry &entry)
     return entry.size ? staged.size < *entry.size : staged.size == 0;
 }
 
-/// Where the track is still whole, as it was before it moved: the cut may also have kept its former entry.
-std::optional<Path> wholeCopyOf(const MoveJournal::Entry &entry)
+/// Whether the track is still whole where it came from: the cut may also have kept its former entry.
+/// Only while no track of the journal has arrived at its target, none can have taken that place.
+bool isWholeAtOrigin(const MoveJournal::Entry &entry, bool isTowardTargets)
 {
-    if (!entry.size)
-        return std::nullopt;
-    for (const Path &place : {entry.from, entry.to}) {
-        const auto info = fileInfo(place);
-        if (info && info->kind == FileKind::regular && info->size == *entry.size
-            && (!entry.modified || info->modified == *entry.modified))
-            return place;
-    }
-    return std::nullopt;
+    const auto info = isTowardTargets || !entry.size ? std::nullopt : fileInfo(entry.from);
+    return info && info->kind == FileKind::regular && info->size == *entry.size
+           && (!entry.modified || info->modified == *entry.modified);
+}
+
+/// What a cut left of a track on its way to `place` holds nothing: a whole one that waits may take it.
+bool isEmptyLeftOf(const Path &place, const FileInfo &waiting, const MoveJournal::Entry &entry)
+{
+    const auto info = fileInfo(place);
+    return info && info->kind == FileKind::regular && info->size == 0 && waiting.size > 0 && entry.size
+           && waiting.size == *entry.size;
 }
 
 } // namespace
@@ -301,11 +304,11 @@ SettledJournal settleMoveJournal(const Path &staging, const MoveJournal &journal
         vacated.push_back(entry.from);
 
         if (isStaged(index) && isCutShort(*staged[index], entry)) {
-            if (const auto whole = wholeCopyOf(entry)) {
+            if (isWholeAtOrigin(entry, isTowardTargets)) {
                 removeItem(waits);
-                held.push_back(*whole);
+                held.push_back(entry.from);
                 if (entry.record)
-                    placed.emplace_back(*whole, *entry.record);
+                    placed.emplace_back(entry.from, *entry.record);
             } else {
                 settled.cutShort.push_back({waits, fileName(entry.from), place.parent_path()});
                 if (entry.record)
@@ -315,6 +318,8 @@ SettledJournal settleMoveJournal(const Path &staging, const MoveJournal &journal
         }
 
         bool isPlaced = !isStaged(index);
+        if (!isPlaced && isEmptyLeftOf(place, *staged[index], entry))
+            removeItem(place);
         if (!isPlaced && !fileInfo(place) && isDirectory(place.parent_path())) {
             moveItem(waits, place);
             flushDirectory(place.parent_path());

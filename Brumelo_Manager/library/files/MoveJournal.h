@@ -76,8 +76,9 @@ void removeMoveJournal(const Path &staging) noexcept;
 std::optional<MoveJournal> readMoveJournal(const Path &staging, const CatalogFolders &places);
 
 /// Brings the tracks that wait in `staging` to their targets once all of them had arrived, else back to
-/// where they came from, and gives every track its own record. Overwrites nothing. A track that was cut
-/// short is removed where a whole copy is still in place, and else stays in `staging`.
+/// where they came from, and gives every track its own record. Overwrites nothing but an empty file that
+/// a cut left at the place of a whole track that waits. A track that was cut short in `staging` is removed
+/// where its whole original is still in place, and else stays there.
 SettledJournal settleMoveJournal(const Path &staging, const MoveJournal &journal,
                                  const ProfileCatalog &catalog);
 
