@@ -8,6 +8,7 @@
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/Locations.h"
 #include "support/library/TestLibrary.h"
+#include "support/platform/FailingFileSystem.h"
 #include "support/sync/AfterEachCopy.h"
 
 #include <fstream>
@@ -345,18 +346,28 @@ TEST_F(StorageMigration, AnArchiveUnpluggedWhileTheMoveWaitsIsNotLeftBehind)
 
 TEST_F(StorageMigration, NothingGoesToAGoneDestination)
 {
+    enum class Moment { afterTheChoice, whileWaiting, whileCopying };
     for (const Kind &kind : allKinds()) {
         SCOPED_TRACE(kind.title().toStdString());
-        // Unplugged after the choice, and while the move waits for its turn.
-        for (const bool isWaiting : {false, true}) {
+        // Unplugged after the choice, while the move waits for its turn, and while it copies.
+        for (const auto moment : {Moment::afterTheChoice, Moment::whileWaiting, Moment::whileCopying}) {
             CardOnItsOwnDisk stick;
             const auto chosen = ChosenFolder::at(stick.mountPoint());
             ASSERT_NO_THROW(await(prepareStorageMigration(library, kind, chosen)));
-            auto turn = isWaiting ? std::optional(await(library.queue().enter())) : std::nullopt;
-            if (!isWaiting)
+            auto turn =
+                moment == Moment::whileWaiting ? std::optional(await(library.queue().enter())) : std::nullopt;
+            if (moment == Moment::afterTheChoice)
                 stick.pull();
+            // As a folder below a working folder is made there.
+            bool isPulled = false;
+            const FailingFileSystem pulling([&](const Path &path) {
+                if (moment == Moment::whileCopying && !isPulled && isWithin(path, stick.mountPoint())
+                    && fileName(path.parent_path()).startsWith(".brumelo-"))
+                    stick.pull(isPulled = true);
+                return 0;
+            });
             auto moving = migrateStorage(library, kind, chosen);
-            if (isWaiting)
+            if (moment == Moment::whileWaiting)
                 stick.pull();
             turn.reset();
 

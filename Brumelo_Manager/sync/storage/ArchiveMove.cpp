@@ -153,8 +153,10 @@ Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<C
     planArchiveMove(library, chosen);
     const LibraryProfiles profiles = library.profiles();
     const StagedArchives staged = co_await withProgress(library, [=](const ProgressSink &progress) {
-        return base ? stageBelowBase(*base, currentBase, profiles, progress, stop)
-                    : stageInProfileFolders(currentBase.value(), profiles, progress, stop);
+        return copyingTo(chosen, [&] {
+            return base ? stageBelowBase(*base, currentBase, profiles, progress, stop)
+                        : stageInProfileFolders(currentBase.value(), profiles, progress, stop);
+        });
     });
     switchTo(staged, chosen);
 

@@ -2,6 +2,7 @@
 
 #include "base/Path.h"
 #include "library/LibraryProfile.h"
+#include "library/profiles/StorageLocations.h"
 #include "library/transfer/ProgressReporter.h"
 
 #include <stop_token>
@@ -15,6 +16,19 @@ struct StagedCopy
     Path source;
     Path staging;
 };
+
+/// Runs `work`, which fills staging folders below `base`. A drive that goes meanwhile makes its steps
+/// fail on the mount point that it leaves, each naming a file of its own: it is reported as gone.
+template <typename Work>
+auto copyingTo(const std::optional<ChosenFolder> &base, const Work &work)
+{
+    try {
+        return work();
+    } catch (const std::exception &) {
+        requireDestinationBase(base);
+        throw;
+    }
+}
 
 /// One after the other.
 void stageTrees(const std::vector<StagedCopy> &copies, const ProgressSink &progress,

@@ -57,7 +57,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
     const Path staging =
         workingPath(newFolder.parent_path(), ".brumelo-profile-migration-" + uuidText(id) + "-");
     co_await withProgress(library, [=](const ProgressSink &progress) {
-        stageTrees({{currentFolder, staging}}, progress, stop);
+        copyingTo(base, [&] { stageTrees({{currentFolder, staging}}, progress, stop); });
     });
 
     Switchover switchover(staging, newFolder, ".brumelo-profile-previous-");
@@ -111,7 +111,7 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
         newRecords.push_back(storedBelow(profile, pathOf(base)));
     const Path staging = workingPath(newRoot.parent_path(), ".brumelo-profiles-migration-");
     co_await withProgress(library, [=](const ProgressSink &progress) {
-        stageProfiles(staging, currentRoot, profiles, newRecords, progress, stop);
+        copyingTo(base, [&] { stageProfiles(staging, currentRoot, profiles, newRecords, progress, stop); });
     });
 
     Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-");
