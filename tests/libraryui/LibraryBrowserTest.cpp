@@ -50,6 +50,19 @@ TEST_F(Browser, LeadsFromTheDrivesToAnOpenCard)
     EXPECT_TRUE(waitUntil([&] { return app.status() == "Bereit"; })) << app.status().toStdString();
 }
 
+TEST_F(Browser, SaysThatACardPulledWhileItIsReadIsGoneAndNotThatItIsReady)
+{
+    CardOnItsOwnDisk card({{3, {"Eins"}}});
+    ASSERT_TRUE(waitForText(&view, "Wahrscheinliche Brumelo-Karte"));
+    SerialQueue::Turn busy = await(library.queue().enter());
+    click(&view, "Öffnen");
+    card.pull(false);
+    busy.reset();
+    EXPECT_TRUE(waitUntil([&] { return !library.rootURL(); }));
+    idle();
+    EXPECT_EQ(app.status(), "SD-Karte wurde entfernt");
+}
+
 TEST_F(Browser, NamesSortsAndDeletesFolders)
 {
     const Path card = openCard(library, {{1, {"Eins"}}, {2, {}}});
