@@ -318,6 +318,29 @@ TEST_F(Scan, BringsBackOnlyWholeTracksOfStagingFoldersThatAPowerCutEmptied)
         "beschädigte Tracks liegen mit „(beschädigt)“ im Namen in „Ordner 01“.");
 }
 
+TEST_F(Scan, KeepsTheOrderOfACardThatAReorderLeftHalfWay)
+{
+    const Path card = openCard(library, {{1, {"A", "B", "C"}}});
+    const Path folder = card / "01";
+    const ProfileCatalog none;
+    Paths order = listTrackFiles(folder);
+    std::ranges::reverse(order);
+    RecordMoves moves;
+    for (const Path &track : order)
+        moves.push_back({track, folder / trackFileName(moves.size())});
+    const Path staging = workingPath(folder, ".brumelo-renumber-");
+    createDirectory(staging);
+    writeMoveJournal(staging, journalPlaces(none, card), moves, none);
+    // C and B had gone into staging when the card was pulled.
+    for (std::size_t index = 0; index < 2; ++index)
+        moveItem(moves[index].from, staging / trackFileName(index));
+
+    rescan(library);
+
+    EXPECT_THAT(titlesOf(tracks(1)), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(treeOf(folder).filter(".brumelo-"), IsEmpty());
+}
+
 TEST_F(Scan, GivesAJournalsRecordToNoOtherTrackThatHoldsItsPlace)
 {
     openProfile(library, {{1, {"A", "B"}}});
