@@ -117,7 +117,7 @@ TEST(HostWording, IsGivenToEachTextThatIsUntrueHereWhereItIsMade)
     // that pane, and the word is looked for in an error, not shown.
     static const QRegularExpression aboutTheCard("macOS(-Metadaten|-Systemordner| kann)");
     static const QRegularExpression untrue(
-        "App-Paket|App-Bundle|App-Version|[Gg]ebündelt|macOS|Mac\\.|Finder|"
+        "App-Paket|App-Bundle|App-Version|[Gg]ebündelt|macOS|\\bMacs?\\b|Apple-|Finder|"
         "Systemeinstellungen|Anmeldeobjekte");
     ASSERT_FALSE(hostHasSettingsPane(SettingsPane::loginItems));
     const QStringList notShown = {"Anmeldeobjekte öffnen", "Systemeinstellungen"};
