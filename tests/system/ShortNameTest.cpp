@@ -126,6 +126,20 @@ TEST_F(ShortName, AnEntryThatTheCardGotSinceThePreviewIsNotTakenForTheProfiles)
     EXPECT_EQ(contentsOf(card.url), onCard);
 }
 
+// The family renamed a folder on the card after the preview, and copied another that took its short name.
+TEST_F(ShortName, APreviewsRemovalsAreCheckedBeforeTheFirstOfThem)
+{
+    makeFile(card.url / "AUDIOB~1/k.mp3", "von der Familie");
+    makeFile(card.url / "Zum Entfernen/aus einem langen Pfad.mp3", "von der Familie");
+    const LibrarySyncPreview planned = preview();
+    asUser("cd '" + toText(card.url) + "' && mv AUDIOB~1 Alt");
+    makeFile(card.url / "Audiobook fuer Mia/Kapitel 1.mp3", "von der Familie");
+    const Contents onCard = contentsOf(card.url);
+
+    EXPECT_EQ(errorOf([&] { apply(planned); }), aliasError("AUDIOB~1", "Audiobook fuer Mia"));
+    EXPECT_EQ(contentsOf(card.url), onCard);
+}
+
 // The card gives the first of them the short name that the second one is.
 TEST_F(ShortName, TwoNewEntriesThatTheCardWouldTakeForOneAreNeverMerged)
 {

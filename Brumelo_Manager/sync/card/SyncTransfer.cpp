@@ -317,8 +317,13 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
     SyncTree card(preview.targetURL, SyncSide::card);
     const QStringList removals = pathsWhere(preview, isRemoval);
     requireCardOnly(removals, local);
-    // The card may have changed since the preview, and a preview made before may be applied.
+    // The card may have changed since the preview, and a preview made before may be applied: each of
+    // its paths must still lead to an entry that the card's listing names, before the first removal.
     requireWritableOnCard(preview.changes, card);
+    for (const Change &change : preview.changes) {
+        if (change.operation != LibrarySyncOperation::added)
+            card.syncRelativeURL(change.path);
+    }
     for (const QString &path : preview.leftovers)
         removeLeftover(card.syncRelativeURL(path));
 
