@@ -95,6 +95,10 @@ TEST_F(ShortName, AProfileNameThatTheCardFindsForAnotherEntryIsRefused)
         {"SYSTEM~1/IndexerVolumeGuid", "SYSTEM~1", "System Volume Information"},
         {"BRUMEL~1.JSO", "BRUMEL~1.JSO", ".brumelo-manager.json"},
     };
+    // What an apply would remove first.
+    makeFile(card.url / "Zum Entfernen.mp3", "von der Familie");
+    const LibrarySyncChange removal{"Zum Entfernen.mp3", LibrarySyncOperation::removed, false, 15};
+    const Contents onCard = contentsOf(card.url);
     for (const auto &[file, name, entry] : cases) {
         SCOPED_TRACE(file.toStdString());
         const LibrarySyncPreview before = preview();
@@ -103,15 +107,15 @@ TEST_F(ShortName, AProfileNameThatTheCardFindsForAnotherEntryIsRefused)
         EXPECT_EQ(errorOf([&] { preview(); }), aliasError(name, entry));
         // A preview made before, applied after.
         LibrarySyncPreview planned = before;
-        planned.changes = {{file, LibrarySyncOperation::added}};
+        planned.changes = {{file, LibrarySyncOperation::added}, removal};
         EXPECT_EQ(errorOf([&] { apply(planned); }), aliasError(name, entry));
-        EXPECT_EQ(contentsOf(card.url), synced);
+        EXPECT_EQ(contentsOf(card.url), onCard);
 
         removeItem(content / name);
-        EXPECT_THAT(preview().changes, IsEmpty());
+        EXPECT_EQ(preview().changes, LibrarySyncChanges{removal});
     }
     remount();
-    EXPECT_EQ(contentsOf(card.url), synced);
+    EXPECT_EQ(contentsOf(card.url), onCard);
 }
 
 // The family copied the folder onto the card after the preview.
