@@ -33,7 +33,7 @@ void trashFolder(const MusicFolder &folder, const ProfileCatalog &catalog)
     moveToTrash(folder.url);
     catalog.removeRecords(urlsOf(folder.tracks));
     setFolderName(std::nullopt, folder.number, root);
-    flushDirectory(root);
+    flushVolume(root);
 }
 
 Path moveFolderToArchive(const MusicFolder &folder, const Path &archive, const ProfileCatalog &catalog)
@@ -47,8 +47,7 @@ Path moveFolderToArchive(const MusicFolder &folder, const Path &archive, const P
         try {
             createDirectory(folder.url);
             setFolderName(std::nullopt, folder.number, root);
-            flushDirectory(archive);
-            flushDirectory(root);
+            flushVolumes({archive, root});
             catalog.moveRecords(moves);
         } catch (const std::exception &) {
             removeIfEmpty(folder.url);

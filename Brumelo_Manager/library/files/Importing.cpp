@@ -31,7 +31,11 @@ void stageImportFile(const Path &source, const Path &file, const Path &target)
 {
     const TemporaryItem partial(workingPath(target.parent_path(), ".brumelo-import-", ".partial"));
     copyImportFile(source, file, partial.path());
-    naming(source, [&] { moveItem(partial.path(), target); });
+    naming(source, [&] {
+        moveItem(partial.path(), target);
+        // FAT writes the entry that names the copy's clusters with the file, not with its folder.
+        flushFile(target);
+    });
 }
 
 } // namespace
@@ -66,7 +70,11 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
 
     // Copied before the gaps are closed, since a source may be one of this folder's own tracks.
     const TemporaryItem staging(workingPath(folder, ".brumelo-import-"));
-    naming(sources.empty() ? folder : sources.front(), [&] { createDirectory(staging.path()); });
+    naming(sources.empty() ? folder : sources.front(), [&] {
+        createDirectory(staging.path());
+        // Or a cut leaves the copies in a folder that no entry holds, and fsck.fat puts them at the root.
+        flushVolume(folder);
+    });
     for (std::size_t index = 0; index < files.size(); ++index)
         stageImportFile(sources[index], files[index], staging.path() / trackFileName(index));
 
@@ -79,10 +87,10 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
 
     for (std::size_t index = 0; index < files.size(); ++index)
         naming(sources[index], [&] { moveItem(staging.path() / trackFileName(index), targets[index]); });
+    naming(folder, [&] { flushVolume(folder); });
     // Every track is in place: an empty staging folder left behind is no failure, and the next scan
     // removes it.
     removeQuietly(staging.path());
-    flushDirectory(folder);
 }
 
 void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &archive,
@@ -96,7 +104,7 @@ void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &ar
 
     for (std::size_t index = 0; index < files.size(); ++index)
         stageImportFile(sources[index], files[index], targets[index]);
-    flushDirectory(archive);
+    flushVolume(archive);
 }
 
 } // namespace brumelo

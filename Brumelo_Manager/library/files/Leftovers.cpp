@@ -109,6 +109,8 @@ public:
             overflow(files, leftover.folderNumber, plan);
         bringBack(plan);
 
+        // What has been brought back stays there only once it is on the medium.
+        flushVolume(leftover.path);
         // Its tracks have their records now.
         if (audioFilesOf(leftover.path).empty())
             removeMoveJournal(leftover.path);
@@ -268,8 +270,8 @@ private:
         TrackRecords known;
         std::set<Path> folders;
         const auto finish = [&] {
-            for (const Path &folder : folders)
-                flushDirectory(folder);
+            // A folder's flush would write the moved entries without their clusters.
+            flushVolumes({folders.begin(), folders.end()});
             m_catalog.placeRecords({}, known);
         };
         try {

@@ -321,8 +321,8 @@ SettledJournal settleMoveJournal(const Path &staging, const MoveJournal &journal
         if (!isPlaced && isEmptyLeftOf(place, *staged[index], entry))
             removeItem(place);
         if (!isPlaced && !fileInfo(place) && isDirectory(place.parent_path())) {
+            // On the medium before the journal goes (`recoverLeftovers`).
             moveItem(waits, place);
-            flushDirectory(place.parent_path());
             settled.placed.push_back(place);
             isPlaced = true;
         }

@@ -75,14 +75,16 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
                                 EEXIST);
             }
         }
-        if (!moves.empty())
-            flushDirectory(moves.front().to.parent_path());
+        // Until the staging folder's journal has gone, the next scan finds the tracks by it.
+        naming(first, [&] { flushVolume(staging); });
         areRecordsMoving = true;
         catalog.moveRecords(moves);
     } catch (const std::exception &) {
         bool isBack = moveBack(done, staging);
         if (isBack && areRecordsMoving && !records.empty())
             isBack = !attempt([&] { placeBack(records, moves, catalog); });
+        if (isBack)
+            isBack = !attempt([&] { flushVolume(staging); });
         if (isBack)
             removeMoveJournal(staging);
         removeIfEmpty(staging);

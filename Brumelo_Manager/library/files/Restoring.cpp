@@ -121,7 +121,7 @@ void placeCopies(const RestoreRequest &request, const Path &staging, const Path 
     naming(request.collection.url, [&] { moveItem(staging, target); });
     rollback.add(formatted("wiederhergestellte Kopie %1: ", fileName(target)), [=] { removeItem(target); });
     updateNames(request, rollback);
-    flushDirectory(root);
+    flushVolume(root);
 
     LocalMetadataStore::moveRecordsInTwoPhases(occupantMoves, copiesOf(request), request.profile);
 }

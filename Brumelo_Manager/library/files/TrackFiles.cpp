@@ -56,7 +56,7 @@ void moveFilesToArchive(const Paths &tracks, const Path &archive, const ProfileC
     };
     moveWithJournal(tracks.front().parent_path().parent_path(), moves, catalog, [&] {
         runAndFinish(moveAll, [&] { catalog.moveRecords(moved); });
-        flushDirectory(archive);
+        flushVolume(archive);
     });
 }
 

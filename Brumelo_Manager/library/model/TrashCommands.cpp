@@ -2,6 +2,7 @@
 #include "library/files/Attempt.h"
 #include "library/files/Numbering.h"
 #include "library/model/RewriteLog.h"
+#include "platform/files/Files.h"
 #include "platform/files/Trash.h"
 
 namespace brumelo {
@@ -75,6 +76,10 @@ Paths trashAndRenumber(const PresentNames &names, const Libraries &libraries)
     }
     for (const auto &[root, catalog] : libraries)
         closeGaps(trashed, root, catalog);
+    Paths folders;
+    for (const Path &file : trashed)
+        folders.push_back(file.parent_path());
+    flushVolumes(folders);
     return chosenURLs;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/files/TemporaryItem.h"
 
 #include <cstdio>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,6 +217,11 @@ bool removeIfEmpty(const Path &folder) noexcept
     return ::rmdir(folder.c_str()) == 0;
 }
 
+void flushFile(const Path &file)
+{
+    flushWith(::fsync, file);
+}
+
 void flushDirectory(const Path &folder)
 {
     flushWith(::fsync, folder);
@@ -224,6 +230,16 @@ void flushDirectory(const Path &folder)
 void flushVolume(const Path &pathOnVolume)
 {
     flushWith(::syncfs, pathOnVolume);
+}
+
+void flushVolumes(const Paths &pathsOnVolumes)
+{
+    std::set<quint64> flushed;
+    for (const Path &path : pathsOnVolumes) {
+        // A path that has gone fails in `flushVolume`.
+        if (const auto info = targetInfo(path); !info || flushed.insert(info->device).second)
+            flushVolume(path);
+    }
 }
 
 } // namespace brumelo

@@ -28,7 +28,8 @@ void copyFile(const Path &source, const Path &target, Flush flush = Flush::now,
 void createSymbolicLink(const Path &target, const Path &link);
 
 /// Moves a file or folder and never replaces anything. To another volume it copies and flushes before
-/// it removes the source. A rename is on the medium after `flushDirectory` or `flushVolume`.
+/// it removes the source. A move is on the medium only after `flushVolume`: FAT writes a moved entry
+/// with its folder but without its clusters, which follow with the file's own writeback.
 void moveItem(const Path &source, const Path &target);
 
 /// Renames `source` over `target` in one step. Both lie on one volume.
@@ -44,8 +45,13 @@ void removeQuietly(const Path &path) noexcept;
 /// Removes a folder only when it is empty, and tells whether it did.
 bool removeIfEmpty(const Path &folder) noexcept;
 
-/// Return when the folder's entries, or everything written to the volume, are on the medium.
+/// Return when the file with its entry, the folder's entries, or everything written to the volume, are
+/// on the medium.
+void flushFile(const Path &file);
 void flushDirectory(const Path &folder);
 void flushVolume(const Path &pathOnVolume);
+
+/// `flushVolume` for each file system that holds one of the paths, once.
+void flushVolumes(const Paths &pathsOnVolumes);
 
 } // namespace brumelo

@@ -58,6 +58,7 @@ WRAP(mkdir, (const char *path, mode_t mode), (path, mode), path)
 WRAP(rmdir, (const char *path), (path), path)
 WRAP(unlink, (const char *path), (path), path)
 WRAP(fsync, (int descriptor), (descriptor), "")
+WRAP(syncfs, (int descriptor), (descriptor), "")
 // NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
 
 } // namespace brumelo::test

@@ -6,11 +6,11 @@
 
 namespace brumelo::test {
 
-/// While it lives, it is asked before every rename, mkdir, rmdir, unlink and fsync, on any thread.
+/// While it lives, it is asked before every rename, mkdir, rmdir, unlink, fsync and syncfs, on any thread.
 class FailingFileSystem
 {
 public:
-    /// Gives the `errno` with which the call fails, or 0. `path` is a rename's source, and empty for fsync.
+    /// Gives the `errno` with which the call fails, or 0. `path` is a rename's source, and empty for a flush.
     using Verdict = std::function<int(const Path &path)>;
 
     explicit FailingFileSystem(Verdict verdict);
