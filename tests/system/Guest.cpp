@@ -81,6 +81,16 @@ BrumeloMountedVolume mountAsRoot(const QString &partition, const Path &mountPoin
     return mountedVolume(partition);
 }
 
+BrumeloMountedVolume mountWithoutFlush(const QString &partition)
+{
+    const BrumeloMountedVolume volume = mountAsUser(partition);
+    QStringList options = asUser("findmnt -n -o OPTIONS " + partition).split(',');
+    if (!options.removeAll("flush"))
+        throw Error(formatted("UDisks2 mounted %1 with %2.", partition, options.join(',')));
+    asUser("udisksctl unmount -b " + partition);
+    return mountAsRoot(partition, volume.url, options.join(','));
+}
+
 bool isMounted(const QString &partition)
 {
     return !asUser(formatted("findmnt %1 || true", partition)).isEmpty();

@@ -29,6 +29,9 @@ BrumeloMountedVolume mountAsUser(const QString &partition);
 BrumeloMountedVolume mountAsRoot(const QString &partition, const Path &mountPoint,
                                  const QString &options = "defaults");
 
+/// With the options that UDisks2 gives it but `flush`, which has FAT write sooner than it would.
+BrumeloMountedVolume mountWithoutFlush(const QString &partition);
+
 bool isMounted(const QString &partition);
 
 /// While it lives, a service of the system bus is as good as not installed.

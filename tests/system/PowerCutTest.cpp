@@ -8,8 +8,8 @@
 #include "support/platform/Sandbox.h"
 #include "sync/card/CardSync.h"
 #include "system/Guest.h"
+#include "system/PowerCuts.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <fstream>
@@ -24,9 +24,6 @@ using namespace std::chrono_literals;
 using testing::IsEmpty;
 
 const QString partition = cardDisk + '1';
-/// A disk that the guest writes to just before each cut, and never flushes.
-const QString canaryFolder = "/run/canary";
-const QString cutRequest = "/run/power-cut";
 
 /// One file of the card: what the profile has under its name, and what the card had before the sync.
 struct Entry
@@ -35,13 +32,6 @@ struct Entry
     std::optional<QByteArray> profile;
     std::optional<QByteArray> former;
 };
-
-QByteArray noise(quint32 seed, qsizetype size)
-{
-    QByteArray bytes(size / 4 * 4, Qt::Uninitialized);
-    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-    return bytes;
-}
 
 QByteArray track(quint32 seed, qsizetype size, bool withCover = false)
 {
@@ -88,13 +78,6 @@ bool isWorkingCopy(const QString &path)
     return name.startsWith(".brumelo-sync-") || shortName.match(name).hasMatch();
 }
 
-/// What fsck.fat makes of chains that no entry holds.
-bool isRecoveredChain(const QString &path)
-{
-    static const QRegularExpression name("^FSCK[0-9]{4}\\.REC$");
-    return name.match(path).hasMatch();
-}
-
 qint64 bytesWrittenByThisProcess()
 {
     std::ifstream io("/proc/self/io");
@@ -105,15 +88,6 @@ qint64 bytesWrittenByThisProcess()
             return value;
     }
     throw std::runtime_error("The kernel does not count the bytes that a process writes.");
-}
-
-qint64 writesCompleted(const std::string &statistics)
-{
-    std::ifstream stat(statistics);
-    qint64 fields[5] = {};
-    for (qint64 &field : fields)
-        stat >> field;
-    return fields[4];
 }
 
 /// Where the power failed: after so many percent of the sync's bytes, or after so many writes of the
@@ -136,8 +110,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(GuestTest::SetUp());
-        log = "/run/exchange/power-cuts-"
-              + QString(testing::UnitTest::GetInstance()->current_test_info()->name());
         await(library.emplace().createProfile("Mia"));
         await(library->scanFinished());
         content = library->rootURL().value();
@@ -150,8 +122,7 @@ protected:
     /// Checks what the last cut left and finishes that card, then cuts at the next point.
     void cutAtEach(std::span<const int> points, const std::function<void(int)> &syncUntilCut)
     {
-        const QStringList lines =
-            asRoot(formatted("cat %1 2>/dev/null || true", log)).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = log.lines();
         for (const QString &line : lines.filter(QRegularExpression("^checked")))
             std::cout << line.toStdString() << std::endl;
         if (lines.contains("passed"))
@@ -183,8 +154,7 @@ protected:
             while (!stop.stop_requested()) {
                 if (const qint64 written = bytesWrittenByThisProcess() - start;
                     written >= total * percent / 100) {
-                    std::ofstream(cutRequest.toStdString())
-                        << percent << ' ' << written << ' ' << total << '\n';
+                    cutThePower(formatted("cut %1 %2 %3", percent, written, total));
                     return;
                 }
                 std::this_thread::sleep_for(1ms);
@@ -201,6 +171,10 @@ protected:
         formerRemoved,
     };
     Moment moment = Moment::renamed;
+
+    /// UDisks2 mounts FAT with `flush`, which writes a closed file's entry soon: without it, only what
+    /// is flushed is on the card.
+    bool withFlushOption = true;
 
     /// Cuts while the flush runs that puts a replaced track's new name on the card, or the one that
     /// frees its former version's clusters.
@@ -229,9 +203,7 @@ protected:
             }
             return found;
         };
-        const std::string statistics =
-            "/sys/block/" + std::filesystem::canonical(slowCard.toStdString()).filename().string() + "/stat";
-        std::jthread cutter([=, from = moment](const std::stop_token &stop) {
+        std::jthread cutter([=, from = moment, disk = slowCard](const std::stop_token &stop) {
             const auto isRenamed = [&] {
                 return std::ranges::any_of(replaced, [](const auto &track) {
                     const auto info = fileInfo(track.first);
@@ -246,11 +218,11 @@ protected:
                        && std::ranges::all_of(formers, [](const Path &former) { return itemExists(former); }))
                     std::this_thread::sleep_for(1ms);
             }
-            const qint64 start = writesCompleted(statistics);
-            while (!stop.stop_requested() && writesCompleted(statistics) < start + writes)
+            const qint64 start = writesCompleted(disk);
+            while (!stop.stop_requested() && writesCompleted(disk) < start + writes)
                 std::this_thread::sleep_for(100us);
             if (!stop.stop_requested())
-                std::ofstream(cutRequest.toStdString()) << writes << '\n';
+                cutThePower(QString::number(writes));
         });
         await(applySync(*library, changes));
     }
@@ -261,8 +233,7 @@ protected:
     {
         static const QByteArray rewritten = noise(8, 3'100'000);
         const QString track = "01/001.mp3";
-        const QStringList lines =
-            asRoot(formatted("cat %1 2>/dev/null || true", log)).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = log.lines();
         if (lines.contains("passed"))
             return;
         if (lines.contains("cut")) {
@@ -287,31 +258,16 @@ protected:
         writeFileAtomically(card.url / toPath(track), rewritten);
         record("cut");
         std::this_thread::sleep_for(1s);
-        std::ofstream(cutRequest.toStdString()) << "rewrite\n";
+        cutThePower("rewrite");
         std::this_thread::sleep_for(10s);
         FAIL() << "The power did not fail.";
     }
 
 private:
-    /// A card as slow as a real one: each write takes a while, as on an SD card, and not a moment as in
-    /// a file of the host. That holds the kernel's writes of one flush apart.
     void freshCard()
     {
-        asRoot(formatted(
-            "printf 'label: dos\\n,,c\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
-            cardDisk));
-        asRoot(formatted(
-            "modules=/usr/lib/uml/modules/$(uname -r)/kernel/drivers/md; insmod $modules/dm-mod.ko || true; "
-            "insmod $modules/dm-delay.ko || true; "
-            "dmsetup create %2 --table \"0 $(blockdev --getsz %1) delay %1 0 0 %1 0 20\"; udevadm settle; "
-            "mkfs.fat -F 32 -n BRUMELO %3 >/dev/null; udevadm trigger --settle %3; udevadm settle",
-            partition, slowCard.section('/', -1), slowCard));
-        // UDisks2 takes a mapped device for part of the system. Only the parent may mount it, as
-        // approval.rules grants only the parent what it grants.
-        asRoot("echo 'polkit.addRule(function (action, subject) { if (action.id == "
-               "\"org.freedesktop.udisks2.filesystem-mount-system\" && subject.user === \"parent\") "
-               "return polkit.Result.YES; });' >/etc/polkit-1/rules.d/50-slow-card.rules; sleep 1");
-        card = mountAsUser(slowCard);
+        const QString slowCard = makeSlowCard();
+        card = withFlushOption ? mountAsUser(slowCard) : mountWithoutFlush(slowCard);
         for (int i = 0; i < int(entries.size()); ++i) {
             if (entries[i].former)
                 setTime(makeFile(card.url / toPath(entries[i].path), *entries[i].former), i);
@@ -319,16 +275,11 @@ private:
         flushVolume(card.url);
     }
 
-    /// The cut that a line into `cutRequest` sets off. `logsTheCut` writes that line into the log first,
-    /// which takes a moment.
+    /// The cut that `cutThePower` sets off. `logsTheCut` writes its line into the log first.
     LibrarySyncPreview prepareCut(bool logsTheCut)
     {
         freshCard();
-        asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
-        const QString logging = logsTheCut ? formatted("echo cut $cut >>%1; sync %1; ", log) : QString();
-        asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'read -r cut <%1; %2echo unflushed >%3/canary; "
-                         "echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
-                         cutRequest, logging, canaryFolder));
+        armPowerCut(logsTheCut ? &log : nullptr);
         return preview();
     }
 
@@ -343,13 +294,6 @@ private:
         if (entry.path.endsWith(".mp3"))
             return MP3MetadataSanitizer::verifyStrippedCopy(content / toPath(entry.path), copy);
         return readFile(copy) == *entry.profile;
-    }
-
-    static void expectAHardCut()
-    {
-        EXPECT_EQ(asRoot(formatted("mount --mkdir %1 %2 && ls -A %2; umount %2", internalDisk, canaryFolder)),
-                  "")
-            << "The cut kept what was not flushed, so it was not hard.";
     }
 
     void checkWhatTheCutLeft(const Cut &cut)
@@ -405,11 +349,7 @@ private:
         asRoot(formatted("umount %1 && fsck.fat -n %1", partition));
     }
 
-    void record(const QString &line) const
-    {
-        std::cout << line.toStdString() << std::endl;
-        asRoot(formatted("echo '%1' >>%2 && sync %2", QString(line).remove('\''), log));
-    }
+    void record(const QString &line) const { log.record(line); }
 
     static std::vector<Cut> cuts(const QStringList &lines)
     {
@@ -423,7 +363,7 @@ private:
 
     const QString slowCard = "/dev/mapper/card";
     const std::vector<Entry> entries = cardEntries();
-    QString log;
+    CutLog log;
     std::optional<LibraryModel> library;
     BrumeloMountedVolume card;
     Path content;
@@ -450,6 +390,12 @@ TEST_F(PowerCut, RemovesAFormerVersionOnlyOnceItsSuccessorHasItsName)
 
 TEST_F(PowerCut, KeepsARewrittenTrackOnItsNewDataWhenThePowerFailsSoonAfter)
 {
+    rewriteUntilCut();
+}
+
+TEST_F(PowerCut, KeepsARewrittenTrackOnItsNewDataAlsoOnACardMountedWithoutFlush)
+{
+    withFlushOption = false;
     rewriteUntilCut();
 }
 

@@ -1,0 +1,289 @@
+#include "base/Text.h"
+#include "library/CardLayout.h"
+#include "library/LibraryModel.h"
+#include "platform/files/FileInfo.h"
+#include "platform/files/Files.h"
+#include "support/audiofiles/AudioFixtures.h"
+#include "support/base/Waiting.h"
+#include "support/platform/Sandbox.h"
+#include "system/Guest.h"
+#include "system/PowerCuts.h"
+
+#include <QRegularExpression>
+
+#include <iostream>
+#include <span>
+#include <thread>
+
+// A family pulls the card, or the power fails, while a command runs on a card that is opened directly,
+// or a moment after it has reported success. What it reported must be on the card, and what it had not
+// yet reported either done or not begun: after fsck.fat and a new start, every track is whole in its
+// former or its new place.
+namespace brumelo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString partition = cardDisk + '1';
+
+enum class Mount {
+    /// As UDisks2 mounts it, with the option `flush`, which has the kernel write sooner than it would.
+    udisks,
+    /// The same options without `flush`, as a mount of fstab may have them.
+    withoutFlush,
+    /// As UDisks2 mounts it, on a device as slow as an SD card.
+    slow,
+};
+
+/// One cut: during the command (at the card's first write after it began), or so many seconds after
+/// it reported success.
+struct Pull
+{
+    Mount mount;
+    std::optional<int> secondsAfter;
+
+    QString description() const
+    {
+        const QString card = mount == Mount::udisks         ? "a card as UDisks2 mounts it"
+                             : mount == Mount::withoutFlush ? "a card mounted without flush"
+                                                            : "a slow card";
+        return secondsAfter ? formatted("%1 s after the success on %2", *secondsAfter, card)
+                            : formatted("during the command on %1", card);
+    }
+};
+
+QByteArray track(quint32 seed)
+{
+    return taggedMP3({.title = formatted("Lied %1", seed)}, {}, noise(seed, 60'000 + seed * 7919 % 90'000));
+}
+
+/// The tracks of folder 01, in the order in which the library lists them.
+QList<QByteArray> folderTracks(const LibraryModel &library)
+{
+    QList<QByteArray> tracks;
+    const MusicFolder *folder = library.folder(1);
+    if (folder) {
+        for (const MusicTrack &track : folder->tracks)
+            tracks << readFile(track.url);
+    }
+    return tracks;
+}
+
+/// A command on folder 01: what the folder holds before and after it, and how to run it.
+struct Command
+{
+    QList<QByteArray> former;
+    QList<QByteArray> changed;
+    /// Runs the command as the window does, on the library with the card open.
+    std::function<Task<>(LibraryModel &)> run;
+    /// Made in the guest's memory before the command.
+    std::function<void()> prepare = [] {};
+};
+
+Command reorder()
+{
+    Command command;
+    for (quint32 seed = 1; seed <= 60; ++seed)
+        command.former << track(seed);
+    // "Nach unten" of two tracks in the middle.
+    command.changed = command.former;
+    command.changed.move(31, 29);
+    command.run = [](LibraryModel &library) -> Task<> {
+        const auto &tracks = library.folder(1)->tracks;
+        library.setSelectedTrackIDs({tracks[29].url, tracks[30].url});
+        co_await library.moveSelectedTracks(1);
+    };
+    return command;
+}
+
+Command deletion()
+{
+    Command command;
+    for (quint32 seed = 101; seed <= 120; ++seed)
+        command.former << track(seed);
+    command.changed = command.former;
+    command.changed.removeAt(6);
+    command.run = [](LibraryModel &library) -> Task<> {
+        co_await library.deleteTracks({library.folder(1)->tracks[6].url});
+    };
+    return command;
+}
+
+const Path importSources = "/tmp/import";
+
+Command import()
+{
+    Command command;
+    for (quint32 seed = 201; seed <= 205; ++seed)
+        command.former << track(seed);
+    command.changed = command.former;
+    for (quint32 seed = 301; seed <= 310; ++seed)
+        command.changed << track(seed);
+    command.prepare = [changed = command.changed] {
+        for (int index = 5; index < changed.size(); ++index)
+            makeFile(importSources / formatted("Lied %1.mp3", index), changed[index]);
+    };
+    command.run = [](LibraryModel &library) -> Task<> {
+        Paths sources;
+        for (int index = 5; index < 15; ++index)
+            sources.push_back(importSources / formatted("Lied %1.mp3", index));
+        co_await library.importFiles(sources, LibraryImportDestination::folder(1));
+    };
+    return command;
+}
+
+class CardPull : public GuestTest
+{
+protected:
+    /// Checks what the last cut left, then makes the next one, which ends this boot.
+    void pullAtEach(std::span<const Pull> pulls, const Command &command)
+    {
+        const QStringList lines = log.lines();
+        for (const QString &line : lines.filter(QRegularExpression("^(checked|failed) ")))
+            std::cout << line.toStdString() << std::endl;
+        if (lines.contains("passed"))
+            return;
+        const auto done = std::size_t(lines.filter(QRegularExpression("^cut ")).size());
+        if (done > 0) {
+            ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(pulls[done - 1], command));
+            ASSERT_FALSE(HasFailure());
+        }
+        if (done == pulls.size())
+            return log.record("passed");
+        // A reboot would lose the failure.
+        ASSERT_EQ(testing::UnitTest::GetInstance()->failed_test_count(), 0);
+        ASSERT_NO_FATAL_FAILURE(runUntilCut(done, pulls[done], command));
+        std::this_thread::sleep_for(10s);
+        FAIL() << "The power did not fail.";
+    }
+
+private:
+    void runUntilCut(std::size_t index, const Pull &pull, const Command &command)
+    {
+        const Path card = freshCard(pull.mount);
+        for (int number = 0; number < command.former.size(); ++number)
+            makeFile(card / "01" / trackFileName(number), command.former[number]);
+        flushVolume(card);
+        command.prepare();
+
+        LibraryModel library;
+        library.openRoot(card);
+        await(library.scanFinished());
+        ASSERT_EQ(folderTracks(library), command.former);
+        library.showFolder(1);
+        armPowerCut();
+        log.record(formatted("cut %1: %2", index, pull.description()));
+
+        const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
+        std::jthread cutter;
+        if (!pull.secondsAfter) {
+            cutter = std::jthread([disk, start = writesCompleted(disk)](const std::stop_token &stop) {
+                while (!stop.stop_requested() && writesCompleted(disk) == start)
+                    std::this_thread::sleep_for(100us);
+                cutThePower("during");
+            });
+        }
+        await(command.run(library));
+        if (pull.secondsAfter) {
+            std::this_thread::sleep_for(std::chrono::seconds(*pull.secondsAfter));
+            cutThePower("after");
+        }
+    }
+
+    Path freshCard(Mount mount)
+    {
+        if (mount == Mount::slow)
+            return mountAsUser(makeSlowCard()).url;
+        asRoot(formatted(
+            "printf 'label: dos\\n,,c\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
+            cardDisk));
+        makeFileSystem(partition, "mkfs.fat -F 32 -n BRUMELO");
+        return (mount == Mount::udisks ? mountAsUser(partition) : mountWithoutFlush(partition)).url;
+    }
+
+    void checkWhatTheCutLeft(const Pull &pull, const Command &command)
+    {
+        expectAHardCut();
+        const QString repairs = asRoot(formatted("fsck.fat -a %1 || [ $? = 1 ]", partition));
+        const Path card = mountAsUser(partition).url;
+
+        QList<QByteArray> known = command.former + command.changed;
+        QStringList chains;
+        int waiting = 0;
+        for (const QString &path : treeOf(card)) {
+            if (isRecoveredChain(path)) {
+                const QByteArray start = readFile(card / toPath(path)).left(4096);
+                chains << path;
+                EXPECT_FALSE(
+                    std::ranges::any_of(known, [&](const QByteArray &t) { return t.contains(start); }))
+                    << path.toStdString() << " holds a track's audio.";
+            } else if (path.contains("/.brumelo-") && path.endsWith(".mp3")) {
+                ++waiting;
+            }
+        }
+
+        // A new start, as the family's next one.
+        LibraryModel library;
+        std::optional<QString> recovered;
+        QObject::connect(&library, &LibraryModel::leftoversRecovered,
+                         [&](const QString &text) { recovered = text; });
+        library.openRoot(card);
+        await(library.scanFinished());
+        EXPECT_EQ(library.scanError(), std::nullopt);
+
+        const QList<QByteArray> tracks = folderTracks(library);
+        for (int number = 0; number < tracks.size(); ++number) {
+            EXPECT_TRUE(known.contains(tracks[number]))
+                << trackFileName(number).toStdString() << " holds " << tracks[number].size()
+                << " bytes that are no track's.";
+        }
+        if (pull.secondsAfter)
+            EXPECT_TRUE(tracks == command.changed) << "The card lost what was reported as done.";
+        else
+            EXPECT_TRUE(tracks == command.former || tracks == command.changed)
+                << "The folder holds neither its former tracks nor its new ones.";
+        // The status line says what came back, and only that.
+        if (waiting > 0)
+            EXPECT_TRUE(recovered && recovered->startsWith(QString::number(waiting) + " Track"))
+                << waiting << " tracks waited, and the status line says "
+                << recovered.value_or("nothing").toStdString();
+        else
+            EXPECT_EQ(recovered, std::nullopt);
+
+        log.record(formatted("%1 the cut %2: %3 tracks, %4 waiting in working folders, %5 chains; "
+                             "fsck.fat: %6",
+                             HasFailure() ? "failed" : "checked", pull.description(), tracks.size(), waiting,
+                             chains.size(), repairs.section('\n', 1).replace('\n', " / ").simplified()));
+        asRoot(formatted("umount %1", partition));
+    }
+
+    const QString slowCard = "/dev/mapper/card";
+    CutLog log;
+};
+
+TEST_F(CardPull, MovingTracksDownKeepsEveryTrack)
+{
+    constexpr Pull pulls[] = {{Mount::udisks, {}},       {Mount::udisks, 1}, {Mount::withoutFlush, 5},
+                              {Mount::withoutFlush, 20}, {Mount::slow, {}},  {Mount::slow, 1}};
+    pullAtEach(pulls, reorder());
+}
+
+TEST_F(CardPull, DeletingATrackKeepsTheOthers)
+{
+    constexpr Pull pulls[] = {{Mount::udisks, {}},
+                              {Mount::udisks, 5},
+                              {Mount::withoutFlush, 1},
+                              {Mount::slow, {}},
+                              {Mount::slow, 5}};
+    pullAtEach(pulls, deletion());
+}
+
+TEST_F(CardPull, AnImportKeepsTheFolderAndBringsEveryNewTrack)
+{
+    constexpr Pull pulls[] = {{Mount::udisks, {}},      {Mount::udisks, 20}, {Mount::withoutFlush, 1},
+                              {Mount::withoutFlush, 5}, {Mount::slow, {}},   {Mount::slow, 1}};
+    pullAtEach(pulls, import());
+}
+
+} // namespace
+} // namespace brumelo::test
