@@ -35,8 +35,7 @@ enum class Mount {
     slow,
 };
 
-/// One cut: during the command (at the card's first write after it began), or so many seconds after
-/// it reported success.
+/// One cut: during the command (see `Command::isUnderWay`), or so many seconds after it reported success.
 struct Pull
 {
     Mount mount;
@@ -78,6 +77,9 @@ struct Command
     std::function<Task<>(LibraryModel &)> run;
     /// Made in the guest's memory before the command.
     std::function<void()> prepare = [] {};
+    /// When the cut during the command comes: at the card's first write after it began, or once this
+    /// holds of the card.
+    std::function<bool(const Path &card)> isUnderWay;
 };
 
 Command reorder()
@@ -123,6 +125,8 @@ Command import()
         for (int index = 5; index < changed.size(); ++index)
             makeFile(importSources / formatted("Lied %1.mp3", index), changed[index]);
     };
+    // The folder's tracks have been renumbered, and the new ones are moving in.
+    command.isUnderWay = [](const Path &card) { return itemExists(card / "01" / trackFileName(5)); };
     command.run = [](LibraryModel &library) -> Task<> {
         Paths sources;
         for (int index = 5; index < 15; ++index)
@@ -177,8 +181,12 @@ private:
         const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
         std::jthread cutter;
         if (!pull.secondsAfter) {
-            cutter = std::jthread([disk, start = writesCompleted(disk)](const std::stop_token &stop) {
-                while (!stop.stop_requested() && writesCompleted(disk) == start)
+            cutter = std::jthread([disk, card, start = writesCompleted(disk),
+                                   isUnderWay = command.isUnderWay](const std::stop_token &stop) {
+                const auto isTime = [&] {
+                    return isUnderWay ? isUnderWay(card) : writesCompleted(disk) > start;
+                };
+                while (!stop.stop_requested() && !isTime())
                     std::this_thread::sleep_for(100us);
                 cutThePower("during");
             });

@@ -38,7 +38,8 @@ void Switchover::putIntoPlace()
     }
     moveItem(m_staging, m_destination);
     m_isInPlace = true;
-    flushDirectory(m_destination.parent_path());
+    // A store on FAT: its folder's flush would write the renamed entry without its clusters.
+    flushVolume(m_destination);
 }
 
 void OldCopies::trash(const Path &folder, const QString &label)
