@@ -91,6 +91,7 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
     // Every track is in place: an empty staging folder left behind is no failure, and the next scan
     // removes it.
     removeQuietly(staging.path());
+    flushRemovalQuietly(folder);
 }
 
 void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &archive,

@@ -114,8 +114,10 @@ public:
         // Its tracks have their records now.
         if (audioFilesOf(leftover.path).empty())
             removeMoveJournal(leftover.path);
-        if (std::ranges::all_of(listDirectory(leftover.path), isDisposable))
+        if (std::ranges::all_of(listDirectory(leftover.path), isDisposable)) {
             removeItem(leftover.path);
+            flushRemovalQuietly(leftover.path.parent_path());
+        }
     }
 
     LeftoverRecovery result() const { return {m_counts, m_damaged}; }

@@ -213,6 +213,7 @@ void moveWithJournal(const Path &root, const RecordMoves &moves, const ProfileCa
     const auto remove = [&] {
         removeMoveJournal(folder);
         removeIfEmpty(folder);
+        flushRemovalQuietly(root);
     };
     try {
         naming(first, [&] { writeMoveJournal(folder, *catalog.folders(), moves, catalog, true, copies); });

@@ -94,6 +94,7 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
     // next scan removes it.
     removeMoveJournal(staging);
     removeIfEmpty(staging);
+    flushRemovalQuietly(staging.parent_path());
 }
 
 void applyTrackOrder(const Paths &order, const Path &folder, const ProfileCatalog &catalog)

@@ -232,6 +232,14 @@ void flushVolume(const Path &pathOnVolume)
     flushWith(::syncfs, pathOnVolume);
 }
 
+void flushRemovalQuietly(const Path &parent) noexcept
+{
+    try {
+        flushDirectory(parent);
+    } catch (const std::exception &) {
+    }
+}
+
 void flushVolumes(const Paths &pathsOnVolumes)
 {
     std::set<quint64> flushed;

@@ -54,4 +54,10 @@ void flushVolume(const Path &pathOnVolume);
 /// `flushVolume` for each file system that holds one of the paths, once.
 void flushVolumes(const Paths &pathsOnVolumes);
 
+/// After a working folder's removal, once all else is on the medium; a failure does not matter. The
+/// folder's flush writes the removed entry before the table that frees its cluster: a later flush of
+/// the volume, stopped by a cut, could write the table alone, and fsck.fat leaves an entry on a free
+/// cluster as a folder that cannot be read.
+void flushRemovalQuietly(const Path &parent) noexcept;
+
 } // namespace brumelo
