@@ -53,9 +53,10 @@ TEST(Sanitizer, NoticesAnyDifferenceInACopy)
 TEST(Sanitizer, RefusesTagsThatItCannotFollow)
 {
     const QString damaged = "in „a.mp3“ sind beschädigt";
-    // A plain size of 256 whose synchsafe reading ends on a frame header of 128 bytes: that leads into the
-    // picture, but without it into the padding, so the copy would read otherwise.
-    const QByteArray comment = QByteArray(256, 'c').replace(128, 10, "TXXX\0\0\0\x80\0\0"_ba);
+    // A plain size of 256 whose synchsafe reading ends on a frame that ends where the comment does. With
+    // the picture, whose size is plain only, the tag reads in the plain way; without it, every size of
+    // the copy could be read as the standard has it, so the copy would read otherwise.
+    const QByteArray comment = QByteArray(256, 'c').replace(128, 10, "TXXX\0\0\0\x76\0\0"_ba);
     const QByteArray readOtherwise = id3Tag(
         id3Frame("COMM", comment, 3) + id3Frame("APIC", QByteArray(200, 'p'), 3) + QByteArray(300, '\0'), 4);
     const std::pair<QByteArray, QString> cases[] = {

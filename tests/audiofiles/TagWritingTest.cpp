@@ -82,6 +82,12 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
         {id3Tag(flaggedV4, 4), keptLength},
         {id3Tag(id3Frame("TXXX", longPair, 4) + title + QByteArray(1000, '\0'), 4),
          id3Frame("TXXX", longPair)},
+        // The same where the plain number ends on a frame: the standard reading still fits each frame.
+        {id3Tag(id3Frame("TXXX", longPair, 4) + id3Frame("COMM", QByteArray(118, 'a'), 4)
+                    + id3Frame("COMM", QByteArray(118, 'b'), 4) + title,
+                4),
+         id3Frame("TXXX", longPair) + id3Frame("COMM", QByteArray(118, 'a'))
+             + id3Frame("COMM", QByteArray(118, 'b'))},
     };
     for (const auto &[oldTag, kept] : oldTagAndKeptFrames) {
         const Path file = makeFile(scratch("track.mp3"), oldTag + silentAudio());

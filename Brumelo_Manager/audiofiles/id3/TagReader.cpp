@@ -133,6 +133,14 @@ qint64 TagReader::v24SizeOf(qint64 payloadOffset, QByteArrayView field)
     const qint64 standard = synchsafe(field);
     if (plain == standard || payloadOffset + plain > m_frameEnd)
         return standard;
+    // A tagger writes all sizes in one way. Where each, read as the standard has it, leads through the
+    // tag, a plain number that leads on as well has landed on a frame by chance, as in about one
+    // standard tag of a hundred.
+    const qint64 frameOffset = payloadOffset - v24FrameHeaderSize;
+    if (leadsOnReadingEach(frameOffset, SizeReading::standard))
+        return standard;
+    if (leadsOnReadingEach(frameOffset, SizeReading::plain))
+        return plain;
 
     const bool standardLeadsOn = leadsOn(payloadOffset + standard);
     if (!leadsOn(payloadOffset + plain)) {
@@ -178,6 +186,41 @@ bool TagReader::leadsOn(qint64 start)
         }
     }
     return m_leadsOn.value(start);
+}
+
+/// Whether frames from here, each size read in the one way, lead soundly to the padding or the end.
+bool TagReader::leadsOnReadingEach(qint64 start, SizeReading reading)
+{
+    QHash<qint64, bool> &known = reading == SizeReading::plain ? m_leadsOnPlain : m_leadsOnStandard;
+    std::vector<qint64> walked;
+    bool isSound = false;
+    for (std::optional<qint64> offset = start; offset; offset = endOfFrameAt(*offset, reading)) {
+        if (const auto found = known.constFind(*offset); found != known.cend()) {
+            isSound = *found;
+            break;
+        }
+        walked.push_back(*offset);
+        if (endsFrames(*offset)) {
+            isSound = true;
+            break;
+        }
+    }
+    for (const qint64 offset : walked)
+        known.insert(offset, isSound);
+    return isSound;
+}
+
+std::optional<qint64> TagReader::endOfFrameAt(qint64 offset, SizeReading reading)
+{
+    if (offset + v24FrameHeaderSize > m_frameEnd)
+        return std::nullopt;
+    const QByteArray header = bytes(offset, v24FrameHeaderSize);
+    const auto field = QByteArrayView(header).sliced(4, 4);
+    if (!isBetween(header.first(4), '0', 'Z') || (reading == SizeReading::standard && !isSynchsafe(field)))
+        return std::nullopt;
+    const qint64 end =
+        offset + v24FrameHeaderSize + (reading == SizeReading::plain ? bigEndian(field) : synchsafe(field));
+    return end <= m_frameEnd ? std::optional(end) : std::nullopt;
 }
 
 /// Where an ID3v2.4 frame at `offset` may end inside the tag: none where no frame starts there.

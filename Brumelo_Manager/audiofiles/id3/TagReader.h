@@ -126,7 +126,11 @@ public:
 
 private:
     QByteArray readExactly(qint64 offset, qint64 length) const;
+    enum class SizeReading { standard, plain };
+
     qint64 v24SizeOf(qint64 payloadOffset, QByteArrayView field);
+    bool leadsOnReadingEach(qint64 start, SizeReading reading);
+    std::optional<qint64> endOfFrameAt(qint64 offset, SizeReading reading);
     bool leadsOn(qint64 offset);
     std::vector<qint64> endsOfFrameAt(qint64 offset);
     bool endsFrames(qint64 offset);
@@ -144,6 +148,9 @@ private:
     std::optional<qint64> m_paddingStart;
     /// By position: whether frames from there lead soundly to the padding or the end of the tag.
     QHash<qint64, bool> m_leadsOn;
+    /// The same where every size is read in the one way.
+    QHash<qint64, bool> m_leadsOnStandard;
+    QHash<qint64, bool> m_leadsOnPlain;
 };
 
 } // namespace brumelo::id3

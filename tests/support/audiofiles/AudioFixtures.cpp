@@ -155,6 +155,9 @@ PlainSizedTag plainSizedTag(bool isUnclear)
         // 256 bytes, read as 128 when synchsafe, where a frame of 118 bytes ends where the comment does.
         comment.resize(256, 'x');
         comment.replace(128, 10, QByteArray("TXXX\0\0\0\x76\0\0", 10));
+        // A size that only the standard reading keeps inside the tag, while the picture's has the high
+        // bit set: neither reading fits the whole tag.
+        tag.note = id3Frame("TXXX", QByteArray("\3Notiz\0", 7) + QByteArray(993, 'n'), 4);
     }
     // The frames of ID3v2.3 have exactly these headers.
     tag.comment = id3Frame("COMM", comment, 3);

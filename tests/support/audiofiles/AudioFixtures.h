@@ -52,14 +52,16 @@ struct PlainSizedTag
     QByteArray album;
     QByteArray track;
     QByteArray picture;
+    QByteArray note;
 
     /// A tag of these frames, followed by padding.
     static QByteArray of(const QByteArray &frames);
-    QByteArray file() const { return of(comment + album + track + picture) + silentAudio(); }
+    QByteArray file() const { return of(comment + album + track + picture + note) + silentAudio(); }
 };
 
 /// With `isUnclear`, the comment holds a frame header where the synchsafe reading of its size ends, and
-/// that frame ends where the comment does: both readings lead on through the tag.
+/// that frame ends where the comment does: both readings lead on through the tag. A note after the
+/// picture has its size as the standard has it, so that the tag is read in neither way throughout.
 PlainSizedTag plainSizedTag(bool isUnclear = false);
 
 /// What ffmpeg says about a file: its tags, duration and streams.
