@@ -139,6 +139,16 @@ LibraryPlace LibraryModel::openPlace() const
     return {.card = ChosenFolder{*rootURL(), m_cardFileSystem}};
 }
 
+Task<> LibraryModel::requirePlace(LibraryPlace place)
+{
+    try {
+        co_await inBackground([place] { requirePresent(place); });
+    } catch (const CardRemoved &) {
+        closeRemovedCard(place.card.value().path);
+        throw;
+    }
+}
+
 void LibraryModel::reload()
 {
     if (!rootURL()) {

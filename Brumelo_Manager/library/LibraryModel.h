@@ -155,6 +155,8 @@ private:
     /// Closes the card at `root`, if it is still open, as if it had been ejected.
     void closeRemovedCard(const Path &root);
     LibraryPlace openPlace() const;
+    /// Throws `CardRemoved`, and closes the card, when `place` has gone or another card has taken it.
+    Task<> requirePlace(LibraryPlace place);
     void cancelScan();
     Task<> runScanTask(Path root, std::stop_token stop);
     void applySnapshot(ScanResult result);

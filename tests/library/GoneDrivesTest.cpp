@@ -54,6 +54,13 @@ const CardCommand cardCommands[] = {
     {"renameFolder", [](LibraryModel &library) { return library.renameFolder(1, "Lieder"); }},
     {"reorder", [](LibraryModel &library) { return library.moveTrack(0, 2); }},
     {"clean", [](LibraryModel &library) -> Task<> { co_await library.cleanCard(); }},
+    {"eject", [](LibraryModel &library) { return library.ejectCard(); }},
+    // As the editor gives up the sources of an export.
+    {"trash",
+     [](LibraryModel &library) -> Task<> {
+         const MusicTrack track = library.folders().front().tracks.front();
+         co_await library.trashFiles({{track.url, track.file.value()}});
+     }},
 };
 
 /// How the card that was opened left its mount point, before the notice of it came.

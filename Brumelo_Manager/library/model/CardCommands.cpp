@@ -83,8 +83,12 @@ Task<> LibraryModel::ejectCard()
         throw LibraryError(LibraryError::volumeNotEjectable);
     const Path target = standardized(*rootURL());
 
+    const LibraryPlace place = openPlace();
+
     const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
+    // Another card in the same reader is not the one that the user asked to eject.
+    co_await requirePlace(place);
     emit aboutToEject(target);
     co_await inBackground([target] { volumeService().eject(target); });
 

@@ -87,9 +87,17 @@ Paths trashAndRenumber(const PresentNames &names, const Libraries &libraries)
 
 Task<Paths> LibraryModel::trashFiles(std::vector<ChosenFile> files)
 {
+    // Another card in the same reader may hold files that pass for the chosen ones.
+    const LibraryPlace place = openPlace();
+    const bool isOnCard = place.card && std::ranges::any_of(files, [&](const ChosenFile &chosen) {
+                              return isWithin(standardized(chosen.url), standardized(place.card->path));
+                          });
+
     const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
     const auto rescan = onExit(this, [this] { finishTrackCommand(); });
+    if (isOnCard)
+        co_await requirePlace(place);
 
     Libraries libraries;
     for (const LibraryProfile &known : profiles())
