@@ -105,6 +105,18 @@ TEST(CardPreparation, RefusesALinkInTheArchive)
 
     EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive());
     EXPECT_TRUE(treeOf(card).isEmpty());
+
+    // Deeper down, before a card would be erased for it.
+    std::filesystem::remove(scratch("sd-card/mp3"));
+    createDirectories(scratch("sd-card/mp3/de"));
+    std::filesystem::create_symlink(scratch("secret/key"), scratch("sd-card/mp3/de/0001.mp3"));
+    makeFile(scratch("sd-card/advert/0001.mp3"));
+    removeItem(archive);
+    runProcess("/bin/sh", {"-c", R"(cd "$0" && zip -qry "$1" sd-card)", scratch(), archive});
+    ASSERT_THAT(runProcess("/usr/bin/unzip", {"-Z1", archive}).output.split('\n'),
+                testing::Contains("sd-card/mp3/de/0001.mp3"));
+    EXPECT_EQ(errorOf([] { BrumeloCardPreparation::unpackSystemFiles(); }), invalidArchive());
+    EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
 }
 
 TEST(CardPreparation, ReportsADamagedArchive)

@@ -91,6 +91,19 @@ void copyThroughWorkingName(const Path &source, const Path &target)
     moveItem(copy.path(), target);
 }
 
+/// As the copy would find them, which comes only after a card was erased.
+void requireNoLinks(const Path &folder)
+{
+    for (const DirectoryEntry &item : listDirectory(folder)) {
+        if (item.isHidden())
+            continue;
+        if (item.kind == FileKind::symbolicLink)
+            throw Failure(Failure::invalidArchive);
+        if (item.kind == FileKind::directory)
+            requireNoLinks(item.path);
+    }
+}
+
 void requireCard(const Path &volume)
 {
     if (const auto mounted = volumeService().volumeAt(volume); !mounted || mounted->mountPoint == "/")
@@ -169,6 +182,7 @@ BrumeloCardPreparation::SystemFiles BrumeloCardPreparation::unpackSystemFiles()
     for (const char *name : systemFolderNames) {
         if (const auto info = fileInfo(files.folder() / name); !info || info->kind != FileKind::directory)
             throw Failure(Failure::invalidArchive);
+        requireNoLinks(files.folder() / name);
     }
     return files;
 }
