@@ -118,6 +118,31 @@ TEST_F(ShortName, AProfileNameThatTheCardFindsForAnotherEntryIsRefused)
     EXPECT_EQ(contentsOf(card.url), onCard);
 }
 
+// Only a name that the card finds for another entry of the same folder is refused.
+TEST_F(ShortName, NamesThatTheCardTakesAsTheyStandAreSynced)
+{
+    makeFile(content / "01/HOERSP~1", "eine Ebene tiefer");
+    makeFile(content / "VERYLO~1.MP3", "eine Ebene höher");
+    moveItem(content / "mp3", content / "Ansagen");
+    moveItem(content / "Ansagen", content / "MP3");
+    makeFile(content / "MP3/0001.mp3", "Ansage");
+    makeFile(content / "Teil 2./001.mp3", "Teil 2");
+    makeFile(content / " Teil 3/001.mp3", "Teil 3");
+
+    apply(preview());
+    remount();
+    Contents expected = synced;
+    expected.insert({{"01/HOERSP~1", "eine Ebene tiefer"},
+                     {"VERYLO~1.MP3", "eine Ebene höher"},
+                     {"mp3/0001.mp3", "Ansage"},
+                     {"Teil 2/", ""},
+                     {"Teil 2/001.mp3", "Teil 2"},
+                     {" Teil 3/", ""},
+                     {" Teil 3/001.mp3", "Teil 3"}});
+    EXPECT_EQ(contentsOf(card.url), expected);
+    EXPECT_THAT(preview().changes, IsEmpty());
+}
+
 // The family copied the folder onto the card after the preview.
 TEST_F(ShortName, AnEntryThatTheCardGotSinceThePreviewIsNotTakenForTheProfiles)
 {
