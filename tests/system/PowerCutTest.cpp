@@ -231,8 +231,24 @@ protected:
     /// later: before the kernel's own writeback, after the rewrite has reported success.
     void rewriteUntilCut()
     {
+        changeUntilCut("01/001.mp3",
+                       [](const Path &track, const QByteArray &bytes) { writeFileAtomically(track, bytes); });
+    }
+
+    /// The same for a track that comes from another drive, whose copy goes once the track has arrived.
+    /// The guest's temporary folder does not outlive the cut either.
+    void moveOntoTheCardUntilCut()
+    {
+        changeUntilCut("01/009.mp3", [](const Path &track, const QByteArray &bytes) {
+            moveItem(makeFile("/tmp/brought.mp3", bytes), track);
+        });
+    }
+
+    /// `change` puts the bytes under the track's name on the card, and reports success.
+    void changeUntilCut(const QString &track,
+                        const std::function<void(const Path &, const QByteArray &)> &change)
+    {
         static const QByteArray rewritten = noise(8, 3'100'000);
-        const QString track = "01/001.mp3";
         const QStringList lines = log.lines();
         if (lines.contains("passed"))
             return;
@@ -240,8 +256,10 @@ protected:
             expectAHardCut();
             asRoot(formatted("fsck.fat -a %1 >/dev/null || [ $? = 1 ]", partition));
             card = mountAsUser(partition);
-            EXPECT_TRUE(readFile(card.url / toPath(track)) == rewritten)
-                << fileInfo(card.url / toPath(track))->size << " bytes under the track's name";
+            const auto info = fileInfo(card.url / toPath(track));
+            EXPECT_TRUE(info && readFile(card.url / toPath(track)) == rewritten)
+                << (info ? std::to_string(info->size) + " bytes" : std::string("nothing"))
+                << " under the track's name";
             for (const Entry &entry : entries) {
                 if (entry.former && entry.path != track)
                     EXPECT_TRUE(readFile(card.url / toPath(entry.path)) == *entry.former)
@@ -255,7 +273,7 @@ protected:
         }
         ASSERT_EQ(testing::UnitTest::GetInstance()->failed_test_count(), 0);
         prepareCut(false);
-        writeFileAtomically(card.url / toPath(track), rewritten);
+        change(card.url / toPath(track), rewritten);
         record("cut");
         std::this_thread::sleep_for(1s);
         cutThePower("rewrite");
@@ -397,6 +415,11 @@ TEST_F(PowerCut, KeepsARewrittenTrackOnItsNewDataAlsoOnACardMountedWithoutFlush)
 {
     withFlushOption = false;
     rewriteUntilCut();
+}
+
+TEST_F(PowerCut, KeepsATrackMovedOntoTheCardFromAnotherDriveWhenThePowerFailsSoonAfter)
+{
+    moveOntoTheCardUntilCut();
 }
 
 } // namespace

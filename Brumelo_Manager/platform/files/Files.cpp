@@ -76,7 +76,9 @@ void moveToOtherVolume(const Path &source, const Path &target)
     if (const int code = renameWithoutReplacing(copy.path(), target))
         throw FileError(FileError::move, source, code);
     try {
-        flushDirectory(target.parent_path());
+        // The source goes only once the copy is on the medium under its name, which on FAT a flush of
+        // the folder alone does not write.
+        flushVolume(target.parent_path());
         removeItem(source);
     } catch (const FileError &) {
         // A failed move leaves the source as it was. Until it is whole again, the copy is the only
