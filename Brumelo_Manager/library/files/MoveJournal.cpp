@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <chrono>
 #include <ranges>
 
 namespace brumelo {
@@ -69,14 +70,22 @@ QJsonObject jsonOf(const QString &from, const QString &to, const Path &track)
     return entry;
 }
 
+/// Whether a file has the size and the modification time that the journal gives its track, which moves
+/// and copies keep. FAT keeps times in steps of two seconds, and a remount reads them so.
+bool hasSizeAndTimeOf(const FileInfo &info, const MoveJournal::Entry &entry)
+{
+    using namespace std::chrono_literals;
+    return !entry.size
+           || (info.size == *entry.size
+               && (!entry.modified || std::chrono::abs(info.modified - *entry.modified) < 2s));
+}
+
 /// Whether the file at `place` is the entry's track, as far as the journal can tell: a copy has the
-/// bytes of its original, and moves and copies keep the size and the modification time.
+/// bytes of its original as well.
 bool holdsTrackOf(const Path &place, const MoveJournal::Entry &entry)
 {
     const auto info = fileInfo(place);
-    if (!info
-        || (entry.size
-            && (info->size != *entry.size || (entry.modified && info->modified != *entry.modified))))
+    if (!info || !hasSizeAndTimeOf(*info, entry))
         return false;
     return !entry.isCopy || place == entry.from || !fileInfo(entry.from)
            || fileDigest(place) == fileDigest(entry.from);
@@ -152,8 +161,7 @@ bool isCutShort(const FileInfo &staged, const MoveJournal::Entry &entry)
 bool isWholeAtOrigin(const MoveJournal::Entry &entry, bool isTowardTargets)
 {
     const auto info = isTowardTargets || !entry.size ? std::nullopt : fileInfo(entry.from);
-    return info && info->kind == FileKind::regular && info->size == *entry.size
-           && (!entry.modified || info->modified == *entry.modified);
+    return info && info->kind == FileKind::regular && hasSizeAndTimeOf(*info, entry);
 }
 
 /// What a cut left of a track on its way to `place` holds nothing: a whole one that waits may take it.
