@@ -10,7 +10,8 @@ target_link_libraries(system_tests PRIVATE test_main support_app)
 target_precompile_headers(system_tests REUSE_FROM pch_tests)
 add_dependencies(system_tests brumelo-disk-formatter)
 
-foreach(suite RealCardReader RealVolumes RealFormatter MainRoad RealSync LingeringMount PowerCut ShortName CardPull)
+foreach(suite RealCardReader RealVolumes RealFormatter MainRoad RealSync LingeringMount PowerCut ShortName CardPull
+              KilledReorder)
     add_test(NAME system.${suite}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-guest ${PROJECT_BINARY_DIR}
                      /run/build/bin/system_tests --gtest_filter=${suite}.*)
