@@ -265,22 +265,27 @@ TEST_F(Scan, FollowsNoJournalEntryThatNamesAPlaceTheScanDoesNotShow)
     }
 }
 
+/// The moves that reverse a folder, and its staging folder with their journal written, as a reorder
+/// leaves them before its first move.
+std::pair<RecordMoves, Path> journaledReversal(const Path &folder, const Path &root,
+                                               const ProfileCatalog &catalog)
+{
+    Paths order = listTrackFiles(folder);
+    std::ranges::reverse(order);
+    RecordMoves moves;
+    for (const Path &track : order)
+        moves.push_back({track, folder / trackFileName(moves.size())});
+    const Path staging = workingPath(folder, ".brumelo-renumber-");
+    createDirectory(staging);
+    writeMoveJournal(staging, journalPlaces(catalog, root), moves, catalog);
+    return {moves, staging};
+}
+
 TEST_F(Scan, BringsBackOnlyWholeTracksOfStagingFoldersThatAPowerCutEmptied)
 {
     openProfile(library, {{1, {"A", "B", "C", "D"}}, {2, {"E", "F"}}});
     const ProfileCatalog catalog(*library.activeProfile());
-    // A reversal of the folder, with its journal written.
-    const auto reversal = [&](const Path &folder) {
-        Paths order = listTrackFiles(folder);
-        std::ranges::reverse(order);
-        RecordMoves moves;
-        for (const Path &track : order)
-            moves.push_back({track, folder / trackFileName(moves.size())});
-        const Path staging = workingPath(folder, ".brumelo-renumber-");
-        createDirectory(staging);
-        writeMoveJournal(staging, *catalog.folders(), moves, catalog);
-        return std::pair(moves, staging);
-    };
+    const auto reversal = [&](const Path &folder) { return journaledReversal(folder, root(), catalog); };
     const Path folder = root() / "01";
     const auto [moves, staging] = reversal(folder);
     const QByteArray c = readFile(folder / "003.mp3");
@@ -322,15 +327,7 @@ TEST_F(Scan, KeepsTheOrderOfACardThatAReorderLeftHalfWay)
 {
     const Path card = openCard(library, {{1, {"A", "B", "C"}}});
     const Path folder = card / "01";
-    const ProfileCatalog none;
-    Paths order = listTrackFiles(folder);
-    std::ranges::reverse(order);
-    RecordMoves moves;
-    for (const Path &track : order)
-        moves.push_back({track, folder / trackFileName(moves.size())});
-    const Path staging = workingPath(folder, ".brumelo-renumber-");
-    createDirectory(staging);
-    writeMoveJournal(staging, journalPlaces(none, card), moves, none);
+    const auto [moves, staging] = journaledReversal(folder, card, ProfileCatalog());
     // C and B had gone into staging when the card was pulled.
     for (std::size_t index = 0; index < 2; ++index)
         moveItem(moves[index].from, staging / trackFileName(index));
