@@ -12,6 +12,7 @@
 #include "support/cards/SimulatedBox.h"
 #include "support/editor/Tones.h"
 #include "support/platform/SimulatedVolumes.h"
+#include "widgets/controls/Label.h"
 
 #include <QAccessible>
 #include <QScrollArea>
@@ -114,6 +115,23 @@ TEST_F(Window, SaysInTheStatusLineWhatCameBackAfterACrashAndWhatWasDamaged)
     EXPECT_EQ(running.app.status(), status);
     EXPECT_TRUE(waitForText(&running.window, status));
     snapshot(&running.window, "window-recovered");
+
+    // At the smallest size the whole report is shown, on a second line where it needs one.
+    const auto isShownWhole = [&](const QString &text) {
+        running.app.setStatus(text);
+        const auto *line = find<Label>(&running.window, "status");
+        return waitUntil([&] {
+            return line->QLabel::text() == text && line->heightForWidth(line->width()) <= line->height()
+                   && line->geometry().right() < running.window.width();
+        });
+    };
+    EXPECT_EQ(running.window.size(), QSize(980, 640));
+    EXPECT_TRUE(isShownWhole(status));
+    EXPECT_TRUE(
+        isShownWhole("3 Tracks aus einem unterbrochenen Vorgang zurückgeholt: 1 nach „Hörspiele für "
+                     "Kinder“, 2 nach „Gute-Nacht-Lieder“. 2 beschädigte Tracks liegen mit "
+                     "„(beschädigt)“ im Namen: 1 in „Hörspiele für Kinder“, 1 in „Gute-Nacht-Lieder“."));
+    snapshot(&running.window, "window-recovered-long");
 }
 
 /// The controls that Tab reaches from the window's start, once round.

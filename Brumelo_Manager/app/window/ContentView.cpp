@@ -78,11 +78,12 @@ void ContentView::addMenus()
 
 QWidget *ContentView::makeStatusBar()
 {
-    Label *status = named(caption(m_app.status())->elided(), "status");
-    status->setMaximumWidth(520);
+    // The line takes the whole width and wraps, since a recovery's report must be read in full.
+    Label *status = named(caption(m_app.status()), "status");
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(&m_app, &AppModel::statusChanged, status,
             [&app = m_app, status] { status->setText(app.status()); });
-    return box(row({stretch(), status}, {.margins = sides(14, 5)}), Surface::sidebar);
+    return box(row({expanding(status)}, {.margins = sides(14, 5)}), Surface::sidebar);
 }
 
 QWidget *ContentView::makeScreen()
