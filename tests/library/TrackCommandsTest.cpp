@@ -134,6 +134,43 @@ TEST_F(Tracks, RecordsFollowTheFilesHandledBeforeAFailure)
     EXPECT_THAT(covered(), ElementsAre("B"));
 }
 
+TEST_F(Tracks, WhatAFailureLeftMovedIsFlushedWithItsFileSystem)
+{
+    giveCover("B");
+    giveCover("E");
+    // Archiving moves "002.mp3" out of the folder, then fails on "005.mp3"; its journal must outlast
+    // that move until the file system is flushed. The reorder fails toward its targets and on its way
+    // back, and what it has moved by then must be flushed as well.
+    int flushesAtRefusal = -1;
+    bool isJournalGoneUnflushed = false;
+    const auto verdict = [&](const QString &refused, const Path &path) {
+        if (fileName(path) == refused
+            || (flushesAtRefusal >= 0 && refused == "journal.json"
+                && fileName(path.parent_path()).startsWith(".brumelo-renumber-"))) {
+            flushesAtRefusal = FailingFileSystem::volumeFlushes();
+            return EIO;
+        }
+        if (fileName(path) == "journal.json" && flushesAtRefusal == FailingFileSystem::volumeFlushes())
+            isJournalGoneUnflushed = true;
+        return 0;
+    };
+    {
+        const FailingFileSystem failing([&](const Path &path) { return verdict("005.mp3", path); });
+        EXPECT_THROW(run(library.moveTracksToArchive(ids({"B", "E"}))), FileError);
+    }
+    EXPECT_GE(flushesAtRefusal, 0);
+    EXPECT_FALSE(isJournalGoneUnflushed);
+
+    library.showFolder(1);
+    flushesAtRefusal = -1;
+    {
+        const FailingFileSystem failing([&](const Path &path) { return verdict("journal.json", path); });
+        EXPECT_THROW(run(library.moveTrack(0, 2)), FileError);
+        EXPECT_GE(flushesAtRefusal, 0);
+        EXPECT_GT(FailingFileSystem::volumeFlushes(), flushesAtRefusal);
+    }
+}
+
 TEST_F(Tracks, ACommandOnAnOutdatedListNeverHitsAnotherTrack)
 {
     const TrackIDs chosen = ids({"A"});

@@ -205,11 +205,39 @@ TrackRecords writeMoveJournal(const Path &staging, const CatalogFolders &places,
     return records;
 }
 
+namespace {
+
+/// What a failed `work` and its undo have moved stays where it is only once each file system that it
+/// reached is flushed: FAT writes a moved entry without its clusters. Gives whether that has been done.
+bool flushAfterFailure(const Path &root, const RecordMoves &moves, const RecordMoves &copies)
+{
+    return !attempt([&] {
+        Paths places{root};
+        for (const RecordMoves *list : {&moves, &copies}) {
+            for (const RecordMove &move : *list) {
+                // A target folder that the work had not made yet lies on its parent's file system.
+                Path place = move.to.parent_path();
+                while (!fileInfo(place) && place.has_relative_path())
+                    place = place.parent_path();
+                places.push_back(place);
+            }
+        }
+        flushVolumes(places);
+    });
+}
+
+} // namespace
+
 void moveWithJournal(const Path &root, const RecordMoves &moves, const ProfileCatalog &catalog,
                      const std::function<void()> &work, const RecordMoves &copies)
 {
     if (recordsToFollow(moves, copies, catalog).empty()) {
-        work();
+        try {
+            work();
+        } catch (const std::exception &) {
+            flushAfterFailure(root, moves, copies);
+            throw;
+        }
         return;
     }
 
@@ -228,10 +256,12 @@ void moveWithJournal(const Path &root, const RecordMoves &moves, const ProfileCa
         work();
     } catch (const std::exception &) {
         // Its undo may have stopped half way.
+        // The journal goes only once what it explains is on the medium.
         if (!attempt([&] {
                 if (const auto journal = readMoveJournal(folder, *catalog.folders()))
                     settleMoveJournal(folder, *journal, catalog);
-            }))
+            })
+            && flushAfterFailure(root, moves, copies))
             remove();
         throw;
     }

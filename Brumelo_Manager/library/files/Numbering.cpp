@@ -83,8 +83,9 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
         bool isBack = moveBack(done, staging);
         if (isBack && areRecordsMoving && !records.empty())
             isBack = !attempt([&] { placeBack(records, moves, catalog); });
-        if (isBack)
-            isBack = !attempt([&] { flushVolume(staging); });
+        // Also when a move back has failed: what has moved, either way, must be on the medium.
+        if (attempt([&] { flushVolume(staging); }))
+            isBack = false;
         if (isBack)
             removeMoveJournal(staging);
         removeIfEmpty(staging);

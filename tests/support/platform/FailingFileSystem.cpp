@@ -1,5 +1,6 @@
 #include "support/platform/FailingFileSystem.h"
 
+#include <atomic>
 #include <mutex>
 
 #include <sys/types.h>
@@ -10,6 +11,7 @@ namespace {
 
 std::mutex verdictMutex;
 FailingFileSystem::Verdict presentVerdict;
+std::atomic<int> volumeFlushCount = 0;
 
 void setVerdict(FailingFileSystem::Verdict verdict)
 {
@@ -38,6 +40,11 @@ FailingFileSystem::FailingFileSystem(const QString &name, int code)
 {
 }
 
+int FailingFileSystem::volumeFlushes()
+{
+    return volumeFlushCount;
+}
+
 FailingFileSystem::~FailingFileSystem()
 {
     setVerdict({});
@@ -58,7 +65,12 @@ WRAP(mkdir, (const char *path, mode_t mode), (path, mode), path)
 WRAP(rmdir, (const char *path), (path), path)
 WRAP(unlink, (const char *path), (path), path)
 WRAP(fsync, (int descriptor), (descriptor), "")
-WRAP(syncfs, (int descriptor), (descriptor), "")
+extern "C" int __real_syncfs(int descriptor);
+extern "C" int __wrap_syncfs(int descriptor)
+{
+    ++volumeFlushCount;
+    return fails("") ? -1 : __real_syncfs(descriptor);
+}
 // NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
 
 } // namespace brumelo::test

@@ -19,6 +19,9 @@ public:
     FailingFileSystem(const QString &name, int code);
     ~FailingFileSystem();
     Q_DISABLE_COPY_MOVE(FailingFileSystem)
+
+    /// How many flushes of a whole file system have been asked for so far, refused or not.
+    static int volumeFlushes();
 };
 
 } // namespace brumelo::test
