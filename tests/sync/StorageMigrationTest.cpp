@@ -154,6 +154,9 @@ TEST_F(StorageMigration, WhatKilledMovesLeftGoesAtTheNextStartAndRefusesNoMove)
     // Killed while copying Mia into Ben's store; killed after gathering all profiles had set that store
     // aside; killed while writing Mia's catalog; tools and imports killed.
     const Path copy = copyInto(store).parent_path().parent_path().parent_path();
+    // What a move set aside at its destination is kept while it holds anything.
+    const Path setAside =
+        makeFile(workingPath(store, ".brumelo-profile-previous-") / "Card Contents/01/001.mp3", "Lied");
     const Path staging = makeFile(workingPath(target, ".brumelo-profiles-migration-") / "profiles.json");
     moveItem(store, workingPath(target, ".brumelo-profiles-previous-"));
     const Path unfinished = makeFile(
@@ -173,6 +176,8 @@ TEST_F(StorageMigration, WhatKilledMovesLeftGoesAtTheNextStartAndRefusesNoMove)
         EXPECT_FALSE(itemExists(gone)) << gone;
     EXPECT_TRUE(itemExists(running.path()));
     EXPECT_TRUE(itemExists(foreign));
+    EXPECT_EQ(readFile(setAside), "Lied");
+    removeItem(setAside.parent_path().parent_path().parent_path());
 
     // One that comes later does not keep all profiles from moving there, nor goes to the Trash.
     copyInto(store);
