@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,10 @@ struct Progress
 {
     int staged = 0;
     bool isTowardTargets = false;
+
+    /// Grows with every move, into staging and out of it, so that a look that comes late still
+    /// finds a point at or beyond the one it waits for.
+    int moves(int tracks) const { return isTowardTargets ? 2 * tracks - staged : staged; }
 };
 
 Progress progressIn(const Path &folder)
@@ -47,6 +52,8 @@ void reverse(const Path &folder, const std::function<bool(Progress)> &isFarEnoug
     std::ranges::reverse(order);
     const pid_t child = fork();
     if (child == 0) {
+        // The guest has one processor: let the parent's looks come between the child's moves.
+        setpriority(PRIO_PROCESS, 0, 19);
         int code = 0;
         try {
             applyTrackOrder(order, folder, ProfileCatalog());
@@ -89,10 +96,10 @@ TEST_F(KilledReorder, KeepsTheChaptersOfACardInOneOfTheirOrders)
     reverse(folder);
 
     const std::pair<const char *, std::function<bool(Progress)>> points[] = {
-        {"after 20 went into staging", [](Progress at) { return !at.isTowardTargets && at.staged >= 20; }},
-        {"after 150 went into staging", [](Progress at) { return !at.isTowardTargets && at.staged >= 150; }},
-        {"after 20 left staging", [](Progress at) { return at.isTowardTargets && at.staged <= 180; }},
-        {"after 100 left staging", [](Progress at) { return at.isTowardTargets && at.staged <= 100; }},
+        {"after 20 went into staging", [](Progress at) { return at.moves(200) >= 20; }},
+        {"after 150 went into staging", [](Progress at) { return at.moves(200) >= 150; }},
+        {"after 20 left staging", [](Progress at) { return at.moves(200) >= 220; }},
+        {"after 100 left staging", [](Progress at) { return at.moves(200) >= 300; }},
     };
     for (const auto &[point, isFarEnough] : points) {
         SCOPED_TRACE(point);
