@@ -80,6 +80,8 @@ struct Command
     /// When the cut during the command comes: at the card's first write after it began, or once this
     /// holds of the card.
     std::function<bool(const Path &card)> isUnderWay;
+    /// What the command has put into the card's trash, once it has reported success.
+    QList<QByteArray> trashed;
 };
 
 Command reorder()
@@ -133,6 +135,16 @@ Command import()
             sources.push_back(importSources / formatted("Lied %1.mp3", index));
         co_await library.importFiles(sources, LibraryImportDestination::folder(1));
     };
+    return command;
+}
+
+Command folderDeletion()
+{
+    Command command;
+    for (quint32 seed = 401; seed <= 410; ++seed)
+        command.former << track(seed);
+    command.trashed = command.former;
+    command.run = [](LibraryModel &library) -> Task<> { co_await library.deleteFolder(1); };
     return command;
 }
 
@@ -218,7 +230,10 @@ private:
         QList<QByteArray> known = command.former + command.changed;
         QStringList chains;
         int waiting = 0;
+        QList<QByteArray> inTrash;
         for (const QString &path : treeOf(card)) {
+            if (path.startsWith(".Trash") && path.endsWith(".mp3"))
+                inTrash << readFile(card / toPath(path));
             if (isRecoveredChain(path)) {
                 const QByteArray start = readFile(card / toPath(path)).left(4096);
                 chains << path;
@@ -245,9 +260,12 @@ private:
                 << trackFileName(number).toStdString() << " holds " << tracks[number].size()
                 << " bytes that are no track's.";
         }
-        if (pull.secondsAfter)
+        if (pull.secondsAfter) {
             EXPECT_TRUE(tracks == command.changed) << "The card lost what was reported as done.";
-        else
+            for (const QByteArray &trashed : command.trashed)
+                EXPECT_TRUE(inTrash.contains(trashed))
+                    << "The trash lost a track of " << trashed.size() << " bytes.";
+        } else
             EXPECT_TRUE(tracks == command.former || tracks == command.changed)
                 << "The folder holds neither its former tracks nor its new ones.";
         // The status line says what came back, and only that.
@@ -291,6 +309,12 @@ TEST_F(CardPull, AnImportKeepsTheFolderAndBringsEveryNewTrack)
     constexpr Pull pulls[] = {{Mount::udisks, {}},      {Mount::udisks, 20}, {Mount::withoutFlush, 1},
                               {Mount::withoutFlush, 5}, {Mount::slow, {}},   {Mount::slow, 1}};
     pullAtEach(pulls, import());
+}
+
+TEST_F(CardPull, DeletingAFolderKeepsItsTracksInTheTrash)
+{
+    constexpr Pull pulls[] = {{Mount::udisks, 1}, {Mount::withoutFlush, 1}};
+    pullAtEach(pulls, folderDeletion());
 }
 
 } // namespace
