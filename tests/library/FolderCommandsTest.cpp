@@ -118,6 +118,18 @@ TEST_F(Restoring, ACollectionThatTheTrashRefusesStays)
     EXPECT_THAT(covered(), ElementsAre("B", "B"));
 }
 
+TEST_F(Restoring, ACollectionWhoseMoveToTheTrashIsNotFlushedCountsAsKept)
+{
+    bool isMoved = false;
+    const FailingFileSystem failing([&](const Path &path) {
+        isMoved = isMoved || fileName(path) == fileName(collection.url);
+        return isMoved && path.empty() ? EIO : 0;
+    });
+    EXPECT_FALSE(run(library.restoreArchiveFolder(collection, 3)));
+    EXPECT_TRUE(isMoved);
+    EXPECT_THAT(titlesOf(tracks(3)), ElementsAre("A", "B"));
+}
+
 TEST_F(Restoring, RefusesALinkAndAVanishedCollection)
 {
     std::filesystem::create_symlink(collection.tracks[0].url, collection.url / "link.mp3");

@@ -155,7 +155,11 @@ bool restoreCollection(const RestoreRequest &request)
             else
                 attempt([&] { moveToTrash(setAside); });
 
-            isTrashed = !attempt([&] { moveToTrash(request.collection.url); });
+            // The copies are on the medium; the collection counts as trashed once its move is, too.
+            isTrashed = !attempt([&] {
+                moveToTrash(request.collection.url);
+                flushVolume(request.collection.url.parent_path());
+            });
             if (isTrashed)
                 attempt([&] { LocalMetadataStore::removeRecords(tracks, request.profile); });
         },
