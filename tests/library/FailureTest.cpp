@@ -7,6 +7,10 @@
 #include <atomic>
 
 // Makes each file operation of a command fail in turn.
+#include <mutex>
+
+#include <sys/stat.h>
+
 namespace brumelo::test {
 namespace {
 
@@ -49,6 +53,8 @@ const Command commands[] = {
      false},
     {"archiveTracks",
      [](LibraryModel &library) { return library.moveTracksToArchive(idsOf(library, {"A", "B"})); }, false},
+    {"archiveLastTrack",
+     [](LibraryModel &library) { return library.moveTracksToArchive(idsOf(library, {"C"})); }, false},
     {"archiveFolder", [](LibraryModel &library) { return library.archiveFolder(1); }, true},
     {"assign", assign, true},
     {"restore", restore, true},
@@ -111,7 +117,9 @@ protected:
 
     /// Runs the command on a fresh library; the operations from `first` to `last` fail. With `isKilled`,
     /// the library then does nothing more, as if the program had ended there.
-    Outcome runFailing(int first, int last, bool isKilled = false)
+    /// `watch` is shown the path of every change.
+    Outcome runFailing(int first, int last, bool isKilled = false,
+                       const std::function<void(const Path &)> &watch = {})
     {
         removeItem(profileFolder);
         removeQuietly(trashedFiles().parent_path());
@@ -125,8 +133,11 @@ protected:
         holdTagsOf("B");
 
         std::atomic<int> count = 0;
-        const FailingFileSystem failing(
-            [&](const Path &) { return ++count >= first && count <= last ? EIO : 0; });
+        const FailingFileSystem failing([&](const Path &path) {
+            if (watch)
+                watch(path);
+            return ++count >= first && count <= last ? EIO : 0;
+        });
         const QString error = failureOf(command().start(library));
         if (isKilled)
             waitUntilIdle(library);
@@ -273,6 +284,28 @@ TEST_P(EachOperationFails, AndNoAudioIsLost)
                 EXPECT_THAT(shown, testing::Contains(audio)) << name;
         }
     }
+}
+
+TEST_P(EachOperationFails, AndWhatSucceedsIsFlushedOnEachFileSystemThatItChanged)
+{
+    // On FAT a moved track reaches the card only with a flush of its whole file system, so a pulled drive
+    // keeps what the command reported only where such a flush came after the last move of a track there.
+    std::mutex mutex;
+    std::map<dev_t, int> flushesBeforeLastChange;
+    const auto watch = [&](const Path &path) {
+        struct stat status{};
+        if (!fileName(path).contains(".mp3", Qt::CaseInsensitive)
+            || ::stat(path.parent_path().c_str(), &status) != 0)
+            return;
+        const std::scoped_lock lock(mutex);
+        flushesBeforeLastChange[status.st_dev] = FailingFileSystem::volumeFlushes();
+    };
+    const Outcome outcome = runFailing(0, 0, false, watch);
+    ASSERT_FALSE(outcome.hasFailed) << outcome.error.toStdString();
+    const std::vector<dev_t> flushed = FailingFileSystem::flushedVolumes();
+    for (const auto &[device, flushesBefore] : flushesBeforeLastChange)
+        EXPECT_NE(std::find(flushed.begin() + flushesBefore, flushed.end(), device), flushed.end())
+            << (device == flushesBeforeLastChange.begin()->first ? "first" : "second") << " file system";
 }
 
 TEST_P(EachOperationFails, AndAfterAKillTheNextScanShowsEveryTrack)

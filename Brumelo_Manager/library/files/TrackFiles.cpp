@@ -56,7 +56,8 @@ void moveFilesToArchive(const Paths &tracks, const Path &archive, const ProfileC
     };
     moveWithJournal(tracks.front().parent_path().parent_path(), moves, catalog, [&] {
         runAndFinish(moveAll, [&] { catalog.moveRecords(moved); });
-        flushVolume(archive);
+        // Both ends, where the archive lies on another drive: the tracks left the folder there.
+        flushVolumes({archive, tracks.front().parent_path()});
     });
 }
 

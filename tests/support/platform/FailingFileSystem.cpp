@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace brumelo::test {
@@ -12,6 +13,8 @@ namespace {
 std::mutex verdictMutex;
 FailingFileSystem::Verdict presentVerdict;
 std::atomic<int> volumeFlushCount = 0;
+std::mutex flushedMutex;
+std::vector<dev_t> flushed;
 
 void setVerdict(FailingFileSystem::Verdict verdict)
 {
@@ -45,6 +48,12 @@ int FailingFileSystem::volumeFlushes()
     return volumeFlushCount;
 }
 
+std::vector<dev_t> FailingFileSystem::flushedVolumes()
+{
+    const std::scoped_lock lock(flushedMutex);
+    return flushed;
+}
+
 FailingFileSystem::~FailingFileSystem()
 {
     setVerdict({});
@@ -68,7 +77,12 @@ WRAP(fsync, (int descriptor), (descriptor), "")
 extern "C" int __real_syncfs(int descriptor);
 extern "C" int __wrap_syncfs(int descriptor)
 {
-    ++volumeFlushCount;
+    struct stat status{};
+    {
+        const std::scoped_lock lock(flushedMutex);
+        flushed.push_back(fstat(descriptor, &status) == 0 ? status.st_dev : 0);
+        ++volumeFlushCount;
+    }
     return fails("") ? -1 : __real_syncfs(descriptor);
 }
 // NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)

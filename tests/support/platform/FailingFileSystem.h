@@ -3,6 +3,9 @@
 #include "base/Path.h"
 
 #include <functional>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace brumelo::test {
 
@@ -22,6 +25,8 @@ public:
 
     /// How many flushes of a whole file system have been asked for so far, refused or not.
     static int volumeFlushes();
+    /// The device of each of those flushes, in their order.
+    static std::vector<dev_t> flushedVolumes();
 };
 
 } // namespace brumelo::test
