@@ -5,12 +5,11 @@
 #include <QJsonDocument>
 
 #include <atomic>
-
-// Makes each file operation of a command fail in turn.
 #include <mutex>
 
 #include <sys/stat.h>
 
+// Makes each file operation of a command fail in turn.
 namespace brumelo::test {
 namespace {
 
