@@ -18,19 +18,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-/// A zero behind every 0xFF that a player could take for the start of an audio frame, and at the end.
-QByteArray unsynchronised(const QByteArray &bytes)
-{
-    QByteArray result;
-    for (qsizetype index = 0; index < bytes.size(); ++index) {
-        result += bytes[index];
-        const quint8 next = index + 1 < bytes.size() ? quint8(bytes[index + 1]) : 0;
-        if (quint8(bytes[index]) == 0xFF && (next >= 0xE0 || next == 0))
-            result += '\0';
-    }
-    return result;
-}
-
 QByteArray synchsafeSize(qsizetype size)
 {
     QByteArray bytes;

@@ -92,19 +92,6 @@ QByteArray sizeBytes(qsizetype size, int bitsPerByte)
     return bytes;
 }
 
-/// A zero behind each 0xFF that a player could take for the start of an audio frame, and at the end.
-QByteArray unsynchronised(const QByteArray &bytes)
-{
-    QByteArray result;
-    for (qsizetype index = 0; index < bytes.size(); ++index) {
-        result += bytes[index];
-        const quint8 next = index + 1 < bytes.size() ? quint8(bytes[index + 1]) : 0;
-        if (quint8(bytes[index]) == 0xFF && (next >= 0xE0 || next == 0))
-            result += '\0';
-    }
-    return result;
-}
-
 QByteArray fileOf(Form form, const QByteArray &frames)
 {
     const auto file = [](char version, char flags, const QByteArray &body) {
