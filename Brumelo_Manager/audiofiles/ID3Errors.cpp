@@ -34,14 +34,16 @@ QString textOf(CoverMetadataErrorCase errorCase, const QString &frameID = {})
     Q_UNREACHABLE();
 }
 
-QString textOf(ID3MetadataErrorCase errorCase, const QString &fileName)
+QString textOf(ID3MetadataErrorCase errorCase, const QString &name)
 {
     using enum ID3MetadataErrorCase;
     switch (errorCase) {
     case verificationFailed:
-        return formatted("Die geschriebenen Tags in %1 konnten nicht überprüft werden.", fileName);
+        return formatted("Die geschriebenen Tags in %1 konnten nicht überprüft werden.", name);
     case unsupportedCompressedV22:
         return "Diese komprimierten ID3v2.2-Tags können nicht sicher bearbeitet werden. Die Datei wurde nicht geändert.";
+    case unsupportedV22Frame:
+        return textOf(CoverMetadataError::unsupportedV22Frame, name);
     case unsupportedID3Flags:
         return textOf(CoverMetadataError::unsupportedID3Flags);
     case invalidID3Tag:
@@ -54,8 +56,8 @@ QString textOf(ID3MetadataErrorCase errorCase, const QString &fileName)
 
 } // namespace
 
-ID3MetadataError::ID3MetadataError(ID3MetadataErrorCase errorCase, const QString &fileName)
-    : CasedError(errorCase, textOf(errorCase, fileName))
+ID3MetadataError::ID3MetadataError(ID3MetadataErrorCase errorCase, const QString &name)
+    : CasedError(errorCase, textOf(errorCase, name))
 {
 }
 

@@ -7,6 +7,7 @@ namespace brumelo {
 enum class ID3MetadataErrorCase {
     verificationFailed,
     unsupportedCompressedV22,
+    unsupportedV22Frame,
     unsupportedID3Flags,
     invalidID3Tag,
     tagTooLarge,
@@ -17,8 +18,8 @@ class ID3MetadataError : public CasedError<ID3MetadataErrorCase>
 public:
     using enum ID3MetadataErrorCase;
 
-    /// Only `verificationFailed` names a file.
-    explicit ID3MetadataError(ID3MetadataErrorCase errorCase, const QString &fileName = {});
+    /// `verificationFailed` names a file, `unsupportedV22Frame` a frame.
+    explicit ID3MetadataError(ID3MetadataErrorCase errorCase, const QString &name = {});
 };
 
 enum class CoverMetadataErrorCase {

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-/// The ID3v2 tag at the start of an MP3 file. Versions 2.2 to 2.4 are read; 2.3 is written.
+/// The ID3v2 tag at the start of an MP3 file. Versions 2.2 to 2.4 are read, unsynchronised or not and
+/// with or without an extended header; 2.3 is written, plainly.
 /// Everything here blocks and may run on any thread.
 namespace brumelo::ID3Tag {
 
@@ -39,8 +40,8 @@ std::optional<Picture> readEmbeddedPicture(const Path &url);
 QImage readCoverImage(const Path &url, std::optional<int> maximumEdge = {});
 
 /// Replaces the frames that `TrackMetadata` stands for and keeps all others, except those that are
-/// flagged to go once the tag changes. The file is swapped in one step, so it is unchanged when an
-/// `ID3MetadataError` or a `FileError` is thrown.
+/// flagged to go once the tag changes, and refuses an ID3v2.2 frame that ID3v2.3 has no place for. The
+/// file is swapped in one step, so it is unchanged when an `ID3MetadataError` or a `FileError` is thrown.
 void writeMetadata(const TrackMetadata &metadata, const Path &url);
 
 /// Throws `verificationFailed` unless the file reads back as a file with these tags must.

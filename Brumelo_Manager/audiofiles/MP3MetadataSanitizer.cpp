@@ -60,17 +60,11 @@ void requireSound(bool isSound, const Path &url)
         throw MP3MetadataSanitizerError(invalidTag, fileName(url));
 }
 
-qint64 firstFrameOffset(TagReader &tag, const Path &url)
+/// Where a range of the tag as it reads lies in the file.
+ByteRange rawRange(const TagReader &tag, const ByteRange &range)
 {
-    const TagHeader &header = *tag.header();
-    if (!header.hasExtendedHeader())
-        return tagHeaderSize;
-
-    // The size of an extended header counts its own four bytes only in ID3v2.4.
-    const QByteArray field = tag.bytes(tagHeaderSize, 4);
-    const qint64 size = header.version() == 4 ? synchsafe(field) : field.size() + bigEndian(field);
-    requireSound(size >= field.size() && size <= header.size(), url);
-    return tagHeaderSize + size;
+    const qint64 offset = tag.rawOffset(range.offset);
+    return {offset, tag.rawOffset(range.offset + range.length) - offset};
 }
 
 struct WalkedFrame
@@ -104,7 +98,8 @@ void requireSameFramesWithout(const std::vector<WalkedFrame> &frames, TagReader 
     qint64 shift = 0;
     for (const WalkedFrame &frame : frames) {
         if (frame.isPicture) {
-            cuts.push_back({frame.range.offset, frame.range.length});
+            const ByteRange raw = rawRange(tag, frame.range);
+            cuts.push_back({raw.offset, raw.length});
             shift += frame.range.length;
         } else {
             kept.push_back({{frame.range.offset - shift, frame.range.length}});
@@ -116,14 +111,17 @@ void requireSameFramesWithout(const std::vector<WalkedFrame> &frames, TagReader 
 
 std::vector<ByteRange> findPictures(TagReader &tag, const Path &url)
 {
-    const qint64 start = firstFrameOffset(tag, url);
+    requireSound(tag.hasSoundExtendedHeader(), url);
+    const qint64 start = tag.firstFrameOffset();
     const std::vector<WalkedFrame> frames = framesOf(tag, start, url);
     std::vector<ByteRange> pictures;
     for (const WalkedFrame &frame : frames) {
         if (frame.isPicture)
-            pictures.push_back(frame.range);
+            pictures.push_back(rawRange(tag, frame.range));
     }
-    if (!pictures.empty() && tag.header()->version() == 4)
+    // Without a picture, what was unsynchronised before it may come to read otherwise as well.
+    const TagHeader &header = *tag.header();
+    if (!pictures.empty() && (header.version() == 4 || header.isWhollyUnsynchronised()))
         requireSameFramesWithout(frames, tag, start, url);
     return pictures;
 }
@@ -148,7 +146,7 @@ Layout readLayout(const File &file, const Path &url)
         layout.footer = tag.bytes(layout.frameEnd, footerSize);
 
     // In such a tag the sizes do not tell where a frame ends in the file.
-    if (header.isUnsynchronised() || header.isCompressed()) {
+    if (header.isCompressed()) {
         if (ID3Tag::readEmbeddedPicture(url))
             throw MP3MetadataSanitizerError(unsupportedPictureTag, fileName(url));
         return layout;

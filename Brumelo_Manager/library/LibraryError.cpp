@@ -101,4 +101,15 @@ AudioImportError::AudioImportError(Case errorCase, const QString &extension)
 {
 }
 
+PartialCoverError::PartialCoverError(qsizetype coveredCount, qsizetype trackCount, const QString &fileName,
+                                     const QString &reason)
+    : Error(coveredCount + 1 == trackCount
+                ? formatted("Cover für %1 von %2 Tracks gespeichert. „%3“ hat es nicht erhalten: %4",
+                            coveredCount, trackCount, fileName, reason)
+                : formatted("Cover für %1 von %2 Tracks gespeichert. „%3“ und die Tracks danach haben es "
+                            "nicht erhalten: %4",
+                            coveredCount, trackCount, fileName, reason))
+{
+}
+
 } // namespace brumelo

@@ -57,4 +57,13 @@ public:
     explicit AudioImportError(Case errorCase, const QString &extension = {});
 };
 
+/// A cover for several tracks that one of them refused: the tracks before it have the cover, those
+/// after it are unchanged.
+class PartialCoverError : public Error
+{
+public:
+    PartialCoverError(qsizetype coveredCount, qsizetype trackCount, const QString &fileName,
+                      const QString &reason);
+};
+
 } // namespace brumelo

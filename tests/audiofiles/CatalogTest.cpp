@@ -10,6 +10,7 @@ namespace brumelo::test {
 namespace {
 
 using namespace LocalMetadataStore;
+using namespace Qt::StringLiterals;
 
 struct Catalog : testing::Test
 {
@@ -112,15 +113,16 @@ TEST_F(Catalog, NoFileLosesItsPictureWithoutARecord)
 TEST_F(Catalog, AnOddPictureStaysInItsFileAndTheRunGoesOn)
 {
     const QByteArray undecodable = taggedMP3({}, "no image");
-    const QByteArray unsynchronised =
-        id3Tag(id3Frame("APIC", picturePayload(coverImage(Qt::red, {8, 8}, "PNG"))), 3, 0x80) + silentAudio();
-    const Paths files = {makeFile(track("001.mp3"), undecodable), makeFile(track("002.mp3"), unsynchronised),
+    const QByteArray compressed =
+        id3Tag(id3Frame("PIC", "\0PNG\3\0"_ba + coverImage(Qt::red, {8, 8}, "PNG"), 2), 2, 0x40)
+        + silentAudio();
+    const Paths files = {makeFile(track("001.mp3"), undecodable), makeFile(track("002.mp3"), compressed),
                          makeTaggedMP3(track("003.mp3"), {}, coverImage())};
 
     EXPECT_EQ(reconcile(files)[0].coverURL, std::nullopt);
     EXPECT_THAT(records(), testing::ElementsAre(HasText("002.mp3="), HasText("003.mp3=")));
     EXPECT_EQ(readFile(files[0]), undecodable);
-    EXPECT_EQ(readFile(files[1]), unsynchronised);
+    EXPECT_EQ(readFile(files[1]), compressed);
     EXPECT_EQ(readFile(files[2]), taggedMP3({}));
 }
 

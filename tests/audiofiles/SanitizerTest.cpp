@@ -69,8 +69,8 @@ TEST(Sanitizer, RefusesTagsThatItCannotFollow)
         {readOtherwise, damaged},
         {id3Tag("\0\0\0\3"_ba, 4, 0x40), damaged},
         {id3Tag(picture, 4, 0x10).replace("3DI", "xxx"), damaged},
-        {id3Tag("", 3, 0x40), "„Datei“"},
-        {id3Tag(picture, 3, 0x80), "Das Coverformat in „a.mp3“"},
+        {id3Tag("", 3, 0x40), damaged},
+        {id3Tag(id3Frame("PIC", "\0JPG\3\0image"_ba, 2), 2, 0x40), "Das Coverformat in „a.mp3“"},
     };
     for (const auto &[bytes, reason] : cases) {
         const Path file = makeFile(scratch("a.mp3"), bytes);

@@ -101,6 +101,8 @@ TEST(TagReading, GivesCoverImagesOfImagesAndTracks)
         id3Frame("APIC", picturePayload("bad")) + id3Frame("APIC", picturePayload(cover));
     EXPECT_TRUE(ID3Tag::readCoverImage(fileOf(id3Tag(badThenGood))).isNull());
     EXPECT_TRUE(ID3Tag::readCoverImage(fileOf(silentAudio())).isNull());
+    // Too short for the data length indicator that it announces.
+    EXPECT_TRUE(ID3Tag::readCoverImage(fileOf(id3Tag(id3Frame("APIC", "\0\0"_ba, 4, 0x0001), 4))).isNull());
 }
 
 } // namespace

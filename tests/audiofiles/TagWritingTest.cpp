@@ -75,8 +75,7 @@ TEST(TagWriting, KeepsForeignFramesAndTheAudioByteForByte)
         {id3Tag(id3Frame("TCOM", "") + comment), comment},
         {id3Tag(v4Comment, 4, 0x10), comment},
         {id3Tag(v4Comment, 4, 0x10).chopped(10), comment},
-        {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("CRM", "x", 2) + id3Frame("COM", "c", 2) + v22Picture,
-                2),
+        {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("COM", "c", 2) + v22Picture, 2),
          id3Frame("COMM", "c") + id3Frame("APIC", picturePayload("image"))},
         {id3Tag(flaggedV3 + id3Frame("TIT2", "\0old"_ba, 3, 0x4000)), keptLength},
         {id3Tag(flaggedV4, 4), keptLength},
@@ -172,9 +171,14 @@ TEST(TagWriting, RefusesWhatItWouldDamage)
     const std::pair<QByteArray, QString> cases[] = {
         {id3Tag(title + comment).chopped(100), "ist beschädigt"},
         {id3Tag("", 2, 0x40), "komprimierten ID3v2.2-Tags"},
-        {id3Tag(title, 3, 0x80), "Flags"},
-        {id3Tag(title, 3, 0x40), "Flags"},
+        {id3Tag(title, 3, 0x40), "ist beschädigt"},
+        {id3Tag("\0\0\0\3"_ba + title, 4, 0x40), "ist beschädigt"},
         {id3Tag(title + id3Frame("COMM", "x", 3, 0x0080)), "Flags"},
+        // A frame that ID3v2.3 has no place for would be lost.
+        {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("CRM", "x", 2), 2), "Frame CRM;"},
+        {id3Tag(id3Frame("LNK", "TT2x", 2), 2), "Frame LNK;"},
+        {id3Tag(id3Frame("TLEN", "\0\0"_ba, 4, 0x0001), 4), "ist beschädigt"},
+        {id3Tag(id3Frame("PIC", "\0JPG\3"_ba, 2), 2), "ist beschädigt"},
         // Compressed, encrypted, grouped or read only, whatever else they say.
         {id3Tag(id3Frame("TLEN", length, 3, 0x4080)), "Flags"},
         {id3Tag(id3Frame("TENC", length, 3, 0x8040)), "Flags"},
@@ -182,7 +186,6 @@ TEST(TagWriting, RefusesWhatItWouldDamage)
         {id3Tag(id3Frame("TLEN", length, 3, 0x2000)), "Flags"},
         {id3Tag(id3Frame("TLEN", length, 4, 0x2008), 4), "Flags"},
         {id3Tag(id3Frame("TLEN", length, 4, 0x0040), 4), "Flags"},
-        {id3Tag(id3Frame("TLEN", length, 4, 0x0001), 4), "Flags"},
         {id3Tag(id3Frame("TLEN", length, 4, 0x1000), 4), "Flags"},
     };
     for (const auto &[bytes, reason] : cases) {
@@ -256,7 +259,8 @@ TEST(CoverEmbedding, RefusesWhatItWouldDamage)
         {id3Tag(title).chopped(1), "beschädigt"},
         {id3Tag(title.chopped(1)), "beschädigt"},
         {id3Tag(id3Frame("TT2", "", 2), 2), "beschädigt"},
-        {id3Tag(title, 3, 0x80), "Flags"},
+        {id3Tag(id3Frame("TT2", "\3old", 2), 2, 0x40), "Flags"},
+        {id3Tag(title, 3, 0x40), "beschädigt"},
         {id3Tag(id3Frame("COMM", "x", 3, 1)), "Flags"},
         {id3Tag(id3Frame("TLEN", length, 4, 0x2040), 4), "Flags"},
         {id3Tag(title, 4, 0x10), "erweiterte"},

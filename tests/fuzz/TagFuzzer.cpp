@@ -59,12 +59,22 @@ bool hasOnlyFileAlterFlags(const QByteArray &file)
     return offset == tagEnd;
 }
 
-// Inputs that begin with this are not files but recipes for an ID3v2.4 tag whose frames are known, each
-// with its size written as the standard has it or as a plain number: a byte for the length of the
-// padding, then for each frame a byte that picks its id (the high bit for a plain size), two bytes of
-// payload length and the payload.
-const QByteArray recipe = "v24:";
+// Inputs that begin with one of these are not files but recipes for a tag whose frames are known: a byte
+// for the length of the padding, then for each frame a byte that picks its id (in a plain ID3v2.4 tag,
+// the high bit for a size written as a plain number, as some taggers do), two bytes of payload length and
+// the payload. The forms are those that other taggers write: plain ID3v2.4, ID3v2.3 unsynchronised as a
+// whole, ID3v2.4 unsynchronised frame by frame, and either version with an extended header.
+enum class Form { v24, unsynchronisedV23, unsynchronisedV24, extendedV23, extendedV24 };
+const std::pair<QByteArray, Form> recipes[] = {
+    {"v24:", Form::v24},          {"v23u:", Form::unsynchronisedV23}, {"v24u:", Form::unsynchronisedV24},
+    {"v23x:", Form::extendedV23}, {"v24x:", Form::extendedV24},
+};
 const QByteArrayList recipeIDs{"COMM", "TALB", "TRCK", "APIC", "TIT2", "PRIV", "GEOB", "USLT"};
+
+int versionOf(Form form)
+{
+    return form == Form::unsynchronisedV23 || form == Form::extendedV23 ? 3 : 4;
+}
 
 struct KnownFrame
 {
@@ -82,22 +92,58 @@ QByteArray sizeBytes(qsizetype size, int bitsPerByte)
     return bytes;
 }
 
-QByteArray v24File(const QByteArray &frames)
+QByteArray fileOf(Form form, const QByteArray &frames)
 {
-    return "ID3\4\0\0"_ba + sizeBytes(frames.size(), 7) + frames + "audio";
+    const auto file = [](char version, char flags, const QByteArray &body) {
+        return "ID3"_ba + version + '\0' + flags + sizeBytes(body.size(), 7) + body + "audio";
+    };
+    switch (form) {
+    case Form::v24:
+    case Form::unsynchronisedV24:
+        return file(4, 0, frames);
+    case Form::unsynchronisedV23:
+        return file(3, char(0x80), unsynchronised(frames));
+    case Form::extendedV23:
+        return file(3, 0x40, "\0\0\0\6"_ba + QByteArray(6, '\0') + frames);
+    case Form::extendedV24:
+        return file(4, 0x40, "\0\0\0\6\1\0"_ba + frames);
+    }
+    Q_UNREACHABLE();
+}
+
+/// A frame as the form has it, with the size of its stored bytes.
+QByteArray frameOf(Form form, const QByteArray &id, const QByteArray &payload, bool hasPlainSize)
+{
+    if (form == Form::unsynchronisedV24) {
+        // With the data length indicator, as the standard asks of an unsynchronised frame.
+        const QByteArray stored = sizeBytes(payload.size(), 7) + unsynchronised(payload);
+        return id + sizeBytes(stored.size(), 7) + "\0\3"_ba + stored;
+    }
+    const bool isPlain = hasPlainSize || versionOf(form) == 3;
+    return id + sizeBytes(payload.size(), isPlain ? 8 : 7) + "\0\0"_ba + payload;
+}
+
+/// Where the frames begin.
+qsizetype firstFrameOf(const QByteArray &file)
+{
+    if (!(file[5] & 0x40))
+        return 10;
+    return file[3] == 4 ? 16 : 20;
 }
 
 struct Recipe
 {
+    Form form = Form::v24;
     QByteArray file;
     std::vector<KnownFrame> frames;
     /// What stripping makes of it.
     QByteArray withoutPictures;
 };
 
-Recipe cook(QByteArrayView input)
+Recipe cook(QByteArrayView input, Form form)
 {
     Recipe cooked;
+    cooked.form = form;
     const qsizetype padding = input.empty() ? 0 : quint8(input[0]);
     QByteArray frames;
     QByteArray framesWithoutPictures;
@@ -107,15 +153,14 @@ Recipe cook(QByteArrayView input)
             std::min<qsizetype>(qFromBigEndian<quint16>(input.data() + at + 1), input.size() - at - 3);
         const QByteArray id = recipeIDs[pick % recipeIDs.size()];
         const QByteArray payload = input.sliced(at + 3, length).toByteArray();
-        cooked.frames.push_back(
-            {id, payload, id + sizeBytes(length, pick & 0x80 ? 8 : 7) + "\0\0"_ba + payload});
+        cooked.frames.push_back({id, payload, frameOf(form, id, payload, form == Form::v24 && pick & 0x80)});
         frames += cooked.frames.back().whole;
         if (id != "APIC")
             framesWithoutPictures += cooked.frames.back().whole;
         at += 3 + length;
     }
-    cooked.file = v24File(frames + QByteArray(padding, '\0'));
-    cooked.withoutPictures = v24File(framesWithoutPictures + QByteArray(padding, '\0'));
+    cooked.file = fileOf(form, frames + QByteArray(padding, '\0'));
+    cooked.withoutPictures = fileOf(form, framesWithoutPictures + QByteArray(padding, '\0'));
     return cooked;
 }
 
@@ -123,6 +168,8 @@ Recipe cook(QByteArrayView input)
 /// with each size read either way that it can be, to its padding or its end.
 bool hasOneWalk(const QByteArray &file)
 {
+    if (file[3] == 3)
+        return true;
     const qsizetype end = tagEndOf(file);
     qsizetype paddingStart = end;
     while (paddingStart > 10 && file[paddingStart - 1] == 0)
@@ -147,7 +194,7 @@ bool hasOneWalk(const QByteArray &file)
         }
         return walks[at] = count;
     };
-    return walksFrom(10) == 1;
+    return walksFrom(firstFrameOf(file)) == 1;
 }
 
 /// Each frame survives whole, in its order, in the frames that the change left: as ID3v2.3 has it where
@@ -219,10 +266,16 @@ void writeSeeds(const Path &corpus)
     const QByteArray image = picturePayload(QByteArray(3000, 'p'));
     for (const quint8 plain : {0x80, 0}) {
         makeFile(corpus / (plain ? "recipe-plain" : "recipe-synchsafe"),
-                 recipe + '\40' + frame(0 | plain, comment) + frame(1 | plain, "\3Album")
+                 "v24:"_ba + '\40' + frame(0 | plain, comment) + frame(1 | plain, "\3Album")
                      + frame(2 | plain, "\3"
                                         "3/12")
                      + frame(3 | plain, image));
+    }
+    // A picture and texts full of bytes that unsynchronisation guards, in each of the other forms.
+    const QByteArray guarded = picturePayload("\xFF\xD8\xFF\xE0\xFF\0\xFF"_ba + QByteArray(300, '\xFF'));
+    for (const auto &[prefix, form] : recipes) {
+        makeFile(corpus / ("recipe-" + prefix.chopped(1).toStdString()),
+                 prefix + '\4' + frame(4, "\0Lied \xFF\xE4"_ba) + frame(3, guarded) + frame(0, comment));
     }
 }
 
@@ -241,8 +294,11 @@ extern "C" int LLVMFuzzerTestOneInput(const char *data, std::size_t size)
     static const TemporaryItem folder = TemporaryItem::privateFolder("brumelo-fuzz-");
     static const QByteArray cover = coverImage(Qt::blue, {1, 1}, "PNG");
     const QByteArray given(data, size);
-    const Recipe cooked =
-        given.startsWith(recipe) ? cook(QByteArrayView(given).sliced(recipe.size())) : Recipe();
+    Recipe cooked;
+    for (const auto &[prefix, form] : recipes) {
+        if (given.startsWith(prefix))
+            cooked = cook(QByteArrayView(given).sliced(prefix.size()), form);
+    }
     const QByteArray input = cooked.file.isEmpty() ? given : cooked.file;
     // Where the frames can be walked in another way too, a change may read the tag so, or refuse.
     const bool isKnown = !cooked.file.isEmpty() && hasOneWalk(input);
@@ -288,8 +344,11 @@ extern "C" int LLVMFuzzerTestOneInput(const char *data, std::size_t size)
     if (isStripped) {
         require(!MP3MetadataSanitizer::layout(file).hasPictures(), "no picture is left");
         require(MP3MetadataSanitizer::verifyStrippedCopy(original, file), "a stripped file verifies");
-        requireKept(readFile(file), known, isNoPicture, false,
-                    "stripping keeps every other frame byte for byte");
+        // Unsynchronised as a whole, a frame's stored bytes depend on what follows it; the comparison
+        // with the recipe's copy without pictures stands for this there.
+        if (cooked.form != Form::unsynchronisedV23)
+            requireKept(readFile(file), known, isNoPicture, false,
+                        "stripping keeps every other frame byte for byte");
     }
     return 0;
 }

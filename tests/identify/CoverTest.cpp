@@ -154,5 +154,27 @@ TEST_F(Covers, ALocalImageSkipsTracksThatAreRenumberedMeanwhile)
     EXPECT_EQ(embedded(3), png);
 }
 
+TEST_F(Covers, ATrackThatRefusesTheCoverIsNamedWithHowManyGotIt)
+{
+    openCard(library, {{1, {"Eins", "Zwei", "Drei"}}});
+    const QByteArray refusing = id3Tag(id3Frame("CRM", "x", 2), 2) + silentAudio();
+    makeFile(file(2), refusing);
+    rescan(library);
+    const auto sheet = open("", "");
+    const QByteArray png = coverImage(Qt::blue, {64, 64}, "PNG");
+    chooser.answerWith({makeFile(scratch("Bild.png"), png)});
+    click(sheet, "Lokales Bild auswählen…");
+
+    ASSERT_TRUE(waitForText(sheet,
+                            "Cover für 1 von 3 Tracks gespeichert. „002.mp3“ und die Tracks danach haben "
+                            "es nicht erhalten: Der ID3v2.2-Tag enthält den nicht unterstützten Frame "
+                            "CRM; die Datei wurde nicht geändert."));
+    snapshot(sheet, "covers-refused");
+    EXPECT_EQ(completions, 1) << "The first track's thumbnail is to show its new cover.";
+    EXPECT_EQ(embedded(1), png);
+    EXPECT_EQ(readFile(file(2)), refusing);
+    EXPECT_EQ(embedded(3), "");
+}
+
 } // namespace
 } // namespace brumelo::test

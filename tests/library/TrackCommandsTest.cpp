@@ -226,6 +226,28 @@ TEST_F(Tags, OnACardCoversStayInTheFiles)
     EXPECT_TRUE(ID3Tag::readEmbeddedPicture(track.url));
 }
 
+TEST_F(Tags, OnACardACoverForSeveralTracksNamesTheOneThatRefusesIt)
+{
+    const QByteArray refusing = id3Tag(id3Frame("CRM", "x", 2), 2) + silentAudio();
+    const QString reason =
+        "Der ID3v2.2-Tag enthält den nicht unterstützten Frame CRM; die Datei wurde nicht geändert.";
+    const std::pair<qsizetype, QString> cases[] = {
+        {1, "Cover für 1 von 3 Tracks gespeichert. „002.mp3“ und die Tracks danach haben es nicht erhalten: "
+                + reason},
+        {2, "Cover für 2 von 3 Tracks gespeichert. „003.mp3“ hat es nicht erhalten: " + reason},
+    };
+    for (const auto &[index, text] : cases) {
+        openCard(library, {{1, {"A", "B", "C"}}});
+        MusicTracks chosen = tracks(1);
+        chosen[index].file = fileInfo(makeFile(chosen[index].url, refusing));
+
+        EXPECT_EQ(failureOf(library.setCover(coverImage(), "image/jpeg", chosen)), text);
+        for (qsizetype other = 0; other < std::ssize(chosen); ++other)
+            EXPECT_EQ(ID3Tag::readEmbeddedPicture(chosen[other].url).has_value(), other < index) << other;
+        EXPECT_EQ(readFile(chosen[index].url), refusing);
+    }
+}
+
 TEST_F(Tags, InAProfileFilesAreStrippedAndTheFirstFailureEndsTheRun)
 {
     openProfile(library, {{1, {"A", "B", "C"}}});

@@ -39,10 +39,10 @@ qint64 audioOffsetOf(const TagReader &tag)
         return 0;
     if (!header->isKnownVersion())
         throw CoverMetadataError(unsupportedID3Version);
-    if (!tag.isComplete())
+    if (!tag.isComplete() || !tag.hasSoundExtendedHeader())
         throw CoverMetadataError(invalidID3Tag);
-    if (header->isUnsynchronised() || header->hasExtendedHeader()
-        || (header->version() == 2 && header->flags() != 0))
+    // Unsynchronisation is undone as the tag is read; ID3v2.2 defines no other flag but compression.
+    if (header->version() == 2 && header->flags() & ~0x80)
         throw CoverMetadataError(unsupportedID3Flags);
     if (header->hasFooter())
         throw CoverMetadataError(unsupportedExtendedHeader);
@@ -51,7 +51,7 @@ qint64 audioOffsetOf(const TagReader &tag)
 
 void keepAllButPictures(TagReader &tag, const KeepFrame &keep)
 try {
-    for (auto frame = tag.frameAt(tagHeaderSize); frame && frame->hasID();
+    for (auto frame = tag.frameAt(tag.firstFrameOffset()); frame && frame->hasID();
          frame = tag.frameAt(frame->end())) {
         if (!tag.holds(*frame) || (frame->isV22() && frame->size == 0))
             throw CoverMetadataError(invalidID3Tag);

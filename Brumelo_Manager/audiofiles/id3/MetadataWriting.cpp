@@ -17,10 +17,8 @@ qint64 audioOffsetOf(TagReader &tag)
         return 0;
     if (header->isCompressed())
         throw ID3MetadataError(ID3MetadataError::unsupportedCompressedV22);
-    if (!tag.isComplete())
+    if (!tag.isComplete() || !tag.hasSoundExtendedHeader())
         throw ID3MetadataError(ID3MetadataError::invalidID3Tag);
-    if (header->isUnsynchronised() || header->hasExtendedHeader())
-        throw ID3MetadataError(ID3MetadataError::unsupportedID3Flags);
 
     // A footer that is announced but missing must not cost ten bytes of audio.
     const qint64 end = header->frameEnd();
@@ -48,7 +46,13 @@ try {
             throw ID3MetadataError(ID3MetadataError::unsupportedID3Flags);
         if (frame->goesWithChangedTag())
             continue;
-        if (const auto kept = converted(tag, *frame); kept && !isManaged(tag, *frame))
+        // Dropping a frame would lose what a tagger wrote there, and no reader would tell.
+        if (v23ID(frame->id).isEmpty())
+            throw ID3MetadataError(ID3MetadataError::unsupportedV22Frame, QString::fromLatin1(frame->id));
+        const auto kept = converted(tag, *frame);
+        if (!kept)
+            throw ID3MetadataError(ID3MetadataError::invalidID3Tag);
+        if (!isManaged(tag, *frame))
             keep(*kept);
     }
 } catch (const UnclearFrameEnd &) {

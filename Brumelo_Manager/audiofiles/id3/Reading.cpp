@@ -37,7 +37,8 @@ QImage firstCoverOf(TagReader &tag, std::optional<int> maximumEdge)
         if (frame->id != "APIC")
             continue;
         QByteArray payload = tag.payload(*frame);
-        const bool isKnownEncoding = quint8(payload.front()) <= 3;
+        // Undoing a data length indicator may leave nothing of a frame too short for one.
+        const bool isKnownEncoding = !payload.isEmpty() && quint8(payload.front()) <= 3;
         const auto picture = isKnownEncoding ? decodeAPIC(std::move(payload)) : std::nullopt;
         return picture ? decodeImage(picture->bytes, maximumEdge) : QImage();
     }

@@ -59,6 +59,8 @@ TrackMetadata::Field fieldOfDescription(const QString &description)
 
 QByteArray v23ID(const QByteArray &id)
 {
+    // The table of the standard, then the frames that it leaves out although both versions have them, and
+    // those that music libraries write in both for the compilation flag and the sort orders.
     static const QHash<QByteArray, QByteArray> partners = {
         {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"}, {"GEO", "GEOB"},
         {"IPL", "TIPL"}, {"MCI", "MCDI"}, {"MLL", "MLLT"}, {"PIC", "APIC"}, {"POP", "POPM"}, {"REV", "RVRB"},
@@ -70,6 +72,8 @@ QByteArray v23ID(const QByteArray &id)
         {"TRK", "TRCK"}, {"TSI", "TSIZ"}, {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"},
         {"TXT", "TEXT"}, {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
         {"WAM", "WOAM"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"}, {"WXX", "WXXX"},
+        {"EQU", "EQUA"}, {"WAR", "WOAR"}, {"TCP", "TCMP"}, {"TST", "TSOT"}, {"TSA", "TSOA"}, {"TSP", "TSOP"},
+        {"TS2", "TSO2"}, {"TSC", "TSOC"},
     };
     return id.size() == 3 ? partners.value(id) : id;
 }

@@ -55,6 +55,21 @@ bool isBetween(QByteArrayView bytes, char first, char last)
     return std::ranges::all_of(bytes, [=](quint8 byte) { return byte >= first && byte <= last; });
 }
 
+QByteArray resynchronised(QByteArrayView bytes, std::vector<qint64> *removedZeros)
+{
+    QByteArray result;
+    result.reserve(bytes.size());
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        result += bytes[index];
+        if (bytes[index] == '\xFF' && index + 1 < bytes.size() && bytes[index + 1] == 0) {
+            if (removedZeros)
+                removedZeros->push_back(result.size() - 1);
+            ++index;
+        }
+    }
+    return result;
+}
+
 bool Frame::hasIDBetween(char first, char last) const
 {
     return isBetween(id, first, last);
@@ -80,9 +95,62 @@ TagReader::TagReader(const File &file, qint64 fileSize, std::vector<Cut> cuts)
         m_window.clear();
     }
     m_frameEnd = std::min(m_header->frameEnd(), m_fileSize);
+    m_rawFrameEnd = m_frameEnd;
+    if (m_header->isWhollyUnsynchronised())
+        resynchroniseFrames();
+    findFirstFrame();
+}
+
+void TagReader::resynchroniseFrames()
+{
+    m_resynchronised =
+        resynchronised(readFile(tagHeaderSize, m_rawFrameEnd - tagHeaderSize), &m_removedZeros);
+    for (qint64 &offset : m_removedZeros)
+        offset += tagHeaderSize;
+    m_frameEnd = tagHeaderSize + m_resynchronised->size();
+    m_window.clear();
+}
+
+void TagReader::findFirstFrame()
+{
+    if (!m_header->hasExtendedHeader())
+        return;
+    constexpr qint64 sizeField = 4;
+    qint64 size = 0;
+    if (tagHeaderSize + sizeField <= m_frameEnd) {
+        // The size of an extended header counts its own four bytes only in ID3v2.4.
+        const QByteArray field = bytes(tagHeaderSize, sizeField);
+        size = m_header->version() == 4 ? synchsafe(field) : sizeField + bigEndian(field);
+    }
+    m_hasSoundExtendedHeader = size >= sizeField && tagHeaderSize + size <= m_frameEnd;
+    m_firstFrame = m_hasSoundExtendedHeader ? tagHeaderSize + size : m_frameEnd;
+}
+
+qint64 TagReader::rawOffset(qint64 offset) const
+{
+    // A zero was taken out behind each of these bytes, so each that lies before the offset moves it on.
+    return offset + (std::ranges::lower_bound(m_removedZeros, offset) - m_removedZeros.begin());
 }
 
 QByteArray TagReader::readExactly(qint64 offset, qint64 length) const
+{
+    if (!m_resynchronised)
+        return readFile(offset, length);
+    QByteArray bytes;
+    const qint64 end = offset + length;
+    if (offset < tagHeaderSize)
+        bytes += readFile(offset, std::min(end, tagHeaderSize) - offset);
+    const qint64 from = std::max(offset, tagHeaderSize);
+    if (const qint64 to = std::min(end, m_frameEnd); from < to)
+        bytes += m_resynchronised->sliced(from - tagHeaderSize, to - from);
+    if (end > m_frameEnd) {
+        const qint64 start = std::max(offset, m_frameEnd);
+        bytes += readFile(rawOffset(start), end - start);
+    }
+    return bytes;
+}
+
+QByteArray TagReader::readFile(qint64 offset, qint64 length) const
 {
     QByteArray bytes;
     bytes.reserve(length);
@@ -119,7 +187,8 @@ std::optional<Frame> TagReader::frameAt(qint64 offset)
     const int fieldSize = version == 2 ? 3 : 4;
     const auto field = QByteArrayView(header).sliced(fieldSize, fieldSize);
     const qint64 size = version == 4 ? v24SizeOf(offset + headerSize, field) : bigEndian(field);
-    return Frame{header, header.first(fieldSize), offset, size, version};
+    return Frame{
+        header, header.first(fieldSize), offset, size, version, version == 4 && m_header->isUnsynchronised()};
 }
 
 /// ID3v2.4 wants frame sizes in seven bits a byte, but some taggers write plain numbers there, as ID3v2.3
@@ -277,7 +346,7 @@ std::optional<Frame> TagReader::nextFrame(qint64 offset)
 
 QByteArray TagReader::bytes(qint64 offset, qint64 length)
 {
-    if (length > windowSize)
+    if (length > windowSize || m_resynchronised)
         return readExactly(offset, length);
     if (offset < m_windowOffset || offset + length > m_windowOffset + m_window.size()) {
         m_window = readExactly(offset, std::clamp(m_fileSize - offset, length, windowSize));
@@ -286,9 +355,27 @@ QByteArray TagReader::bytes(qint64 offset, qint64 length)
     return m_window.sliced(offset - m_windowOffset, length);
 }
 
+QByteArray TagReader::payload(const Frame &frame)
+{
+    QByteArray payload = bytes(frame.payloadOffset(), frame.size);
+    if (frame.hasDataLengthIndicator())
+        payload.remove(0, dataLengthIndicatorSize);
+    return frame.isUnsynchronised() ? resynchronised(payload) : payload;
+}
+
 QByteArray TagReader::payloadStart(const Frame &frame, qint64 atMost)
 {
+    if (!frame.isStoredAsIs())
+        return payload(frame).left(atMost);
     return bytes(frame.payloadOffset(), std::min(frame.size, atMost));
+}
+
+void TagReader::copy(qint64 offset, qint64 length, File &output)
+{
+    if (m_resynchronised || !m_cuts.empty())
+        output.write(readExactly(offset, length));
+    else
+        output.append(m_file, offset, length);
 }
 
 } // namespace brumelo::id3

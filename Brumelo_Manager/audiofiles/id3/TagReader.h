@@ -12,6 +12,7 @@ namespace brumelo::id3 {
 
 inline constexpr qint64 tagHeaderSize = 10;
 inline constexpr qint64 footerSize = 10;
+inline constexpr qint64 dataLengthIndicatorSize = 4;
 
 qint64 bigEndian(QByteArrayView bytes);
 
@@ -35,6 +36,9 @@ struct TagHeader
 
     bool isKnownVersion() const { return version() >= 2 && version() <= 4; }
     bool isUnsynchronised() const { return flags() & 0x80; }
+    /// ID3v2.2 and ID3v2.3 unsynchronise the whole tag, frame headers included, and count their sizes
+    /// without the inserted zeros. ID3v2.4 does it frame by frame, within the sizes of its frames.
+    bool isWhollyUnsynchronised() const { return isUnsynchronised() && version() < 4; }
     bool isCompressed() const { return version() == 2 && flags() & 0x40; }
     bool hasExtendedHeader() const { return version() != 2 && flags() & 0x40; }
     bool hasFooter() const { return version() == 4 && flags() & 0x10; }
@@ -48,6 +52,8 @@ struct Frame
     qint64 offset = 0;
     qint64 size = 0;
     int version = 0;
+    /// An ID3v2.4 tag with the unsynchronisation flag has it in every frame, flagged or not.
+    bool isInUnsynchronisedTag = false;
 
     qint64 payloadOffset() const { return offset + header.size(); }
     qint64 end() const { return payloadOffset() + size; }
@@ -60,11 +66,17 @@ struct Frame
     bool goesWithChangedTag() const { return statusFlags() & tagAlterFlag(); }
     bool goesWithChangedAudio() const { return statusFlags() & fileAlterFlag(); }
 
-    /// Any other flag: read only, a compressed, encrypted, grouped or unsynchronised payload, or one
-    /// that no version defines.
+    /// The ID3v2.4 forms of a payload that `TagReader::payload` undoes.
+    bool hasDataLengthIndicator() const { return formatFlags() & dataLengthFlag(); }
+    bool isUnsynchronised() const { return version == 4 && (isInUnsynchronisedTag || formatFlags() & 0x02); }
+    bool isStoredAsIs() const { return !hasDataLengthIndicator() && !isUnsynchronised(); }
+
+    /// Any other flag: read only, a compressed, encrypted or grouped payload, or one that no version
+    /// defines.
     bool hasOtherFlags() const
     {
-        return (statusFlags() & ~(tagAlterFlag() | fileAlterFlag())) || (!isV22() && header.back() != 0);
+        return (statusFlags() & ~(tagAlterFlag() | fileAlterFlag()))
+               || (formatFlags() & ~(dataLengthFlag() | unsynchronisationFlag()));
     }
 
     /// Padding and binary rubbish have no id.
@@ -74,6 +86,9 @@ struct Frame
 
 private:
     quint8 statusFlags() const { return isV22() ? 0 : quint8(header[8]); }
+    quint8 formatFlags() const { return isV22() ? 0 : quint8(header[9]); }
+    quint8 dataLengthFlag() const { return version == 4 ? 0x01 : 0; }
+    quint8 unsynchronisationFlag() const { return version == 4 ? 0x02 : 0; }
     /// Where ID3v2.3 and ID3v2.4 have them. Other versions define none that we know.
     quint8 tagAlterFlag() const { return version == 3 ? 0x80 : version == 4 ? 0x40 : 0; }
     quint8 fileAlterFlag() const { return version == 3 ? 0x40 : version == 4 ? 0x20 : 0; }
@@ -93,8 +108,16 @@ struct Cut
     qint64 length = 0;
 };
 
+/// Unsynchronised bytes as they were before a zero was put behind each 0xFF that could pass for the start
+/// of an audio frame. With `removedZeros`, the offsets in the result of the bytes behind which one was.
+QByteArray resynchronised(QByteArrayView bytes, std::vector<qint64> *removedZeros = nullptr);
+
 /// Reads the pieces of a tag that are asked for, through a small window. Throws `FileError` and, for a
 /// frame, `UnclearFrameEnd`.
+///
+/// The frame area of an ID3v2.2 or ID3v2.3 tag that is unsynchronised as a whole is read into memory and
+/// resynchronised, and offsets into the frames count its bytes as they were before: the tag then reads as
+/// if it had been stored without unsynchronisation, and `rawOffset` tells where a byte lies in the file.
 class TagReader
 {
 public:
@@ -111,6 +134,14 @@ public:
     /// Whether the file is as long as its tag claims to be.
     bool isComplete() const { return m_header && m_header->frameEnd() <= m_fileSize; }
 
+    /// Where the first frame begins, behind the extended header; the end of the frames where that
+    /// header does not fit into the tag, which `hasSoundExtendedHeader` then tells.
+    qint64 firstFrameOffset() const { return m_firstFrame; }
+    bool hasSoundExtendedHeader() const { return m_hasSoundExtendedHeader; }
+
+    /// Where the byte at `offset`, or the end of the frames there, lies in the file.
+    qint64 rawOffset(qint64 offset) const;
+
     /// Nothing where no frame header fits into the tag. The payload may still overrun; see `holds`.
     /// Every walk through the frames takes their sizes from here, so that no two disagree on where a
     /// frame ends.
@@ -118,14 +149,22 @@ public:
     bool holds(const Frame &frame) const { return frame.end() <= m_frameEnd; }
 
     /// The forgiving walk: the next frame with a payload, or nothing where the tag stops making sense.
-    std::optional<Frame> nextFrame(qint64 offset = tagHeaderSize);
+    std::optional<Frame> nextFrame(qint64 offset);
+    std::optional<Frame> nextFrame() { return nextFrame(m_firstFrame); }
 
     QByteArray bytes(qint64 offset, qint64 length);
-    QByteArray payload(const Frame &frame) { return bytes(frame.payloadOffset(), frame.size); }
+    /// What the frame holds, with its ID3v2.4 unsynchronisation and data length indicator undone.
+    QByteArray payload(const Frame &frame);
     QByteArray payloadStart(const Frame &frame, qint64 atMost);
+
+    /// Writes those bytes to `output`, from the file wherever they stand there as they are.
+    void copy(qint64 offset, qint64 length, File &output);
 
 private:
     QByteArray readExactly(qint64 offset, qint64 length) const;
+    QByteArray readFile(qint64 offset, qint64 length) const;
+    void resynchroniseFrames();
+    void findFirstFrame();
     enum class SizeReading { standard, plain };
 
     qint64 v24SizeOf(qint64 payloadOffset, QByteArrayView field);
@@ -143,6 +182,14 @@ private:
     qint64 m_frameEnd = 0;
     QByteArray m_window;
     qint64 m_windowOffset = 0;
+    qint64 m_firstFrame = tagHeaderSize;
+    bool m_hasSoundExtendedHeader = true;
+
+    /// The frame area of a tag that is unsynchronised as a whole, and, in order, the offsets of the
+    /// bytes behind which a zero was taken out.
+    std::optional<QByteArray> m_resynchronised;
+    std::vector<qint64> m_removedZeros;
+    qint64 m_rawFrameEnd = 0;
 
     /// Where only zeros follow up to the end of the frames; found once it is needed.
     std::optional<qint64> m_paddingStart;

@@ -36,6 +36,15 @@ std::optional<KeptFrame> converted(TagReader &tag, const Frame &frame)
     const QByteArray id = v23ID(frame.id);
     if (id.isEmpty())
         return std::nullopt;
+    if (!frame.isStoredAsIs()) {
+        if (frame.hasDataLengthIndicator() && frame.size < dataLengthIndicatorSize)
+            return std::nullopt;
+        // ID3v2.3 has neither form, so the frame goes over as it reads.
+        return KeptFrame{.id = id,
+                         .prefix = tag.payload(frame),
+                         .hasAcceptableID = frame.hasAcceptableID(),
+                         .goesWithChangedAudio = frame.goesWithChangedAudio()};
+    }
     if (frame.id != "PIC")
         return KeptFrame{.id = id,
                          .offset = frame.payloadOffset(),
@@ -74,7 +83,8 @@ bool replaceTag(const Path &url, TagReader &old, const NewTag &tag)
             if (frame.hasAcceptableID != withAcceptableID)
                 return;
             output.write(leadOf(frame));
-            output.append(old.file(), frame.offset, frame.length);
+            if (frame.length > 0)
+                old.copy(frame.offset, frame.length, output);
         });
     };
     writeKeptFrames(true);

@@ -6,7 +6,8 @@
 
 namespace brumelo::id3 {
 
-/// A frame of the old tag on its way into the new one. Its payload is `prefix`, then a range of the file.
+/// A frame of the old tag on its way into the new one. Its payload is `prefix`, then a range of the tag as
+/// its reader reads it.
 struct KeptFrame
 {
     QByteArray id;
@@ -21,8 +22,10 @@ struct KeptFrame
 
 using KeepFrame = std::function<void(const KeptFrame &)>;
 
-/// The frame as ID3v2.3 has it; nothing for an ID3v2.2 frame that cannot be converted. Of its flags it
-/// carries file alter preservation only: the callers drop or refuse a frame with any other.
+/// The frame as ID3v2.3 has it, with what ID3v2.4 does to its payload undone; nothing for an ID3v2.2
+/// frame without a partner, a PIC frame that cannot be converted or a frame too short for its data length
+/// indicator. Of its flags it carries file alter preservation only: the callers drop or refuse a frame
+/// with any other.
 std::optional<KeptFrame> converted(TagReader &tag, const Frame &frame);
 
 /// A whole ID3v2.3 frame.

@@ -35,6 +35,25 @@ std::optional<CatalogFolders> catalogHolding(const MusicTrack &track, const Libr
     return std::nullopt;
 }
 
+/// A track that refuses the cover ends the run, and is named among several.
+void embedCoverInto(RewriteLog &rewrites, const QByteArray &image, const QString &mimeType,
+                    const MusicTracks &tracks, qsizetype index)
+{
+    const MusicTrack &track = tracks[index];
+    try {
+        rewrite(rewrites, {track}, [&] { ID3Tag::embedCover(image, mimeType, track.url); });
+    } catch (const LibraryError &) {
+        // A track that has changed is the caller's to leave out, a card that is gone the model's to close.
+        throw;
+    } catch (const Cancelled &) {
+        throw;
+    } catch (const Error &error) {
+        if (tracks.size() == 1)
+            throw;
+        throw PartialCoverError(index, tracks.size(), fileName(track.url), error.message());
+    }
+}
+
 } // namespace
 
 Task<> LibraryModel::writeMetadata(MetadataChanges changes, bool reloadAfterwards)
@@ -78,8 +97,8 @@ Task<> LibraryModel::setCover(QByteArray image, QString mimeType, MusicTracks tr
                     [&] { LocalMetadataStore::setCover(image, urlsOf(tracks), *catalog); });
             return;
         }
-        for (const MusicTrack &track : tracks)
-            rewrite(*rewrites, {track}, [&] { ID3Tag::embedCover(image, mimeType, track.url); });
+        for (qsizetype index = 0; index < std::ssize(tracks); ++index)
+            embedCoverInto(*rewrites, image, mimeType, tracks, index);
     });
     reload();
 }

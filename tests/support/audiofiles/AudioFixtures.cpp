@@ -117,6 +117,18 @@ QByteArray picturePayload(const QByteArray &image, const QByteArray &mimeType)
     return '\0' + mimeType + '\0' + '\3' + '\0' + image;
 }
 
+QByteArray unsynchronised(const QByteArray &bytes)
+{
+    QByteArray result;
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        result += bytes[index];
+        const quint8 next = index + 1 < bytes.size() ? quint8(bytes[index + 1]) : 0;
+        if (quint8(bytes[index]) == 0xFF && (next >= 0xE0 || next == 0))
+            result += '\0';
+    }
+    return result;
+}
+
 namespace {
 
 QByteArray halfNoiseJPEG(int edge)

@@ -41,6 +41,8 @@ QByteArray coverImage(QColor colour = Qt::red, QSize size = {64, 64}, const char
 QByteArray id3Frame(const QByteArray &id, const QByteArray &payload, int version = 3, quint16 flags = 0);
 QByteArray id3Tag(const QByteArray &frames, int version = 3, quint8 flags = 0);
 QByteArray picturePayload(const QByteArray &image, const QByteArray &mimeType = "image/jpeg");
+/// With a zero behind each 0xFF that a player could take for the start of an audio frame, and at the end.
+QByteArray unsynchronised(const QByteArray &bytes);
 
 /// An ID3v2.4 tag as some taggers write it, with the frame sizes as plain numbers, as ID3v2.3 has them.
 /// Its picture is a JPEG of about 36 KB, blue at the bottom, so the bytes of its size have the high bit
