@@ -110,7 +110,8 @@ TEST(CardPreparation, SaysWhatIsWrongWithTheArchive)
         {archiveOf(R"(mkdir -p "$1/sd-card/mp3" && tar -cf "$0" -C "$1" sd-card)"),
          "„" + archive + "“ ist kein lesbares ZIP-Archiv."},
         {archiveOf(R"(printf 'PK\005\006\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$0")"),
-         "Das Archiv „" + archive + "“ ist leer. Es muss die Ordner sd-card/mp3 und sd-card/advert enthalten."},
+         "Das Archiv „" + archive
+             + "“ ist leer. Es muss die Ordner sd-card/mp3 und sd-card/advert enthalten."},
         {[] { installSystemFileArchive({"sd-card/mp3/0001.mp3"}); },
          "Im Archiv „" + archive + "“ fehlt der Ordner sd-card/advert."},
         {[] { installSystemFileArchive({"sd-card/advert/0001.mp3"}); },
@@ -170,9 +171,10 @@ TEST(CardPreparation, CountsTheRoomThatTheFilesTakeOnAFreshCard)
     installSystemFileArchive();
     const auto files = BrumeloCardPreparation::unpackSystemFiles();
     EXPECT_NO_THROW(BrumeloCardPreparation::requireRoomOnErasedCard(files, 1'069'616));
-    EXPECT_EQ(errorOf([&] { BrumeloCardPreparation::requireRoomOnErasedCard(files, 1'069'096); }),
-              "Die Brumelo-Systemdateien brauchen entpackt 3 KB, die Karte fasst formatiert aber nur 2 KB. Sie "
-              "bleibt unverändert.");
+    EXPECT_EQ(
+        errorOf([&] { BrumeloCardPreparation::requireRoomOnErasedCard(files, 1'069'096); }),
+        "Die Brumelo-Systemdateien brauchen entpackt 3 KB, die Karte fasst formatiert aber nur 2 KB. Sie "
+        "bleibt unverändert.");
 }
 
 // Whatever interrupts a copy then cannot leave half a file under a name that counts as existing.

@@ -131,9 +131,10 @@ TEST_F(Cleaning, ListsWhatCouldNotBeRemoved)
         &view);
     sheet->present();
     snapshot(sheet, "library-clean-result");
-    for (const char *part :
-         {"Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert",
-          "Ein Mac kann .Spotlight-V100 erneut anlegen, wenn die Karte das nächste Mal in einen Mac gesteckt wird."})
+    const char *parts[] = {
+        "Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert",
+        "Ein Mac kann .Spotlight-V100 erneut anlegen, wenn die Karte das nächste Mal in einen Mac gesteckt wird."};
+    for (const char *part : parts)
         EXPECT_THAT(shownText(sheet), HasText(part));
 
     auto *entries = find<CleanEntryList>(sheet);

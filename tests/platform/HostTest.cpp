@@ -41,8 +41,8 @@ std::vector<Literal> literalsInSources()
             for (const QRegularExpressionMatch &match : token.globalMatch(code)) {
                 if (!match.hasCaptured(2) && !match.hasCaptured(3))
                     continue;
-                const QString text = (match.hasCaptured(2) ? match.captured(2) : match.captured(3))
-                                         .replace(R"(\")", "\"");
+                const QString text =
+                    (match.hasCaptured(2) ? match.captured(2) : match.captured(3)).replace(R"(\")", "\"");
                 if (end >= 0 && code.sliced(end, match.capturedStart() - end).trimmed().isEmpty())
                     literals.back().text += text;
                 else
@@ -114,7 +114,8 @@ TEST(HostWording, IsGivenToEachTextThatIsUntrueHereWhereItIsMade)
     // What macOS leaves on a card, and what a Mac may do with it, is true on every host; that this
     // computer is that Mac is not. The button is offered only where the host has that pane, and the word
     // is looked for in an error, not shown.
-    static const QRegularExpression aboutTheCard(R"(macOS(-Metadaten|-Systemordner konnte)|\b[Ee]in(en)? Mac\b)");
+    static const QRegularExpression aboutTheCard(
+        R"(macOS(-Metadaten|-Systemordner konnte)|\b[Ee]in(en)? Mac\b)");
     static const QRegularExpression untrue(
         "App-Paket|App-Bundle|App-Version|[Gg]ebündelt|macOS|\\bMacs?\\b|Apple-|Finder|"
         "Systemeinstellungen|Anmeldeobjekte");

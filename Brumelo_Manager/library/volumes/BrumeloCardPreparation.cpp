@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "library/CardLayout.h"
 #include "library/LibraryError.h"
+#include "library/volumes/FreshFat32.h"
 #include "platform/files/File.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
@@ -44,8 +45,9 @@ QString textOf(Failure::Case errorCase, const QString &detail)
     case Failure::unreadableArchive:
         return formatted("„%1“ ist kein lesbares ZIP-Archiv.", archive);
     case Failure::emptyArchive:
-        return formatted("Das Archiv „%1“ ist leer. Es muss die Ordner sd-card/mp3 und sd-card/advert enthalten.",
-                         archive);
+        return formatted(
+            "Das Archiv „%1“ ist leer. Es muss die Ordner sd-card/mp3 und sd-card/advert enthalten.",
+            archive);
     case Failure::missingFolder:
         return formatted("Im Archiv „%1“ fehlt der Ordner %2.", archive, detail);
     case Failure::doesNotFit:
@@ -179,65 +181,17 @@ void copySystemFolders(const Path &source, const Path &destination, BrumeloCardP
     }
 }
 
-constexpr qint64 sectorBytes = 512;
-
-struct FreshFat32
+/// The sizes are rounded as usual, unless that would make them look the same.
+QString doesNotFitText(qint64 needed, qint64 capacity)
 {
-    qint64 cluster;
-    /// For files and folders.
-    qint64 room;
-};
-
-/// What erasing lays down on a disk of `diskSize` bytes: one partition from the first MiB to the end,
-/// with FAT32 as mkfs.fat makes it, which the formatting service runs.
-FreshFat32 freshFat32(qint64 diskSize)
-{
-    constexpr qint64 mebibyte = 1 << 20;
-    const qint64 partition = diskSize - mebibyte;
-    const qint64 cluster = partition > 32768 * mebibyte   ? 32768
-                           : partition > 16384 * mebibyte ? 16384
-                           : partition > 8192 * mebibyte  ? 8192
-                           : partition > 260 * mebibyte   ? 4096
-                                                          : sectorBytes;
-    // Its 32 reserved sectors, the data aligned to a cluster, two tables of four bytes for each cluster
-    // rounded up to a sector, and the root folder's cluster.
-    const qint64 clusters = (partition - 34 * sectorBytes - cluster) / (cluster + 8);
-    return {cluster, std::max<qint64>(clusters - 1, 0) * cluster};
-}
-
-qint64 roundedUp(qint64 bytes, qint64 cluster)
-{
-    return (bytes + cluster - 1) / cluster * cluster;
-}
-
-/// What `folder` would take on a fresh FAT32 with clusters of `cluster` bytes, as the copy lays it
-/// down: whole clusters for each file, and for the names in each folder 32 bytes for each 13 characters
-/// and for the short name, with room for the working name of the copy on its way.
-qint64 roomOnCard(const Path &folder, qint64 cluster)
-{
-    constexpr qint64 entryBytes = 32;
-    constexpr qint64 workingNameEntries = 6;
-    qint64 room = 0;
-    qint64 entries = 2 + workingNameEntries;
-    for (const DirectoryEntry &item : listDirectory(folder)) {
-        if (item.isHidden())
-            continue;
-        entries += 2 + item.name.size() / 13;
-        if (item.kind == FileKind::directory)
-            room += roomOnCard(item.path, cluster);
-        else if (const auto info = fileInfo(item.path))
-            room += roundedUp(info->size, cluster);
-    }
-    return room + roundedUp(entries * entryBytes, cluster);
-}
-
-/// Rounded as usual, unless that would make them look the same.
-std::pair<QString, QString> sizesApart(qint64 first, qint64 second)
-{
-    if (formatByteCount(first) != formatByteCount(second))
-        return {formatByteCount(first), formatByteCount(second)};
     const QLocale german(QLocale::German);
-    return {german.toString(first) + " Byte", german.toString(second) + " Byte"};
+    const bool lookTheSame = formatByteCount(needed) == formatByteCount(capacity);
+    const auto shown = [&](qint64 bytes) {
+        return lookTheSame ? german.toString(bytes) + " Byte" : formatByteCount(bytes);
+    };
+    return formatted(
+        "Die Brumelo-Systemdateien brauchen entpackt %1, die Karte fasst formatiert aber nur %2. Sie bleibt unverändert.",
+        shown(needed), shown(capacity));
 }
 
 } // namespace
@@ -248,10 +202,7 @@ BrumeloCardPreparationError::BrumeloCardPreparationError(Case errorCase, const Q
 }
 
 BrumeloCardPreparationError::BrumeloCardPreparationError(qint64 needed, qint64 capacity)
-    : BrumeloCardPreparationError(
-          doesNotFit,
-          formatted("Die Brumelo-Systemdateien brauchen entpackt %1, die Karte fasst formatiert aber nur %2. Sie bleibt unverändert.",
-                    sizesApart(needed, capacity).first, sizesApart(needed, capacity).second))
+    : CasedError(doesNotFit, doesNotFitText(needed, capacity))
 {
 }
 
@@ -297,10 +248,10 @@ BrumeloCardPreparation::SystemFiles BrumeloCardPreparation::unpackSystemFiles()
 
 void BrumeloCardPreparation::requireRoomOnErasedCard(const SystemFiles &files, qint64 diskSize)
 {
-    const FreshFat32 card = freshFat32(diskSize);
+    const FreshFat32 card = FreshFat32::onDisk(diskSize);
     qint64 needed = 0;
     for (const char *name : systemFolderNames)
-        needed += roomOnCard(files.folder() / name, card.cluster);
+        needed += card.roomFor(files.folder() / name);
     if (needed > card.room)
         throw Failure(needed, card.room);
 }

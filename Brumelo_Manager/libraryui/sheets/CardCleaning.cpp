@@ -92,12 +92,13 @@ QString cleanConfirmationMessage(const CleanPreview &preview)
     QString message = formatted("Es werden %1 nicht zum Brumelo-Schema passende Einträge entfernt.",
                                 preview.rootItems.size() + preview.malformedFiles.size());
     if (const qsizetype count = preview.mayHoldMusic.size(); count == 1)
-        message += formatted(" Darunter ist eine Datei, die Musik enthalten kann; sie wird endgültig gelöscht: %1.",
-                             namedFiles(preview.mayHoldMusic));
+        message +=
+            formatted(" Darunter ist eine Datei, die Musik enthalten kann; sie wird endgültig gelöscht: %1.",
+                      namedFiles(preview.mayHoldMusic));
     else if (count > 1)
         message += formatted(
-            " Darunter sind %1 Dateien, die Musik enthalten können; sie werden endgültig gelöscht: %2.", count,
-            namedFiles(preview.mayHoldMusic));
+            " Darunter sind %1 Dateien, die Musik enthalten können; sie werden endgültig gelöscht: %2.",
+            count, namedFiles(preview.mayHoldMusic));
     if (!systemFolders.isEmpty())
         message += formatted(" Erkannte Systemordner: %1.", systemFolders.join(", "));
     message += " Ordnernummern bleiben erhalten; nötige Tracknummern werden angepasst.";
