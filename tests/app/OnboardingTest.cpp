@@ -56,6 +56,10 @@ TEST(Onboarding, LeadsFromACardToAProfileThatARestartReopens)
         ASSERT_TRUE(assistant->isVisible());
         ASSERT_TRUE(waitForText(assistant, "Die wichtigsten Funktionen"));
         snapshot(assistant, "onboarding-tour");
+        EXPECT_THAT(shownText(assistant),
+                    HasText("Den Ordner .Spotlight-V100, den ein Mac auf einer SD-Karte anlegt, darf dein "
+                            "Benutzerkonto nicht immer entfernen. Dafür und zum Formatieren fragt das System "
+                            "nach dem Passwort eines Administrators."));
         QTest::keyClick(assistant, Qt::Key_Return);
         EXPECT_EQ(first.app.status(), "Lokales Profil Kinderzimmer erstellt");
     }

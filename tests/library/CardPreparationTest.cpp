@@ -1,3 +1,5 @@
+#include "LibraryTest.h"
+#include "base/Text.h"
 #include "library/volumes/BrumeloCardPreparation.h"
 #include "platform/files/Files.h"
 #include "platform/host/Locations.h"
@@ -20,10 +22,11 @@ QString archivePlace()
     return toText(resourcesFolder() / "brumelo-sd-card.zip");
 }
 
-QString invalidArchive()
+QString foreignEntry(const QString &entry)
 {
     return "Das Archiv „" + archivePlace()
-           + "“ enthält unerwartete Dateien. Es darf nur die Ordner sd-card/mp3 und sd-card/advert enthalten.";
+           + "“ enthält unerwartete Dateien. Es darf nur die Ordner sd-card/mp3 und sd-card/advert enthalten. "
+           + entry;
 }
 
 TEST(CardPreparation, AddsOnlyWhatIsMissing)
@@ -75,7 +78,7 @@ TEST(CardPreparation, NeedsAMountedCardAndTheArchive)
     installSystemFileArchive();
     EXPECT_TRUE(BrumeloCardPreparation::hasSystemFiles());
     volumes().unmount(card);
-    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive());
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), textOf(LibraryError::noCard));
     EXPECT_TRUE(treeOf(card).isEmpty());
 }
 
@@ -85,11 +88,39 @@ TEST(CardPreparation, RefusesForeignEntriesBeforeTouchingTheCard)
     for (const char *entry : {"readme.txt", "sd-card/liesmich.txt", "sd-card/other/x.mp3", "__MACOSX/mp3/x",
                               "sd-card/mp3/../x", "sd-card/mp3/a\\b"}) {
         installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3", entry});
-        EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive()) << entry;
+        EXPECT_EQ(errorOf([&] { prepareVolume(card); }),
+                  foreignEntry(formatted("Nicht dazu gehört „%1“.", entry)));
     }
-    makeFile(installSystemFileArchive(), "no zip");
-    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive());
+    EXPECT_TRUE(treeOf(card).isEmpty());
+    EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
+}
 
+TEST(CardPreparation, SaysWhatIsWrongWithTheArchive)
+{
+    const Path card = volumes().mountCard();
+    const QString archive = archivePlace();
+    const auto archiveOf = [](const QString &script) {
+        return [script] {
+            const Path archive = installSystemFileArchive();
+            removeItem(archive);
+            runProcess("/bin/sh", {"-c", script, archive, scratch()});
+        };
+    };
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {archiveOf(R"(mkdir -p "$1/sd-card/mp3" && tar -cf "$0" -C "$1" sd-card)"),
+         "„" + archive + "“ ist kein lesbares ZIP-Archiv."},
+        {archiveOf(R"(printf 'PK\005\006\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >"$0")"),
+         "Das Archiv „" + archive
+             + "“ ist leer. Es muss die Ordner sd-card/mp3 und sd-card/advert enthalten."},
+        {[] { installSystemFileArchive({"sd-card/mp3/0001.mp3"}); },
+         "Im Archiv „" + archive + "“ fehlt der Ordner sd-card/advert."},
+        {[] { installSystemFileArchive({"sd-card/advert/0001.mp3"}); },
+         "Im Archiv „" + archive + "“ fehlt der Ordner sd-card/mp3."},
+    };
+    for (const auto &[install, text] : cases) {
+        install();
+        EXPECT_EQ(errorOf([&] { prepareVolume(card); }), text);
+    }
     EXPECT_TRUE(treeOf(card).isEmpty());
     EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
 }
@@ -103,7 +134,8 @@ TEST(CardPreparation, RefusesALinkInTheArchive)
     runProcess("/bin/sh", {"-c", R"(cd "$0" && zip -y "$1" sd-card/mp3)", scratch(), archive});
     const Path card = volumes().mountCard();
 
-    EXPECT_EQ(errorOf([&] { prepareVolume(card); }), invalidArchive());
+    EXPECT_EQ(errorOf([&] { prepareVolume(card); }),
+              foreignEntry("Nicht dazu gehört die Verknüpfung „sd-card/mp3“."));
     EXPECT_TRUE(treeOf(card).isEmpty());
 
     // Deeper down, before a card would be erased for it.
@@ -115,7 +147,8 @@ TEST(CardPreparation, RefusesALinkInTheArchive)
     runProcess("/bin/sh", {"-c", R"(cd "$0" && zip -qry "$1" sd-card)", scratch(), archive});
     ASSERT_THAT(runProcess("/usr/bin/unzip", {"-Z1", archive}).output.split('\n'),
                 testing::Contains("sd-card/mp3/de/0001.mp3"));
-    EXPECT_EQ(errorOf([] { BrumeloCardPreparation::unpackSystemFiles(); }), invalidArchive());
+    EXPECT_EQ(errorOf([] { BrumeloCardPreparation::unpackSystemFiles(); }),
+              foreignEntry("Nicht dazu gehört die Verknüpfung „sd-card/mp3/de/0001.mp3“."));
     EXPECT_TRUE(treeOf(temporaryFolder()).isEmpty());
 }
 
@@ -129,6 +162,19 @@ TEST(CardPreparation, ReportsADamagedArchive)
 
     EXPECT_THAT(errorOf([&] { prepareVolume(card); }), HasText("konnten nicht entpackt werden: "));
     EXPECT_TRUE(treeOf(card).isEmpty());
+}
+
+TEST(CardPreparation, CountsTheRoomThatTheFilesTakeOnAFreshCard)
+{
+    // Each of the three files takes a cluster of 512 bytes, and so does each folder's list of names. The
+    // disks hold six and five clusters after the first MiB and the file system's own sectors.
+    installSystemFileArchive();
+    const auto files = BrumeloCardPreparation::unpackSystemFiles();
+    EXPECT_NO_THROW(BrumeloCardPreparation::requireRoomOnErasedCard(files, 1'069'616));
+    EXPECT_EQ(
+        errorOf([&] { BrumeloCardPreparation::requireRoomOnErasedCard(files, 1'069'096); }),
+        "Die Brumelo-Systemdateien brauchen entpackt 3 KB, die Karte fasst formatiert aber nur 2 KB. Sie "
+        "bleibt unverändert.");
 }
 
 // Whatever interrupts a copy then cannot leave half a file under a name that counts as existing.

@@ -39,6 +39,24 @@ TEST_F(Cleaning, RemovesWhatIsForeignAndClosesGaps)
     EXPECT_FALSE(fileInfo(card / ".fseventsd"));
 }
 
+TEST_F(Cleaning, FindsEveryFileThatMayHoldMusicInWhatGoes)
+{
+    const Path card = openCard(library, {{1, {"A"}}});
+    for (const char *name : {"FOUND.000/FILE0000.CHK", "FSCK0001.REC", "Fotos/bild.jpg", "Fotos/._lied.mp3",
+                             "Hörspiele/001.mp3", "Hörspiele/Folge 2/002.MP3", "LOST.DIR/4711", "01/Lied.m4a",
+                             "01/extras/lied.mp3", "01/notiz.txt", "01/._001.mp3"})
+        makeFile(card / name);
+    // Removing a link leaves what it leads to.
+    const Path elsewhere = makeFile(scratch("Musik/lied.mp3"));
+    std::filesystem::create_symlink(elsewhere.parent_path(), card / "Verknüpfung");
+    std::filesystem::create_symlink(elsewhere, card / "Verknüpfung.mp3");
+
+    EXPECT_THAT(run(library.computeCleanPreview()).mayHoldMusic,
+                ElementsAre("FOUND.000/FILE0000.CHK", "FSCK0001.REC", "Hörspiele/001.mp3",
+                            "Hörspiele/Folge 2/002.MP3", "LOST.DIR/4711", "01/Lied.m4a",
+                            "01/extras/lied.mp3"));
+}
+
 TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)
 {
     const Path card = openCard(library, {{1, {}}});

@@ -2,6 +2,7 @@
 #include "base/Text.h"
 #include "library/volumes/BrumeloDiskFormatterClient.h"
 #include "libraryui/sheets/ArchiveFolderRestoreView.h"
+#include "libraryui/sheets/CardCleaning.h"
 #include "libraryui/sheets/CleanCardResultView.h"
 #include "libraryui/sheets/CleanEntryList.h"
 
@@ -21,7 +22,7 @@ TEST_F(Cleaning, AsksRemovesAndEjects)
     click(&view, "Karte bereinigen…");
     EXPECT_EQ(
         answerPrompt("Abbrechen").message,
-        "Es werden 2 nicht zum Brumelo-Schema passende Einträge entfernt. Erkannte Systemordner: .fseventsd. Ordnernummern bleiben erhalten; nötige Tracknummern werden angepasst. macOS kann diese Metadatenordner nach dem Entfernen erneut anlegen.");
+        "Es werden 2 nicht zum Brumelo-Schema passende Einträge entfernt. Erkannte Systemordner: .fseventsd. Ordnernummern bleiben erhalten; nötige Tracknummern werden angepasst. Ein Mac kann diese Metadatenordner erneut anlegen, wenn die Karte das nächste Mal in einen Mac gesteckt wird.");
     idle();
     EXPECT_TRUE(itemExists(card / "01/notiz.txt"));
 
@@ -36,21 +37,43 @@ TEST_F(Cleaning, AsksRemovesAndEjects)
 
 TEST_F(Cleaning, NamesWhatMayHoldMusicBeforeItGoes)
 {
-    // What fsck.fat made of a track's lost clusters, and a track that a power cut left damaged.
+    // What fsck.fat made of a track's lost clusters, a track that a power cut left damaged, a track of
+    // another kind, and a folder of tracks outside the layout.
     const Path card = openCard(library, {{1, {"Eins"}}});
     makeFile(card / "FSCK0000.REC");
     makeFile(card / "01/007 (beschädigt).mp3");
     makeFile(card / "01/._001.mp3");
+    makeFile(card / "01/Lied.m4a");
+    for (int number = 1; number <= 12; ++number)
+        makeFile(card / formatted("Hörspiele/%1.mp3", zeroPadded(number, 3)).toStdString());
 
     click(&view, "Karte bereinigen…");
     snapshot(waitForSheet<PromptSheet>(), "library-clean-confirmation");
     EXPECT_EQ(
         answerPrompt("Abbrechen").message,
-        "Es werden 3 nicht zum Brumelo-Schema passende Einträge entfernt. Darunter sind Dateien, die Musik "
-        "enthalten können: „FSCK0000.REC“, „01/007 (beschädigt).mp3“. Ordnernummern bleiben erhalten; "
-        "nötige Tracknummern werden angepasst.");
+        "Es werden 5 nicht zum Brumelo-Schema passende Einträge entfernt. Darunter sind 15 Dateien, die Musik "
+        "enthalten können; sie werden endgültig gelöscht: „FSCK0000.REC“; „Hörspiele/001.mp3“, "
+        "„Hörspiele/002.mp3“, „Hörspiele/003.mp3“ und 9 weitere Dateien in „Hörspiele“; „01/007 "
+        "(beschädigt).mp3“, „01/Lied.m4a“. Ordnernummern bleiben erhalten; nötige Tracknummern werden "
+        "angepasst.");
     idle();
     EXPECT_TRUE(itemExists(card / "FSCK0000.REC"));
+}
+
+TEST_F(Cleaning, NamesEachFolderOfManyThatMayHoldMusicOnlyUpToAPoint)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"LOST.DIR/4711"},
+         "Darunter ist eine Datei, die Musik enthalten kann; sie wird endgültig gelöscht: „LOST.DIR/4711“."},
+        {{"a.flac", "b.flac", "c.flac", "d.flac", "e.flac"},
+         "Darunter sind 5 Dateien, die Musik enthalten können; sie werden endgültig gelöscht: „a.flac“, "
+         "„b.flac“, „c.flac“ und 2 weitere Dateien auf der obersten Ebene."},
+        {{"A/1.mp3", "B/1.mp3", "C/1.mp3", "D/1.mp3", "E/1.mp3", "E/2.mp3", "F/1.mp3"},
+         "Darunter sind 7 Dateien, die Musik enthalten können; sie werden endgültig gelöscht: „A/1.mp3“; "
+         "„B/1.mp3“; „C/1.mp3“; „D/1.mp3“; 3 weitere Dateien in 2 weiteren Ordnern."},
+    };
+    for (const auto &[files, sentence] : cases)
+        EXPECT_THAT(cleanConfirmationMessage({.rootItems = {"x"}, .mayHoldMusic = files}), HasText(sentence));
 }
 
 TEST_F(Cleaning, SaysSoWhenTheCardStaysConnected)
@@ -108,7 +131,10 @@ TEST_F(Cleaning, ListsWhatCouldNotBeRemoved)
         &view);
     sheet->present();
     snapshot(sheet, "library-clean-result");
-    for (const char *part : {"Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert"})
+    const char *parts[] = {
+        "Bereinigung mit Problemen", "1 von 2", "mindestens einen Eintrag verweigert",
+        "Ein Mac kann .Spotlight-V100 erneut anlegen, wenn die Karte das nächste Mal in einen Mac gesteckt wird."};
+    for (const char *part : parts)
         EXPECT_THAT(shownText(sheet), HasText(part));
 
     auto *entries = find<CleanEntryList>(sheet);

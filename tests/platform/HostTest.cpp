@@ -20,14 +20,13 @@ struct Literal
     bool isWorded = false;
 };
 
-/// The string literals of our sources, with literals that follow each other joined, and each "%1" as
-/// "X". The wording table itself is left out.
+/// The string literals of our sources, with literals that follow each other joined. The wording table
+/// itself is left out.
 std::vector<Literal> literalsInSources()
 {
     static const QRegularExpression token(
         R"re(//[^\n]*|/\*.*?\*/|R"([^(\s]*)\((.*?)\)\1"|'(?:[^'\\\n]|\\.){1,4}'|"((?:[^"\\\n]|\\.)*)")re",
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression placeholder("%[1-9]");
     static const QRegularExpression worded(R"(hostText\(\s*(formatted\(\s*)?$)");
     std::vector<Literal> literals;
     for (const char *folder : {"Brumelo_Manager", "BrumeloDiskFormatter"}) {
@@ -42,9 +41,8 @@ std::vector<Literal> literalsInSources()
             for (const QRegularExpressionMatch &match : token.globalMatch(code)) {
                 if (!match.hasCaptured(2) && !match.hasCaptured(3))
                     continue;
-                const QString text = (match.hasCaptured(2) ? match.captured(2) : match.captured(3))
-                                         .replace(R"(\")", "\"")
-                                         .replace(placeholder, "X");
+                const QString text =
+                    (match.hasCaptured(2) ? match.captured(2) : match.captured(3)).replace(R"(\")", "\"");
                 if (end >= 0 && code.sliced(end, match.capturedStart() - end).trimmed().isEmpty())
                     literals.back().text += text;
                 else
@@ -113,9 +111,11 @@ TEST(HostWording, IsGivenToEachTextThatIsUntrueHereWhereItIsMade)
                 testing::IsSupersetOf({"Die gebündelten Brumelo-Systemdateien fehlen in der App.",
                                        "Bitte einen Ordner auswählen."}));
 
-    // What macOS leaves on a card is true on every host. The button is offered only where the host has
-    // that pane, and the word is looked for in an error, not shown.
-    static const QRegularExpression aboutTheCard("macOS(-Metadaten|-Systemordner| kann)");
+    // What macOS leaves on a card, and what a Mac may do with it, is true on every host; that this
+    // computer is that Mac is not. The button is offered only where the host has that pane, and the word
+    // is looked for in an error, not shown.
+    static const QRegularExpression aboutTheCard(
+        R"(macOS(-Metadaten|-Systemordner konnte)|\b[Ee]in(en)? Mac\b)");
     static const QRegularExpression untrue(
         "App-Paket|App-Bundle|App-Version|[Gg]ebündelt|macOS|\\bMacs?\\b|Apple-|Finder|"
         "Systemeinstellungen|Anmeldeobjekte");
@@ -165,8 +165,11 @@ TEST(HostWording, SwapsOnlyWhatIsWrongHere)
 {
     EXPECT_EQ(hostText("Es wird in den macOS-Papierkorb verschoben."),
               "Es wird in den Papierkorb verschoben.");
-    const QString aboutTheCard = "SD-Karte bereinigt · macOS kann Systemordner erneut anlegen";
+    const QString aboutTheCard = "Überspringe macOS-Metadaten .fseventsd…";
     EXPECT_EQ(hostText(aboutTheCard), aboutTheCard);
+    EXPECT_EQ(hostText("SD-Karte bereinigt · macOS kann Systemordner erneut anlegen"),
+              "SD-Karte bereinigt · Ein Mac kann die Systemordner erneut anlegen, wenn sie wieder in einen "
+              "Mac gesteckt wird");
 }
 
 } // namespace

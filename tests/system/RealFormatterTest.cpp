@@ -3,6 +3,7 @@
 #include "library/volumes/BrumeloCardPreparation.h"
 #include "library/volumes/BrumeloDiskFormatterClient.h"
 #include "platform/files/Files.h"
+#include "platform/files/TemporaryItem.h"
 #include "platform/volumes/DiskFormatterTransport.h"
 #include "platform/volumes/VolumeService.h"
 #include "support/app/RunningApp.h"
@@ -72,33 +73,74 @@ TEST_F(RealFormatter, ErasesACardForAnOrdinaryUser)
               "sd-card/mp3/0002.mp3");
 }
 
+/// The assistant at the button that erases the card KAMERA.
+OnboardingView *openErasing()
+{
+    auto *onboarding = waitForSheet<OnboardingView>();
+    for (const char *title : {"Einrichtung starten", "KAMERA", "Löschen und formatieren"})
+        click(onboarding, title);
+    return onboarding;
+}
+
+/// Erases KAMERA from there, as confirmed, and gives the text of the alert that ends it; empty when it
+/// ends with the card erased and prepared.
+QString eraseCard(OnboardingView *onboarding, const AppModel &app)
+{
+    click(onboarding, "Löschen, formatieren und vorbereiten");
+    answerPrompt("KAMERA löschen und FAT32 formatieren");
+    if (!waitUntil([&] { return openSheet<PromptSheet>() || app.status().startsWith("Karte formatiert"); }))
+        return "(no end)";
+    return openSheet<PromptSheet>() ? answerPrompt("OK").message : QString();
+}
+
 TEST_F(RealFormatter, ErasesACardOnlyWithSystemFilesThatItCanCopyThere)
 {
     const BrumeloMountedVolume old = insertCard();
     installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3", "sd-card/liesmich.txt"});
     RunningApp running;
-    auto *onboarding = waitForSheet<OnboardingView>();
-    const QString erase = "Löschen, formatieren und vorbereiten";
-    for (const QString &title :
-         {QString("Einrichtung starten"), QString("KAMERA"), QString("Löschen und formatieren"), erase})
-        click(onboarding, title);
-    answerPrompt("KAMERA löschen und FAT32 formatieren");
-    EXPECT_THAT(answerPrompt("OK").message, HasText("enthält unerwartete Dateien"));
+    auto *onboarding = openErasing();
+    EXPECT_THAT(eraseCard(onboarding, running.app), HasText("enthält unerwartete Dateien"));
     ASSERT_TRUE(volumeService().volumeAt(old.url)) << "The card was erased.";
     expectUntouched(old);
 
     // As `zip -r sd-card` makes it, with the entries of the folders.
     installSystemFileArchive({"sd-card/mp3/0001.mp3", "sd-card/advert/0001.mp3"}, FolderEntries::yes);
-    click(onboarding, erase);
-    answerPrompt("KAMERA löschen und FAT32 formatieren");
-    ASSERT_TRUE(waitUntil(
-        [&] { return openSheet<PromptSheet>() || running.app.status().startsWith("Karte formatiert"); }));
-    if (openSheet<PromptSheet>())
-        FAIL() << answerPrompt("OK").message.toStdString();
+    ASSERT_EQ(eraseCard(onboarding, running.app), "");
     EXPECT_EQ(running.app.status(), "Karte formatiert; 2 Systemdateien geschrieben.");
     const Path card = "/media/parent/BRUMELO";
     EXPECT_THAT(treeOf(card), testing::ElementsAre("advert/", "advert/0001.mp3", "mp3/", "mp3/0001.mp3"));
     EXPECT_NE(volumeService().volumeAt(card).value().uuid, old.volumeUUID);
+}
+
+/// An archive of the box's system files whose one track in "mp3" has `size` bytes.
+void installSystemFilesWithTrackOf(qint64 size)
+{
+    const Path archive = installSystemFileArchive({"sd-card/advert/0001.mp3"});
+    const auto folder = TemporaryItem::privateFolder("archive-");
+    asUser(formatted(
+        "cd %1 && mkdir -p sd-card/mp3 && truncate -s %2 sd-card/mp3/0001.mp3 && zip -q %3 sd-card/mp3/0001.mp3",
+        folder.path(), size, archive));
+}
+
+TEST_F(RealFormatter, ErasesACardOnlyForSystemFilesThatFitThere)
+{
+    // The FAT32 that erasing lays on the card of 128 MiB has 256,061 free clusters of 512 bytes. Counted
+    // with a little to spare, the track may take 256,056 of them, beside the folders and the other file.
+    const BrumeloMountedVolume old = insertCard();
+    installSystemFilesWithTrackOf(131'100'673);
+    RunningApp running;
+    auto *onboarding = openErasing();
+    EXPECT_EQ(
+        eraseCard(onboarding, running.app),
+        "Die Brumelo-Systemdateien brauchen entpackt 131.102.720 Byte, die Karte fasst formatiert aber nur "
+        "131.102.208 Byte. Sie bleibt unverändert.");
+    ASSERT_TRUE(volumeService().volumeAt(old.url)) << "The card was erased.";
+    expectUntouched(old);
+
+    installSystemFilesWithTrackOf(131'100'672);
+    ASSERT_EQ(eraseCard(onboarding, running.app), "");
+    EXPECT_EQ(running.app.status(), "Karte formatiert; 2 Systemdateien geschrieben.");
+    EXPECT_EQ(fileInfo("/media/parent/BRUMELO/mp3/0001.mp3").value().size, 131'100'672);
 }
 
 TEST_F(RealFormatter, ErasesACardWithoutPartitions)

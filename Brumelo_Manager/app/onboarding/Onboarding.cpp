@@ -7,6 +7,7 @@
 #include "library/volumes/BrumeloCardPreparation.h"
 #include "library/volumes/BrumeloDiskFormatterClient.h"
 #include "library/volumes/VolumeDiscovery.h"
+#include "platform/volumes/VolumeService.h"
 
 namespace brumelo {
 
@@ -111,8 +112,15 @@ Task<> Onboarding::formatCard(BrumeloMountedVolume volume)
             });
         if (holdsStores)
             throw LibraryError(LibraryError::volumeHoldsStores);
-        const auto systemFiles =
-            co_await inBackground([] { return BrumeloCardPreparation::unpackSystemFiles(); });
+        const auto systemFiles = co_await inBackground([volume] {
+            auto files = BrumeloCardPreparation::unpackSystemFiles();
+            // Erasing takes the whole disk, of which the volume may hold only a part. Without either
+            // size the erase button stays disabled.
+            const qint64 size =
+                volumeService().diskSize(volume.disk).value_or(volume.totalCapacity.value_or(0));
+            BrumeloCardPreparation::requireRoomOnErasedCard(files, size);
+            return files;
+        });
         const FormattedBrumeloVolume erased = co_await BrumeloDiskFormatterClient::format(volume);
         setOperationText("Kopiere die Brumelo-Systemdateien…");
         const auto result = co_await inBackground([card = erased.mountURL, systemFiles] {

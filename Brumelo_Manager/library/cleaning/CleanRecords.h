@@ -17,13 +17,12 @@ struct CleanPreview
     QStringList malformedFiles;
     /// The entries of both lists, in that order.
     Paths removeURLs;
+    /// The files among them and below them that may hold music, which nobody should lose unasked, with
+    /// their paths from the root ("Hörspiele/001.mp3"), in the same order.
+    QStringList mayHoldMusic;
 
     bool operator==(const CleanPreview &) const = default;
 };
-
-/// Those of its entries that may hold music, which nobody should lose unasked: files that fsck.fat made
-/// of lost clusters ("FSCK0000.REC") and MP3 files, as "01/Lied.mp3" where they lie in a folder.
-QStringList entriesThatMayHoldMusic(const CleanPreview &preview);
 
 struct CleanItemStatus
 {

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "library/CardLayout.h"
 #include "library/LibraryError.h"
+#include "library/cleaning/MayHoldMusic.h"
 #include "library/files/Attempt.h"
 #include "library/files/FolderFiles.h"
 #include "library/files/FolderNames.h"
@@ -126,18 +127,19 @@ void requireCleanableRoot(const Path &root, bool isOpenedDirectly, const Library
 CleanPreview listForeignEntries(const Path &root, const Paths &folders)
 {
     CleanPreview preview;
+    const auto add = [&preview](const DirectoryEntry &entry, const QString &shownPath, QStringList &names) {
+        names << entry.name;
+        preview.removeURLs.push_back(entry.path);
+        preview.mayHoldMusic << filesThatMayHoldMusic(entry, shownPath);
+    };
     for (const DirectoryEntry &entry : listDirectory(root)) {
-        if (!belongsAtRoot(entry.name)) {
-            preview.rootItems << entry.name;
-            preview.removeURLs.push_back(entry.path);
-        }
+        if (!belongsAtRoot(entry.name))
+            add(entry, entry.name, preview.rootItems);
     }
     for (const Path &folder : folders) {
         for (const DirectoryEntry &entry : listDirectory(folder)) {
-            if (!belongsInFolder(entry)) {
-                preview.malformedFiles << entry.name;
-                preview.removeURLs.push_back(entry.path);
-            }
+            if (!belongsInFolder(entry))
+                add(entry, fileName(folder) + '/' + entry.name, preview.malformedFiles);
         }
     }
     return preview;

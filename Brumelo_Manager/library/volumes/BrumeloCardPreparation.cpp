@@ -2,6 +2,9 @@
 
 #include "base/Text.h"
 #include "library/CardLayout.h"
+#include "library/LibraryError.h"
+#include "library/volumes/FreshFat32.h"
+#include "platform/files/File.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/HostWording.h"
@@ -9,6 +12,7 @@
 #include "platform/host/Process.h"
 #include "platform/volumes/VolumeService.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -23,22 +27,33 @@ using Failure = BrumeloCardPreparationError;
 constexpr char unzip[] = "/usr/bin/unzip";
 constexpr char topFolder[] = "sd-card";
 
+Path archivePath()
+{
+    return resourcesFolder() / "brumelo-sd-card.zip";
+}
+
 QString textOf(Failure::Case errorCase, const QString &detail)
 {
+    const QString archive = toText(resolved(archivePath()));
     switch (errorCase) {
     case Failure::extractionFailed:
         return formatted("Die Brumelo-Systemdateien konnten nicht entpackt werden: %1", detail);
     case Failure::assetsMissing:
         return hostText("Die gebündelten Brumelo-Systemdateien fehlen in der App.");
     case Failure::invalidArchive:
-        return hostText("Das gebündelte Brumelo-SD-Paket enthält unerwartete Dateien.");
+        return hostText("Das gebündelte Brumelo-SD-Paket enthält unerwartete Dateien.") + ' ' + detail;
+    case Failure::unreadableArchive:
+        return formatted("„%1“ ist kein lesbares ZIP-Archiv.", archive);
+    case Failure::emptyArchive:
+        return formatted(
+            "Das Archiv „%1“ ist leer. Es muss die Ordner sd-card/mp3 und sd-card/advert enthalten.",
+            archive);
+    case Failure::missingFolder:
+        return formatted("Im Archiv „%1“ fehlt der Ordner %2.", archive, detail);
+    case Failure::doesNotFit:
+        return detail;
     }
     Q_UNREACHABLE();
-}
-
-Path archivePath()
-{
-    return resourcesFolder() / "brumelo-sd-card.zip";
 }
 
 std::optional<QString> decodedUtf8(const QByteArray &bytes)
@@ -48,14 +63,25 @@ std::optional<QString> decodedUtf8(const QByteArray &bytes)
     return decoder.hasError() ? std::nullopt : std::optional(text);
 }
 
+bool isEmptyZip(const Path &archive)
+{
+    // Such an archive holds nothing but its end record, whose signature then comes first.
+    return File::openForReading(archive).read(0, 4) == QByteArray("PK\x05\x06");
+}
+
 QStringList listZipEntries(const Path &archive)
 {
     static const QRegularExpression lineBreak(R"(\v)");
+    if (isEmptyZip(archive))
+        throw Failure(Failure::emptyArchive);
     const ProcessResult result = runProcess(unzip, {"-Z1", archive});
     const auto listing = decodedUtf8(result.output);
     if (result.exitStatus != 0 || !listing)
-        throw Failure(Failure::invalidArchive);
-    return listing->split(lineBreak, Qt::SkipEmptyParts);
+        throw Failure(Failure::unreadableArchive);
+    const QStringList entries = listing->split(lineBreak, Qt::SkipEmptyParts);
+    if (entries.isEmpty())
+        throw Failure(Failure::emptyArchive);
+    return entries;
 }
 
 /// Files lie only in the system folders. `zip -r` also lists those folders and the one above them,
@@ -91,23 +117,34 @@ void copyThroughWorkingName(const Path &source, const Path &target)
     moveItem(copy.path(), target);
 }
 
-/// As the copy would find them, which comes only after a card was erased.
-void requireNoLinks(const Path &folder)
+Failure foreignEntry(const QString &entry)
+{
+    return Failure(Failure::invalidArchive, formatted("Nicht dazu gehört „%1“.", entry));
+}
+
+Failure linkInArchive(const QString &entry)
+{
+    return Failure(Failure::invalidArchive, formatted("Nicht dazu gehört die Verknüpfung „%1“.", entry));
+}
+
+/// As the copy would find them, which comes only after a card was erased. `entry` is the folder's name
+/// in the archive.
+void requireNoLinks(const Path &folder, const QString &entry)
 {
     for (const DirectoryEntry &item : listDirectory(folder)) {
         if (item.isHidden())
             continue;
         if (item.kind == FileKind::symbolicLink)
-            throw Failure(Failure::invalidArchive);
+            throw linkInArchive(entry + '/' + item.name);
         if (item.kind == FileKind::directory)
-            requireNoLinks(item.path);
+            requireNoLinks(item.path, entry + '/' + item.name);
     }
 }
 
 void requireCard(const Path &volume)
 {
     if (const auto mounted = volumeService().volumeAt(volume); !mounted || mounted->mountPoint == "/")
-        throw Failure(Failure::invalidArchive);
+        throw LibraryError(LibraryError::noCard);
 }
 
 void copySystemFolders(const Path &source, const Path &destination, BrumeloCardPreparationResult &result)
@@ -128,7 +165,7 @@ void copySystemFolders(const Path &source, const Path &destination, BrumeloCardP
         if (item.isHidden())
             continue;
         if (item.kind == FileKind::symbolicLink)
-            throw Failure(Failure::invalidArchive);
+            throw linkInArchive(item.name);
 
         const QString key = foldedName(item.name);
         const Path target = present.value(key, destination / item.path.filename());
@@ -144,10 +181,28 @@ void copySystemFolders(const Path &source, const Path &destination, BrumeloCardP
     }
 }
 
+/// The sizes are rounded as usual, unless that would make them look the same.
+QString doesNotFitText(qint64 needed, qint64 capacity)
+{
+    const QLocale german(QLocale::German);
+    const bool lookTheSame = formatByteCount(needed) == formatByteCount(capacity);
+    const auto shown = [&](qint64 bytes) {
+        return lookTheSame ? german.toString(bytes) + " Byte" : formatByteCount(bytes);
+    };
+    return formatted(
+        "Die Brumelo-Systemdateien brauchen entpackt %1, die Karte fasst formatiert aber nur %2. Sie bleibt unverändert.",
+        shown(needed), shown(capacity));
+}
+
 } // namespace
 
 BrumeloCardPreparationError::BrumeloCardPreparationError(Case errorCase, const QString &detail)
     : CasedError(errorCase, textOf(errorCase, detail))
+{
+}
+
+BrumeloCardPreparationError::BrumeloCardPreparationError(qint64 needed, qint64 capacity)
+    : CasedError(doesNotFit, doesNotFitText(needed, capacity))
 {
 }
 
@@ -174,17 +229,31 @@ BrumeloCardPreparation::SystemFiles BrumeloCardPreparation::unpackSystemFiles()
     auto workingFolder =
         std::make_shared<const TemporaryItem>(TemporaryItem::privateFolder("brumelo-sd-setup-"));
     const QStringList entries = listZipEntries(archivePath());
-    if (entries.isEmpty() || !std::ranges::all_of(entries, isExpectedEntry))
-        throw Failure(Failure::invalidArchive);
+    if (const auto foreign = std::ranges::find_if_not(entries, isExpectedEntry); foreign != entries.end())
+        throw foreignEntry(*foreign);
     extractZip(archivePath(), workingFolder->path());
 
     const SystemFiles files(std::move(workingFolder));
     for (const char *name : systemFolderNames) {
-        if (const auto info = fileInfo(files.folder() / name); !info || info->kind != FileKind::directory)
-            throw Failure(Failure::invalidArchive);
-        requireNoLinks(files.folder() / name);
+        const QString entry = formatted("%1/%2", topFolder, name);
+        const auto info = fileInfo(files.folder() / name);
+        if (info && info->kind == FileKind::symbolicLink)
+            throw linkInArchive(entry);
+        if (!info || info->kind != FileKind::directory)
+            throw Failure(Failure::missingFolder, entry);
+        requireNoLinks(files.folder() / name, entry);
     }
     return files;
+}
+
+void BrumeloCardPreparation::requireRoomOnErasedCard(const SystemFiles &files, qint64 diskSize)
+{
+    const FreshFat32 card = FreshFat32::onDisk(diskSize);
+    qint64 needed = 0;
+    for (const char *name : systemFolderNames)
+        needed += card.roomFor(files.folder() / name);
+    if (needed > card.room)
+        throw Failure(needed, card.room);
 }
 
 BrumeloCardPreparationResult BrumeloCardPreparation::prepareVolume(const Path &volume)

@@ -9,7 +9,17 @@ namespace brumelo {
 
 class TemporaryItem;
 
-enum class BrumeloCardPreparationErrorCase { extractionFailed, assetsMissing, invalidArchive };
+/// `invalidArchive` names the entry that does not belong. The cases after it say what else is wrong
+/// with the archive, and `doesNotFit` how much room it needs on which card.
+enum class BrumeloCardPreparationErrorCase {
+    extractionFailed,
+    assetsMissing,
+    invalidArchive,
+    unreadableArchive,
+    emptyArchive,
+    missingFolder,
+    doesNotFit,
+};
 
 class BrumeloCardPreparationError : public CasedError<BrumeloCardPreparationErrorCase>
 {
@@ -18,6 +28,8 @@ public:
     using enum Case;
 
     explicit BrumeloCardPreparationError(Case errorCase, const QString &detail = {});
+    /// `doesNotFit`, with the room that the files need and that the erased card offers, in bytes.
+    BrumeloCardPreparationError(qint64 needed, qint64 capacity);
 };
 
 struct BrumeloCardPreparationResult
@@ -49,8 +61,13 @@ private:
 /// wiped and unprepared. Throws as `prepareVolume` does, and changes no card.
 SystemFiles unpackSystemFiles();
 
+/// Before a disk of `diskSize` bytes is erased: throws `doesNotFit` when `files` would not fit on the
+/// file system that erasing lays down on it. Blocks.
+void requireRoomOnErasedCard(const SystemFiles &files, qint64 diskSize);
+
 /// Adds the box's system files that the card mounted at `volume` lacks, and leaves all others alone.
-/// Blocks until they are on the card. Throws `BrumeloCardPreparationError`, `FileError` or `LaunchError`.
+/// Blocks until they are on the card. Throws `BrumeloCardPreparationError`, `FileError` or `LaunchError`,
+/// and `LibraryError::noCard` when no card is mounted there.
 BrumeloCardPreparationResult prepareVolume(const Path &volume);
 BrumeloCardPreparationResult prepareVolume(const Path &volume, const SystemFiles &files);
 

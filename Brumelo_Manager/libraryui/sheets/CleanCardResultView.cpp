@@ -74,7 +74,7 @@ CleanCardResultView::CleanCardResultView(const CleanCardResult &result, QWidget 
                 permissionBox(result), expanding(entryList(result)),
                 returning.isEmpty()
                     ? nullptr
-                    : caption(formatted("macOS kann %1 beim nächsten Einstecken erneut anlegen.",
+                    : caption(formatted(hostText("macOS kann %1 beim nächsten Einstecken erneut anlegen."),
                                         returning.join(" und "))),
                 result.ejectError
                     ? caption("Die Karte ist weiterhin angeschlossen: " + *result.ejectError, Tone::warning)

@@ -57,8 +57,8 @@ struct Wording
     QString (*place)() = nullptr;
 };
 
-// Texts about what macOS leaves on a card are true on every host and do not belong here. The tools
-// come before the sentence for any tool.
+// That a Mac leaves its folders on a card is true on every host, but not that this computer is that
+// Mac. The tools come before the sentence for any tool.
 const Wording wordings[] = {
     {"Brumelo Manager für macOS", "Brumelo Manager für Linux"},
     {"auf diesem Mac.", "auf diesem Computer."},
@@ -67,6 +67,14 @@ const Wording wordings[] = {
      "über den Dateidialog. Nicht passende Formate werden mit FFmpeg"},
     {"macOS zeigt Dateidialoge", "Die App zeigt Dateidialoge"},
     {"Festplattenvollzugriff bei Bedarf", "Administratorrechte bei Bedarf"},
+    {"Für geschützte macOS-Systemordner auf manchen SD-Karten kann zusätzlicher Zugriff nötig sein.",
+     "Den Ordner .Spotlight-V100, den ein Mac auf einer SD-Karte anlegt, darf dein Benutzerkonto nicht immer entfernen."},
+    {"macOS kann diese Metadatenordner nach dem Entfernen erneut anlegen.",
+     "Ein Mac kann diese Metadatenordner erneut anlegen, wenn die Karte das nächste Mal in einen Mac gesteckt wird."},
+    {"macOS kann %1 beim nächsten Einstecken erneut anlegen.",
+     "Ein Mac kann %1 erneut anlegen, wenn die Karte das nächste Mal in einen Mac gesteckt wird."},
+    {"macOS kann Systemordner erneut anlegen",
+     "Ein Mac kann die Systemordner erneut anlegen, wenn sie wieder in einen Mac gesteckt wird"},
     {"Wenn macOS einen Zugriff verweigert, erklärt die App, wie du Festplattenvollzugriff freigibst.",
      "Dafür und zum Formatieren fragt das System nach dem Passwort eines Administrators."},
     {"macOS hat den Zugriff auf mindestens einen Eintrag verweigert.",

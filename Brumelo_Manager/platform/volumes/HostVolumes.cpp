@@ -158,6 +158,16 @@ std::optional<VolumeCapacity> HostVolumes::capacity(const Path &path) const
                           qint64(status.f_bavail * status.f_frsize)};
 }
 
+std::optional<qint64> HostVolumes::diskSize(const QString &disk) const
+{
+    // In sectors of 512 bytes, whatever the disk's own are.
+    QFile file(formatted("/sys/dev/block/%1/size", disk));
+    bool isNumber = false;
+    const qint64 sectors =
+        file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong(&isNumber) : 0;
+    return !disk.isEmpty() && isNumber && sectors > 0 ? std::optional(sectors * 512) : std::nullopt;
+}
+
 void HostVolumes::eject(const Path &mountPoint)
 {
     const auto mounts = currentMounts();

@@ -52,6 +52,9 @@ public:
     /// Of the volume that holds `path`; nothing when it cannot be read.
     virtual std::optional<VolumeCapacity> capacity(const Path &path) const = 0;
 
+    /// In bytes, of the whole disk that `Volume::disk` names; nothing when it cannot be read.
+    virtual std::optional<qint64> diskSize(const QString &disk) const = 0;
+
     /// Returns when the data is flushed and the volume is unmounted and ejected.
     /// Throws `VolumeError`, or `FileError` when the data could not be flushed.
     virtual void eject(const Path &mountPoint) = 0;

@@ -69,6 +69,11 @@ std::optional<VolumeCapacity> SimulatedVolumes::capacity(const Path &) const
     return m_capacity;
 }
 
+std::optional<qint64> SimulatedVolumes::diskSize(const QString &) const
+{
+    return std::nullopt;
+}
+
 void SimulatedVolumes::eject(const Path &mountPoint)
 {
     std::unique_lock lock(m_mutex);

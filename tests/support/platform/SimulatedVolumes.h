@@ -34,6 +34,8 @@ public:
 
     std::vector<Volume> mountedVolumes() const override;
     std::optional<VolumeCapacity> capacity(const Path &path) const override;
+    /// Unknown, as without sysfs.
+    std::optional<qint64> diskSize(const QString &disk) const override;
     void eject(const Path &mountPoint) override;
 
 private:
