@@ -140,15 +140,16 @@ TEST(HostWording, TellsWhereToPutWhatTheUserSupplies)
     const QString resources = toText(resourcesFolder());
     std::filesystem::create_symlink(scratch("bin/yt-dlp"), resourcesFolder() / "yt-dlp");
     // The links of the tools that Debian packages lead to those of the build.
-    const QString ffmpeg = "FFmpeg fehlt unter „" + toText(resourcesBesideExecutable() / "ffmpeg")
-                           + "“. Installiere das Debian-Paket ffmpeg.";
+    const QString ffmpeg =
+        "FFmpeg fehlt unter „" + toText(resourcesBesideExecutable() / "ffmpeg")
+        + "“. Installiere das Debian-Paket ffmpeg erneut („sudo apt install --reinstall ffmpeg“).";
     const std::pair<QString, QString> cases[] = {
         {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", ffmpeg},
         {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.", ffmpeg},
         {"Gebündeltes FFmpeg fehlt.", ffmpeg},
         {"Chromaprint fpcalc fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
          "Chromaprint fpcalc fehlt unter „" + toText(resourcesBesideExecutable() / "fpcalc")
-             + "“. Installiere das Debian-Paket libchromaprint-tools."},
+             + "“. Installiere das Debian-Paket libchromaprint-tools erneut („sudo apt install --reinstall libchromaprint-tools“)."},
         {"yt-dlp fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
          "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „"
              + toText(scratch("bin/yt-dlp")) + "“ ab; das Debian-Paket ist dafür zu alt."},
