@@ -14,8 +14,11 @@ namespace {
 
 QString infoLine(const EditorProject &project)
 {
-    return formatted("%1 Quelldatei(en) · %2 Abschnitte · zuletzt geändert %3", project.sources.size(),
-                     project.regions.size(),
+    const QString sources =
+        formatted(project.sources.size() == 1 ? "%1 Quelldatei" : "%1 Quelldateien", project.sources.size());
+    const QString regions =
+        formatted(project.regions.size() == 1 ? "%1 Abschnitt" : "%1 Abschnitte", project.regions.size());
+    return formatted("%1 · %2 · zuletzt geändert %3", sources, regions,
                      QLocale().toString(project.updatedAt.toLocalTime(), "d. MMM yyyy, HH:mm"));
 }
 

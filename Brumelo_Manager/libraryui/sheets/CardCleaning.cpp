@@ -28,8 +28,11 @@ QString cleanConfirmationMessage(const CleanPreview &preview)
     QStringList systemFolders{".Spotlight-V100", ".fseventsd"};
     systemFolders.removeIf([&preview](const QString &name) { return !preview.rootItems.contains(name); });
 
-    QString message = formatted("Es werden %1 nicht zum Brumelo-Schema passende Einträge entfernt.",
-                                preview.rootItems.size() + preview.malformedFiles.size());
+    const std::size_t count = preview.rootItems.size() + preview.malformedFiles.size();
+    QString message =
+        formatted(count == 1 ? "Es wird %1 nicht zum Brumelo-Schema passender Eintrag entfernt."
+                             : "Es werden %1 nicht zum Brumelo-Schema passende Einträge entfernt.",
+                  count);
     if (QStringList music = entriesThatMayHoldMusic(preview); !music.isEmpty()) {
         for (QString &name : music)
             name = formatted("„%1“", name);
