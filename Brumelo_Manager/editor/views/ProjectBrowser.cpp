@@ -16,9 +16,9 @@ QString infoLine(const EditorProject &project)
 {
     const QString sources =
         formatted(project.sources.size() == 1 ? "%1 Quelldatei" : "%1 Quelldateien", project.sources.size());
-    const QString regions =
-        formatted(project.regions.size() == 1 ? "%1 Abschnitt" : "%1 Abschnitte", project.regions.size());
-    return formatted("%1 · %2 · zuletzt geändert %3", sources, regions,
+    return formatted(project.regions.size() == 1 ? "%1 · %2 Abschnitt · zuletzt geändert %3"
+                                                 : "%1 · %2 Abschnitte · zuletzt geändert %3",
+                     sources, project.regions.size(),
                      QLocale().toString(project.updatedAt.toLocalTime(), "d. MMM yyyy, HH:mm"));
 }
 
