@@ -22,8 +22,9 @@ FolderCardWriterView::FolderCardWriterView(AppModel &app, const MusicFolder &fol
       m_routeHint(caption()),
       m_adminNote(infoNote("Admin-Karten benötigen die RC522-Firmware mit Protokoll v2."))
 {
-    const QString subtitle = formatted("%1 · Ordner %2 · %3 Tracks", folder.displayName(),
-                                       zeroPadded(folder.number, 2), folder.tracks.size());
+    const QString subtitle =
+        formatted(folder.tracks.size() == 1 ? "%1 · Ordner %2 · %3 Track" : "%1 · Ordner %2 · %3 Tracks",
+                  folder.displayName(), zeroPadded(folder.number, 2), folder.tracks.size());
     setContent(column(
                    {
                        column({title(windowTitle()),

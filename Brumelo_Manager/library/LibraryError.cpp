@@ -89,6 +89,19 @@ QString textOf(AudioImportErrorCase errorCase, const QString &extension)
     Q_UNREACHABLE();
 }
 
+QString partialCoverText(qsizetype coveredCount, qsizetype trackCount, const QString &fileName,
+                         const QString &reason)
+{
+    if (coveredCount + 1 < trackCount)
+        return formatted(
+            "Cover für %1 von %2 Tracks gespeichert. „%3“ und die Tracks danach haben es nicht erhalten: %4",
+            coveredCount, trackCount, fileName, reason);
+    return formatted(trackCount == 1
+                         ? "Cover für %1 von %2 Track gespeichert. „%3“ hat es nicht erhalten: %4"
+                         : "Cover für %1 von %2 Tracks gespeichert. „%3“ hat es nicht erhalten: %4",
+                     coveredCount, trackCount, fileName, reason);
+}
+
 } // namespace
 
 LibraryError::LibraryError(Case errorCase, const QString &detail)
@@ -103,12 +116,7 @@ AudioImportError::AudioImportError(Case errorCase, const QString &extension)
 
 PartialCoverError::PartialCoverError(qsizetype coveredCount, qsizetype trackCount, const QString &fileName,
                                      const QString &reason)
-    : Error(coveredCount + 1 == trackCount
-                ? formatted("Cover für %1 von %2 Tracks gespeichert. „%3“ hat es nicht erhalten: %4",
-                            coveredCount, trackCount, fileName, reason)
-                : formatted("Cover für %1 von %2 Tracks gespeichert. „%3“ und die Tracks danach haben es "
-                            "nicht erhalten: %4",
-                            coveredCount, trackCount, fileName, reason))
+    : Error(partialCoverText(coveredCount, trackCount, fileName, reason))
 {
 }
 

@@ -100,7 +100,9 @@ void LibrarySheets::renameFolder(const MusicFolder &folder)
 Task<> LibrarySheets::archiveFolder(MusicFolder folder)
 {
     const QString message = formatted(
-        "Der gesamte Ordner mit allen %1 Titeln und seinem Namen wird als Sammlung im Archiv abgelegt. Der nummerierte Platz bleibt leer. Von der SD-Karte werden die Titel erst beim bestätigten Synchronisieren entfernt.",
+        folder.tracks.size() == 1
+            ? "Der gesamte Ordner mit seinem einzigen Titel und seinem Namen wird als Sammlung im Archiv abgelegt. Der nummerierte Platz bleibt leer. Von der SD-Karte wird der Titel erst beim bestätigten Synchronisieren entfernt."
+            : "Der gesamte Ordner mit allen %1 Titeln und seinem Namen wird als Sammlung im Archiv abgelegt. Der nummerierte Platz bleibt leer. Von der SD-Karte werden die Titel erst beim bestätigten Synchronisieren entfernt.",
         folder.tracks.size());
     const std::optional<Path> root = m_app.library().rootURL();
     if (!co_await confirm(m_screen, "Ordner samt Namen verschieben?", message,

@@ -45,12 +45,12 @@ TEST(Tools, ThatAreMissingAreNamedWithWhereWeLookAndWhatToDoHere)
         EXPECT_EQ(errorOf([tool] { MediaTool::require(tool); }), text);
     }
 
-    // A link that leads nowhere while the package is installed, as it is here, is mended by leading it
-    // to the package's tool, not by installing the package again.
+    // A link that leads nowhere while the package is installed, as it is here, is mended by replacing it
+    // with one to the package's tool, not by installing the package again.
     std::filesystem::create_symlink(scratch("bin/ffmpeg"), resourcesFolder() / "ffmpeg");
     EXPECT_EQ(errorOf([] { MediaTool::require("ffmpeg"); }),
-              "FFmpeg fehlt unter „" + resources
-                  + "/ffmpeg“. Lege dort eine Verknüpfung auf „/usr/bin/ffmpeg“ an.");
+              "FFmpeg fehlt unter „" + toText(scratch("bin/ffmpeg")) + "“. Ersetze „" + resources
+                  + "/ffmpeg“ durch eine Verknüpfung auf „/usr/bin/ffmpeg“.");
 }
 
 TEST(Tools, ReportOutputAndFailuresAndLeaveNoFiles)

@@ -109,7 +109,7 @@ TEST(LibraryContextPane, NamesWhereTheLibraryComesFrom)
                                 "Ordner 42 ist in der aktiven Library nicht vorhanden.");
     library.openRoot(makeFolders(scratch("Musik"), {{42, {"Eins"}}}));
     waitUntilIdle(library);
-    EXPECT_THAT(shownText(&pane), HasText("Library · Musik\nOrdner 42\nOrdner 42\n1 Tracks\n"));
+    EXPECT_THAT(shownText(&pane), HasText("Library · Musik\nOrdner 42\nOrdner 42\n1 Track\n"));
 }
 
 } // namespace

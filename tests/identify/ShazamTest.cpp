@@ -114,7 +114,7 @@ TEST_F(Shazam, WritesTitleArtistAndGenreOfTheChosenMatches)
 
     swapFirstTwoTracks();
     click(sheet, "Ausgewählte Treffer speichern");
-    ASSERT_TRUE(waitForText(sheet, "Metadaten für 1 Dateien gespeichert. Fehler bei: 001.mp3."));
+    ASSERT_TRUE(waitForText(sheet, "Metadaten für 1 Datei gespeichert. Fehler bei: 001.mp3."));
     EXPECT_THAT(statusesOf(sheet).first(), HasText("Fehler beim Speichern: "));
     EXPECT_EQ(tags(1).title, "Alt");
 }

@@ -48,7 +48,7 @@ TEST_F(Scan, ReportsTheFirstEvery25thAndTheLastTrack)
     EXPECT_THAT(texts,
                 ElementsAre("Ordner 02: Metadaten 1 von 60 Tracks", "Ordner 02: Metadaten 25 von 60 Tracks",
                             "Ordner 02: Metadaten 50 von 60 Tracks", "Ordner 02: Metadaten 60 von 60 Tracks",
-                            "Systemordner mp3: 1 von 1 Tracks"));
+                            "Systemordner mp3: 1 von 1 Track"));
 }
 
 TEST_F(Scan, SortsTheArchiveAndMovesPicturesIntoTheCatalog)

@@ -33,7 +33,7 @@ TEST_F(Browser, LeadsFromTheDrivesToAnOpenCard)
     idle();
     EXPECT_EQ(app.status(), "Bereit") << "the card has been read";
     EXPECT_THAT(sidebarTitles(),
-                ElementsAre("Ordner 03", "Systemordner", "mp3 · 1 Tracks", "advert · 1 Tracks"));
+                ElementsAre("Ordner 03", "Systemordner", "mp3 · 1 Track", "advert · 1 Track"));
     EXPECT_THAT(shownText(&view), HasText(toText(card)));
     EXPECT_FALSE(findButton(&view, "Archiv"));
 
@@ -108,6 +108,8 @@ TEST_F(Browser, SwitchesBetweenCardAndArchive)
     makeTracks(library.writableArchiveURL(), {"Lose"});
     rescan(library);
     EXPECT_THAT(sidebarTitles(), ElementsAre("Einzelne Titel", "Titel · 1", "Sammlungen", "Tiere"));
+    EXPECT_THAT(sidebar()->model()->index(3, 0).data(Qt::AccessibleDescriptionRole).toString().toStdString(),
+                testing::StartsWith("1 Track · "));
     clickSidebar("Tiere");
     snapshot(&view, "library-archive");
     choose(menuOf("Ganze Sammlung einem Ordner zuweisen…"), "02 · Ordner 02");
@@ -116,6 +118,25 @@ TEST_F(Browser, SwitchesBetweenCardAndArchive)
     choose(menuOf("Sammlungen sortieren"), "Absteigend sortieren");
     click(&view, "SD-Karte");
     EXPECT_THAT(columnTexts(title), ElementsAre("Zwei", "Muh")) << "the first folder of the present order";
+    EXPECT_THAT(sidebar()->model()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString().toStdString(),
+                testing::StartsWith("Ordner 02 · 2 Tracks · "));
+}
+
+// A sync refuses two names that a card would take for one; the folder shows both, to rename one.
+TEST_F(Browser, ShowsBothFilesWhoseNamesDifferOnlyInUnicodeForm)
+{
+    openProfile(library, {{1, {"Eins"}}});
+    const Path system = *library.rootURL() / "mp3";
+    createDirectories(system);
+    makeTaggedMP3(system / "Gr\u00fc\u00dfe.mp3");
+    makeTaggedMP3(system / "Gru\u0308\u00dfe.mp3");
+    rescan(library);
+    clickSidebar("mp3 · 2 Tracks");
+    EXPECT_THAT(columnTexts(number),
+                testing::UnorderedElementsAre("Gr\u00fc\u00dfe.mp3 (ü als U+00FC)",
+                                              "Gr\u00fc\u00dfe.mp3 (ü als U+0075 U+0308)"));
+    EXPECT_EQ(table()->model()->index(1, number).data(Qt::ToolTipRole), columnTexts(number)[1]);
+    snapshot(&view, "library-unicode-forms");
 }
 
 TEST_F(Browser, SwitchesAndDeletesProfiles)

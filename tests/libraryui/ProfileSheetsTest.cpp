@@ -167,7 +167,7 @@ TEST_F(ProfileSheets, ComparesRecoversAndSyncs)
     EXPECT_THAT(answerPrompt("Abbrechen").message, HasText("2 Einträge, die im Profil fehlen"));
 
     click(sheet, "Fehlende lokale Dateien ergänzen…");
-    ASSERT_TRUE(waitForStatus("1 Dateien in Profil Mia ergänzt"));
+    ASSERT_TRUE(waitForStatus("1 Datei in Profil Mia ergänzt"));
     click(sheet, "Vergleich starten");
     click(sheet, "Lokales Profil auf SD anwenden…");
     answerPrompt("Auf SD anwenden");
@@ -199,7 +199,7 @@ TEST_F(ProfileSheets, TheSyncSheetFollowsTheCardsAndKeepsItsPreviewAfterAFailure
     EXPECT_FALSE(findButton(sheet, "Vergleich starten")->isEnabled());
     pick(find<QComboBox>(sheet), "BRUMELO · " + toText(card));
     click(sheet, "Vergleich starten");
-    ASSERT_TRUE(waitForText(sheet, "Weitere 1 Einträge"));
+    ASSERT_TRUE(waitForText(sheet, "1 weiterer Eintrag"));
     EXPECT_EQ(find<SyncChangeList>(sheet)->model()->rowCount(), 500);
     snapshot(sheet, "sync-rebinding");
 

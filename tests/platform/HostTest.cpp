@@ -15,6 +15,7 @@ namespace {
 
 struct Literal
 {
+    Path file;
     QString text;
     /// It stands where it is passed to the host wording, alone or through `formatted`.
     bool isWorded = false;
@@ -47,7 +48,7 @@ std::vector<Literal> literalsInSources()
                     literals.back().text += text;
                 else
                     literals.push_back(
-                        {text, worded.match(code.first(match.capturedStart()).right(40)).hasMatch()});
+                        {file, text, worded.match(code.first(match.capturedStart()).right(40)).hasMatch()});
                 end = match.capturedEnd();
             }
         }
@@ -123,7 +124,7 @@ TEST(HostWording, IsGivenToEachTextThatIsUntrueHereWhereItIsMade)
     const QStringList notShown = {"Anmeldeobjekte öffnen", "Systemeinstellungen"};
     QStringList unworded;
     QStringList untrueHere;
-    for (const auto &[text, isWorded] : literals) {
+    for (const auto &[file, text, isWorded] : literals) {
         if (notShown.contains(text) || !QString(text).remove(aboutTheCard).contains(untrue))
             continue;
         if (!isWorded)
@@ -135,20 +136,57 @@ TEST(HostWording, IsGivenToEachTextThatIsUntrueHereWhereItIsMade)
     EXPECT_THAT(untrueHere, testing::IsEmpty());
 }
 
+// A count of one takes the singular: where a number is filled in before a noun in the plural, the same
+// source also has the text with the singular, for the count 1.
+TEST(Texts, GiveEachCountedNounItsSingular)
+{
+    const std::pair<QString, QString> nouns[] = {
+        {"Tracks", "Track"},   {"tracks", "track"},         {"Dateien", "Datei"},
+        {"dateien", "datei"},  {"Einträgen", "Eintrag"},    {"Einträge", "Eintrag"},
+        {"Minuten", "Minute"}, {"Abschnitte", "Abschnitt"}, {"ausschnitten", "ausschnitt"},
+        {"Karten", "Karte"},
+    };
+    // Shown only for more than one.
+    const QStringList alwaysSeveral = {"X Brumelo-SD-Karten erkannt"};
+    const std::vector<Literal> literals = literalsInSources();
+    const auto singularIn = [&](const Path &file, const QString &word) {
+        const QRegularExpression singular("\\b[X1] (?:[a-zäöü]+ )*" + QRegularExpression::escape(word)
+                                          + "\\b");
+        return std::ranges::any_of(literals, [&](const Literal &literal) {
+            return literal.file == file && singular.match(literal.text).hasMatch();
+        });
+    };
+    static const QRegularExpression unsure(R"(\w\((en|n|e|s)\))");
+    QStringList unagreed;
+    for (const auto &[file, text, isWorded] : literals) {
+        if (text.contains(unsure))
+            unagreed << text;
+        for (const auto &[plural, singular] : nouns) {
+            const QRegularExpression counted("\\bX (?:[a-zäöü]+ )*([\\w-]*?)" + plural + "\\b");
+            const QRegularExpressionMatch match = counted.match(text);
+            if (match.hasMatch() && !alwaysSeveral.contains(text)
+                && !singularIn(file, match.captured(1) + singular))
+                unagreed << text;
+        }
+    }
+    EXPECT_THAT(unagreed, testing::IsEmpty());
+}
+
 TEST(HostWording, TellsWhereToPutWhatTheUserSupplies)
 {
     const QString resources = toText(resourcesFolder());
     std::filesystem::create_symlink(scratch("bin/yt-dlp"), resourcesFolder() / "yt-dlp");
     // The links of the tools that Debian packages lead to those of the build.
-    const QString ffmpeg = "FFmpeg fehlt unter „" + toText(resourcesBesideExecutable() / "ffmpeg")
-                           + "“. Installiere das Debian-Paket ffmpeg.";
+    const QString ffmpeg =
+        "FFmpeg fehlt unter „" + toText(resourcesBesideExecutable() / "ffmpeg")
+        + "“. Installiere das Debian-Paket ffmpeg erneut („sudo apt install --reinstall ffmpeg“).";
     const std::pair<QString, QString> cases[] = {
         {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.", ffmpeg},
         {"FFmpeg fehlt im App-Paket. Installiere eine App-Version mit gebündeltem FFmpeg.", ffmpeg},
         {"Gebündeltes FFmpeg fehlt.", ffmpeg},
         {"Chromaprint fpcalc fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
          "Chromaprint fpcalc fehlt unter „" + toText(resourcesBesideExecutable() / "fpcalc")
-             + "“. Installiere das Debian-Paket libchromaprint-tools."},
+             + "“. Installiere das Debian-Paket libchromaprint-tools erneut („sudo apt install --reinstall libchromaprint-tools“)."},
         {"yt-dlp fehlt im App-Paket. Installiere eine App-Version mit gebündelten Werkzeugen.",
          "yt-dlp fehlt. Lege yt-dlp 2025.11.12 oder neuer als ausführbare Datei „"
              + toText(scratch("bin/yt-dlp")) + "“ ab; das Debian-Paket ist dafür zu alt."},

@@ -84,8 +84,8 @@ TEST_F(SyncTrees, ContentIsReadOnlyWhereSizeAndTimeDoNotDecide)
     makeDated(card / "edited.mp3", "wrong", 22);
 
     EXPECT_THAT(changes(), ElementsAre("~edited.mp3"));
-    EXPECT_THAT(texts, ElementsAre("Lokales Profil: Prüfe Dateiinformationen (1 Dateien)",
-                                   "SD-Karte: Prüfe Dateiinformationen (1 Dateien)",
+    EXPECT_THAT(texts, ElementsAre("Lokales Profil: Prüfe Dateiinformationen (1 Datei)",
+                                   "SD-Karte: Prüfe Dateiinformationen (1 Datei)",
                                    "Prüfe Dateiinhalte (1 von 2): edited.mp3",
                                    "Prüfe Dateiinhalte (2 von 2): touched"));
 }
@@ -162,8 +162,19 @@ TEST_F(SyncTrees, SpellingsOfOneNameNeverBecomeTwins)
     makeFile(local / "Ba\u0308r \u00e4/b");
     const QString composedOne = "„B\u00e4r \u00e4“ (ä als U+00E4)";
     const QString decomposedOne = "„Ba\u0308r \u00e4“ (ä als U+0061 U+0308)";
-    EXPECT_THAT(errorOf([&] { preview(); }), testing::AnyOf(HasText(composedOne + " und " + decomposedOne),
-                                                            HasText(decomposedOne + " und " + composedOne)));
+    const QString inProfile = " im lokalen Profil unterscheiden sich nur in der Schreibweise";
+    EXPECT_THAT(errorOf([&] { preview(); }),
+                testing::AnyOf(HasText(composedOne + " und " + decomposedOne + inProfile),
+                               HasText(decomposedOne + " und " + composedOne + inProfile)));
+    removeItem(local / "Ba\u0308r \u00e4");
+
+    // The same on the card is renamed there.
+    makeFile(card / "B\u00e4r \u00e4/b");
+    makeFile(card / "Ba\u0308r \u00e4/b");
+    EXPECT_THAT(
+        errorOf([&] { preview(); }),
+        HasText("auf der SD-Karte unterscheiden sich nur in der Schreibweise und können nicht sicher "
+                "synchronisiert werden. Bitte benenne einen der beiden Einträge auf der SD-Karte um."));
 }
 
 // FAT keeps "Ende." as "Ende"; the real file system's part is in tests/system.
@@ -176,7 +187,8 @@ TEST_F(SyncTrees, NamesEndingInADotAreTakenAsTheCardKeepsThem)
     EXPECT_THAT(changes(), ElementsAre("~H\u00f6rspiel./a"));
 
     makeFile(local / "02/Ende");
-    EXPECT_THAT(errorOf([&] { preview(); }), HasText("„02/Ende“ und „02/Ende.“ unterscheiden sich nur"));
+    EXPECT_THAT(errorOf([&] { preview(); }),
+                HasText("„02/Ende“ und „02/Ende.“ im lokalen Profil unterscheiden sich nur"));
 }
 
 // A rename to "Ende " would otherwise remove "Ende" first and then fail.
@@ -201,7 +213,10 @@ TEST_F(SyncTrees, NamesThatTheCardRefusesAreRefusedBeforeAnythingChanges)
         {"02/Frage?", "02/Frage?", "das Zeichen „?“ in Namen dort nicht zulässig ist"},
         {"02/Teil 1: Anfang", "02/Teil 1: Anfang", "das Zeichen „:“ in Namen dort nicht zulässig ist"},
         {"02/\u201eA\\B\u201c", "02/\u201eA\\B\u201c", "das Zeichen „\\“ in Namen dort nicht zulässig ist"},
-        {"02/Tab\tEnde", "02/Tab\tEnde", "Steuerzeichen in Namen dort nicht zulässig sind"},
+        // Invisible, so each is shown by its code point; DEL as well as the others.
+        {"02/Tab\tEnde", "02/Tab[U+0009]Ende", "Steuerzeichen in Namen dort nicht zulässig sind"},
+        {"02/Ende\x7f", "02/Ende[U+007F]", "Steuerzeichen in Namen dort nicht zulässig sind"},
+        {"02/Ende\u0085", "02/Ende[U+0085]", "Steuerzeichen in Namen dort nicht zulässig sind"},
     };
     for (const auto &[path, refused, reason] : cases) {
         makeFile(local / path, "profile");

@@ -243,6 +243,14 @@ TEST_F(RealFormatter, RefusesWithoutAnAdministratorsApproval)
             formatError(card),
             HasText(
                 "nicht gestartet werden: Er ist auf diesem Computer nicht installiert. Installiere das Debian-Paket brumelo-manager, das ihn mitbringt."));
+        // Once the package manager's records hold the package, a plain install would do nothing. They
+        // are the host's files: only a mount of the guest's own stands in for them.
+        asRoot("mount -t tmpfs records /var/lib/dpkg/info && touch /var/lib/dpkg/info/brumelo-manager.list");
+        EXPECT_THAT(
+            formatError(card),
+            HasText(
+                "Er fehlt, obwohl das Paket brumelo-manager installiert ist, das ihn mitbringt. Installiere es erneut: „sudo apt install --reinstall brumelo-manager“."));
+        asRoot("umount /var/lib/dpkg/info");
     }
     expectUntouched(card);
 }

@@ -244,24 +244,27 @@ TEST_F(ShortName, NamesThatTheCardRefusesAreRefusedBeforeAnythingChanges)
     {
         QString name;
         QString reason;
+        QString shown = name;
     } cases[] = {
         {"Ende ", "der Name mit einem Leerzeichen endet"},
         {"Ende .", "der Name mit einem Leerzeichen endet"},
         {"...", "ein Name nur aus Punkten dort nicht zulässig ist"},
         {"Ende?", "das Zeichen „?“ in Namen dort nicht zulässig ist"},
         {"Teil 1: Ende", "das Zeichen „:“ in Namen dort nicht zulässig ist"},
-        {"Ende\x01", "Steuerzeichen in Namen dort nicht zulässig sind"},
+        {"Ende\x01", "Steuerzeichen in Namen dort nicht zulässig sind", "Ende[U+0001]"},
+        // FAT would take this one, and show it as nothing.
+        {"Ende\x7f", "Steuerzeichen in Namen dort nicht zulässig sind", "Ende[U+007F]"},
     };
-    for (const auto &[name, reason] : cases) {
+    for (const auto &[name, reason, shown] : cases) {
         SCOPED_TRACE(name.toStdString());
         const LibrarySyncPreview before = preview();
         const QString path = "02/" + name;
         moveItem(content / "02/Ende", content / path);
 
-        EXPECT_EQ(errorOf([&] { preview(); }), refusal(path, reason));
+        EXPECT_EQ(errorOf([&] { preview(); }), refusal("02/" + shown, reason));
         LibrarySyncPreview planned = before;
         planned.changes = {{path, LibrarySyncOperation::added}, {"02/Ende", LibrarySyncOperation::removed}};
-        EXPECT_EQ(errorOf([&] { apply(planned); }), refusal(path, reason));
+        EXPECT_EQ(errorOf([&] { apply(planned); }), refusal("02/" + shown, reason));
         EXPECT_EQ(contentsOf(card.url), synced);
 
         moveItem(content / path, content / "02/Ende");

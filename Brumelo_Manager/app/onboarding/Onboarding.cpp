@@ -20,6 +20,18 @@ Task<BrumeloCardPreparationResult> addSystemFiles(Path card)
     return inBackground([card] { return BrumeloCardPreparation::prepareVolume(card); });
 }
 
+/// Each count with the noun that agrees with it.
+QString preparedText(int added, int existing)
+{
+    if (added == 1)
+        return formatted(existing == 1 ? "%1 Systemdatei ergänzt; %2 vorhandene Datei beibehalten."
+                                       : "%1 Systemdatei ergänzt; %2 vorhandene Dateien beibehalten.",
+                         added, existing);
+    return formatted(existing == 1 ? "%1 Systemdateien ergänzt; %2 vorhandene Datei beibehalten."
+                                   : "%1 Systemdateien ergänzt; %2 vorhandene Dateien beibehalten.",
+                     added, existing);
+}
+
 } // namespace
 
 Onboarding::Onboarding(AppModel &app, QObject *parent)
@@ -87,8 +99,7 @@ Task<> Onboarding::prepareCard(BrumeloMountedVolume volume)
     const auto idle = onExit(this, [this] { setOperationText({}); });
     try {
         const auto result = co_await addSystemFiles(volume.url);
-        m_app.setStatus(formatted("%1 Systemdateien ergänzt; %2 vorhandene Dateien beibehalten.",
-                                  result.addedFiles, result.existingFiles));
+        m_app.setStatus(preparedText(result.addedFiles, result.existingFiles));
         library().refreshVolumes();
         startFromCard(volume.url, volume.name);
     } catch (const std::exception &error) {
@@ -126,7 +137,9 @@ Task<> Onboarding::formatCard(BrumeloMountedVolume volume)
         const auto result = co_await inBackground([card = erased.mountURL, systemFiles] {
             return BrumeloCardPreparation::prepareVolume(card, systemFiles);
         });
-        m_app.setStatus(formatted("Karte formatiert; %1 Systemdateien geschrieben.", result.addedFiles));
+        m_app.setStatus(formatted(result.addedFiles == 1 ? "Karte formatiert; %1 Systemdatei geschrieben."
+                                                         : "Karte formatiert; %1 Systemdateien geschrieben.",
+                                  result.addedFiles));
         library().refreshVolumes();
         startFromCard(erased.mountURL, volume.name);
     } catch (const std::exception &error) {

@@ -11,7 +11,9 @@ CardTrackSelection singleTrack(int number, const MusicTracks &tracks)
     const int count = int(tracks.size());
     if (number < 1 || number > count)
         return {.emptyMessage =
-                    formatted("Track %1 ist in diesem Ordner nicht vorhanden (%2 Tracks).", number, count)};
+                    formatted(count == 1 ? "Track %1 ist in diesem Ordner nicht vorhanden (%2 Track)."
+                                         : "Track %1 ist in diesem Ordner nicht vorhanden (%2 Tracks).",
+                              number, count)};
     return {
         .tracks = {tracks[number - 1]},
         .startingTrackNumber = number,
@@ -35,7 +37,9 @@ CardTrackSelection trackRange(int first, int last, const MusicTracks &tracks)
         formatted("Tracks %1–%2 · %3 von %4 vorhanden", first, last, selection.tracks.size(), count);
     if (count < last)
         selection.note =
-            formatted("Der Bereich endet bei Track %1, der Ordner enthält aber nur %2 Tracks.", last, count);
+            formatted(count == 1 ? "Der Bereich endet bei Track %1, der Ordner enthält aber nur %2 Track."
+                                 : "Der Bereich endet bei Track %1, der Ordner enthält aber nur %2 Tracks.",
+                      last, count);
     return selection;
 }
 

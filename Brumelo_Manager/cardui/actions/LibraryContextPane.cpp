@@ -102,7 +102,8 @@ QLayout *LibraryContextPane::folderContents(const MusicFolder &folder)
             label(folder.displayName(), TextStyle::subheadline)->weight(QFont::DemiBold)->elided(),
             label(formatted("Ordner %1", zeroPadded(folder.number, 2)), TextStyle::caption, Tone::secondary),
             stretch(),
-            label(formatted("%1 Tracks", folder.tracks.size()), TextStyle::caption, Tone::secondary),
+            label(formatted(folder.tracks.size() == 1 ? "%1 Track" : "%1 Tracks", folder.tracks.size()),
+                  TextStyle::caption, Tone::secondary),
         }),
         selection.note.isEmpty() ? nullptr : infoNote(selection.note),
         caption(selection.tracks.empty() ? selection.emptyMessage : selection.summary),
@@ -118,8 +119,9 @@ QLayout *LibraryContextPane::trackList(const CardTrackSelection &selection)
 
     // The further rows, up to 250 of them, are made only when they are asked for.
     QWidget *further = box(column({}));
-    QPushButton *disclosure =
-        flat(button(formatted("Weitere %1 Tracks anzeigen", count - alwaysShownTracks)));
+    QPushButton *disclosure = flat(button(formatted(
+        count - alwaysShownTracks == 1 ? "Weiteren %1 Track anzeigen" : "Weitere %1 Tracks anzeigen",
+        count - alwaysShownTracks)));
     disclosure->setFont(textFont(TextStyle::caption));
     QLayout *list = column({trackRows(selection, 0, alwaysShownTracks), disclosure, further}, {.spacing = 6});
 

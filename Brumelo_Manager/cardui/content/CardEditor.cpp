@@ -109,7 +109,9 @@ void CardEditor::refreshModifier()
 
     m_modifierRow->setVisible(isModifier);
     m_minutesStepper->setVisible(isSleepTimer);
-    m_minutesStepper->setTitle(formatted("Laufzeit: %1 Minuten", values.sleepTimerMinutes));
+    m_minutesStepper->setTitle(
+        formatted(values.sleepTimerMinutes == 1 ? "Laufzeit: %1 Minute" : "Laufzeit: %1 Minuten",
+                  values.sleepTimerMinutes));
     m_minutesStepper->setRange(1, m_draft.longestSleepTimer());
     m_stopToggle->setVisible(isSleepTimer);
     m_stopToggle->setChecked(values.stopAfterCurrentTrack);

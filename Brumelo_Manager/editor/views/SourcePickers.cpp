@@ -152,7 +152,8 @@ QTreeWidgetItem *AudioEditorLibraryPicker::addSection(const QString &title)
 void AudioEditorLibraryPicker::addGroup(QTreeWidgetItem *section, const Path &url, const QString &title,
                                         const MusicTracks &tracks)
 {
-    auto *group = new QTreeWidgetItem(section, {formatted("%1 · %2 Tracks", title, tracks.size())});
+    auto *group = new QTreeWidgetItem(
+        section, {formatted(tracks.size() == 1 ? "%1 · %2 Track" : "%1 · %2 Tracks", title, tracks.size())});
     group->setFlags(Qt::ItemIsEnabled);
     group->setData(0, groupRole, toText(url));
     addTracks(group, tracks);

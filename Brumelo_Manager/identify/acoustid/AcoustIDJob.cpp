@@ -113,7 +113,9 @@ Task<QString> AcoustIDJob::identifyAll()
         matchedCount += m_rows[row].matches.empty() ? 0 : 1;
     }
     co_return formatted(
-        "Suche abgeschlossen: Treffer für %1 von %2 Dateien. Prüfe die Zuordnung und wähle, was geschrieben werden soll.",
+        m_rows.size() == 1
+            ? "Suche abgeschlossen: Treffer für %1 von %2 Datei. Prüfe die Zuordnung und wähle, was geschrieben werden soll."
+            : "Suche abgeschlossen: Treffer für %1 von %2 Dateien. Prüfe die Zuordnung und wähle, was geschrieben werden soll.",
         matchedCount, m_rows.size());
 }
 

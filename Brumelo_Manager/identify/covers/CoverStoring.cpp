@@ -56,7 +56,8 @@ Task<std::optional<QString>> storeArrivingCover(LibraryModel &library, Task<ID3T
     onComplete();
     if (skipped.isEmpty())
         co_return std::nullopt;
-    co_return formatted("Cover für %1 von %2 Tracks gespeichert. Fehler bei: %3.",
+    co_return formatted(tracks.size() == 1 ? "Cover für %1 von %2 Track gespeichert. Fehler bei: %3."
+                                           : "Cover für %1 von %2 Tracks gespeichert. Fehler bei: %3.",
                         std::ssize(tracks) - skipped.size(), tracks.size(), skipped.join(", "));
 }
 

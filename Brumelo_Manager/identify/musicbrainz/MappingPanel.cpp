@@ -43,8 +43,9 @@ void MappingPanel::setRelease(const MusicBrainzRelease &release, const MusicTrac
 {
     const auto tracks = release.allTracks();
     const QString year = release.date.isEmpty() ? QString() : " (" + yearOf(release.date) + ')';
-    m_summary->setText(formatted("%1 — %2%3 · %4 Albumtracks", release.artistCreditText(), release.title,
-                                 year, tracks.size()));
+    m_summary->setText(
+        formatted(tracks.size() == 1 ? "%1 — %2%3 · %4 Albumtrack" : "%1 — %2%3 · %4 Albumtracks",
+                  release.artistCreditText(), release.title, year, tracks.size()));
 
     clear(m_rows);
     m_pickers.clear();

@@ -51,7 +51,9 @@ Task<QString> ShazamJob::identifyAll()
         matchedCount += m_rows[row].matches.empty() ? 0 : 1;
     }
     co_return formatted(
-        "Shazam hat Treffer für %1 von %2 Dateien geliefert. Prüfe die Zuordnung und wähle, was geschrieben werden soll.",
+        m_rows.size() == 1
+            ? "Shazam hat Treffer für %1 von %2 Datei geliefert. Prüfe die Zuordnung und wähle, was geschrieben werden soll."
+            : "Shazam hat Treffer für %1 von %2 Dateien geliefert. Prüfe die Zuordnung und wähle, was geschrieben werden soll.",
         matchedCount, m_rows.size());
 }
 

@@ -118,9 +118,10 @@ std::vector<ShazamMusicMatch> ShazamKitService::identify(const Path &file, Shaza
     if (failures.isEmpty())
         return {};
     failures.removeDuplicates();
-    throw ShazamKitServiceError(
-        ShazamKitServiceError::lookupFailed,
-        formatted("Kein Treffer nach %1 Audioausschnitten. %2", starts.size(), failures.join(" · ")));
+    throw ShazamKitServiceError(ShazamKitServiceError::lookupFailed,
+                                formatted(starts.size() == 1 ? "Kein Treffer nach %1 Audioausschnitt. %2"
+                                                             : "Kein Treffer nach %1 Audioausschnitten. %2",
+                                          starts.size(), failures.join(" · ")));
 }
 
 std::vector<double> ShazamKitService::excerptStarts(double duration, double length)

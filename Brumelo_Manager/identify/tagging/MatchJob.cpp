@@ -42,7 +42,9 @@ QString MatchJob::writingText(std::size_t row, std::size_t rowCount)
 
 QString MatchJob::savedMessage(const TagWriteResult &result, const QStringList &otherFailedNames)
 {
-    return result.message(formatted("Metadaten für %1 Dateien gespeichert.", result.writtenCount),
+    return result.message(formatted(result.writtenCount == 1 ? "Metadaten für %1 Datei gespeichert."
+                                                             : "Metadaten für %1 Dateien gespeichert.",
+                                    result.writtenCount),
                           otherFailedNames);
 }
 

@@ -55,7 +55,9 @@ Task<TagWriteResult> writeTags(LibraryModel &library, QPointer<const QObject> sh
         result.failure ? library.reload() : onComplete();
     if (!sheet && result.writtenCount < std::ssize(edits))
         reportUnhandledError(
-            result.message(formatted("Metadaten für %1 Dateien gespeichert.", result.writtenCount)));
+            result.message(formatted(result.writtenCount == 1 ? "Metadaten für %1 Datei gespeichert."
+                                                              : "Metadaten für %1 Dateien gespeichert.",
+                                     result.writtenCount)));
     co_return result;
 }
 

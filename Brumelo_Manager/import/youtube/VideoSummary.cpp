@@ -37,7 +37,9 @@ QWidget *chapterPreview(const std::vector<YouTubeChapter> &chapters, const YouTu
     for (std::size_t index = 0; index < std::min(chapters.size(), previewedChapters); ++index)
         lines.push_back(chapterRow(index + 1, chapters[index], video));
     if (chapters.size() > previewedChapters)
-        lines.push_back(caption(formatted("und %1 weitere Kapitel…", chapters.size() - previewedChapters)));
+        lines.push_back(caption(formatted(
+            chapters.size() - previewedChapters == 1 ? "und %1 weiteres Kapitel…" : "und %1 weitere Kapitel…",
+            chapters.size() - previewedChapters)));
     return panel(column(lines, {.spacing = 4, .margins = all(12)}), 8)->tinted(Tone::secondary);
 }
 

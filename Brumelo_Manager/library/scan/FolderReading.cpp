@@ -67,6 +67,10 @@ void readTrack(ScannedFolder &folder, std::size_t index)
 QString progressText(const Batch &batch)
 {
     const ScannedFolder &folder = *batch.folder;
+    if (folder.tracks.size() == 1)
+        return formatted(folder.number ? "Ordner %1: Metadaten %2 von %3 Track"
+                                       : "Systemordner %1: %2 von %3 Track",
+                         fileName(folder.url), batch.end, folder.tracks.size());
     return formatted(folder.number ? "Ordner %1: Metadaten %2 von %3 Tracks"
                                    : "Systemordner %1: %2 von %3 Tracks",
                      fileName(folder.url), batch.end, folder.tracks.size());

@@ -30,7 +30,9 @@ void copyDirectoryTree(const Path &source, const Path &destination, const Progre
             copyDirectoryTree(entry.path, target, progress, fileCount, stop);
         } else {
             copyFile(entry.path, target, Flush::later, stop);
-            progress(formatted("Kopiere %1 (%2 Dateien)…", entry.name, ++fileCount));
+            ++fileCount;
+            progress(formatted(fileCount == 1 ? "Kopiere %1 (%2 Datei)…" : "Kopiere %1 (%2 Dateien)…",
+                               entry.name, fileCount));
         }
     }
 }

@@ -9,7 +9,8 @@ namespace {
 
 QString summaryOf(const MusicTracks &tracks)
 {
-    return formatted("%1 Tracks · %2 MB", tracks.size(), formatMegabytes(totalSize(tracks)));
+    return formatted(tracks.size() == 1 ? "%1 Track · %2 MB" : "%1 Tracks · %2 MB", tracks.size(),
+                     formatMegabytes(totalSize(tracks)));
 }
 
 std::optional<Path> coverOf(const MusicTracks &tracks)
@@ -61,7 +62,8 @@ std::vector<SidebarRow> cardRows(const LibraryState &library)
         rows.push_back({SidebarRow::heading, "Systemordner"});
     for (const SystemMusicFolder &folder : library.systemFolders()) {
         rows.push_back({.kind = SidebarRow::systemFolder,
-                        .title = formatted("%1 · %2 Tracks", folder.name, folder.tracks.size()),
+                        .title = formatted(folder.tracks.size() == 1 ? "%1 · %2 Track" : "%1 · %2 Tracks",
+                                           folder.name, folder.tracks.size()),
                         .name = folder.name});
     }
     return rows;

@@ -33,7 +33,9 @@ Task<> recoverFiles(AppModel &app, LibrarySyncPreview preview, QString profileNa
 {
     const int count = co_await recoverMissingLocalFiles(app.library(), preview);
     app.setStatus(count == 0 ? "Keine fehlenden lokalen Dateien mehr vorhanden"
-                             : formatted("%1 Dateien in Profil %2 ergänzt", count, profileName));
+                             : formatted(count == 1 ? "%1 Datei in Profil %2 ergänzt"
+                                                    : "%1 Dateien in Profil %2 ergänzt",
+                                         count, profileName));
 }
 
 QWidget *introduction()
@@ -55,7 +57,9 @@ Task<bool> confirmSync(QWidget *parent, const LibrarySyncPreview &preview)
     return confirm(
         parent, "Lokales Profil auf SD-Karte anwenden?",
         formatted(
-            "Die SD-Karte „%1“ wird an das lokale Profil angeglichen. %2 Einträge, die im Profil fehlen, werden auf der SD-Karte gelöscht. MP3-Tags bleiben in den Dateien und werden mit synchronisiert. Cover bleiben im lokalen Profil; eingebettete Cover werden beim Schreiben von der SD-Karte entfernt. Der erste Sync kann vorhandene Cover einmalig entfernen. Titel im Archiv werden nicht auf die Karte kopiert.",
+            preview.removalCount() == 1
+                ? "Die SD-Karte „%1“ wird an das lokale Profil angeglichen. %2 Eintrag, der im Profil fehlt, wird auf der SD-Karte gelöscht. MP3-Tags bleiben in den Dateien und werden mit synchronisiert. Cover bleiben im lokalen Profil; eingebettete Cover werden beim Schreiben von der SD-Karte entfernt. Der erste Sync kann vorhandene Cover einmalig entfernen. Titel im Archiv werden nicht auf die Karte kopiert."
+                : "Die SD-Karte „%1“ wird an das lokale Profil angeglichen. %2 Einträge, die im Profil fehlen, werden auf der SD-Karte gelöscht. MP3-Tags bleiben in den Dateien und werden mit synchronisiert. Cover bleiben im lokalen Profil; eingebettete Cover werden beim Schreiben von der SD-Karte entfernt. Der erste Sync kann vorhandene Cover einmalig entfernen. Titel im Archiv werden nicht auf die Karte kopiert.",
             preview.targetName, preview.removalCount()),
         {.title = preview.requiresRebinding ? "Neu zuordnen und anwenden" : "Auf SD anwenden",
          .isDestructive = true});

@@ -75,8 +75,9 @@ void SyncPreviewPanel::setPreview(const LibrarySyncPreview &preview, const QStri
     m_changes->setChanges(displayedChanges);
     m_changesFrame->setVisible(!preview.changes.empty());
     m_noDifferences->setVisible(preview.changes.empty());
-    m_remainder->setTextOrHide(
-        leftOut > 0 ? formatted("Weitere %1 Einträge sind in der Vorschau enthalten.", leftOut) : QString());
+    const char *remainder = leftOut == 1 ? "%1 weiterer Eintrag ist in der Vorschau enthalten."
+                                         : "Weitere %1 Einträge sind in der Vorschau enthalten.";
+    m_remainder->setTextOrHide(leftOut > 0 ? formatted(remainder, leftOut) : QString());
 }
 
 void SyncPreviewPanel::showBindingNote(const LibrarySyncPreview &preview, const QString &profileName)

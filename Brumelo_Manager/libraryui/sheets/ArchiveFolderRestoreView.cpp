@@ -129,7 +129,10 @@ QLayout *ArchiveFolderRestoreView::summary() const
 {
     return column(
         {headline(m_folder.displayName())->elided(),
-         caption(formatted("%1 Tracks · werden als 001.mp3, 002.mp3 usw. abgelegt", m_folder.tracks.size())),
+         caption(formatted(m_folder.tracks.size() == 1
+                               ? "%1 Track · wird als 001.mp3 abgelegt"
+                               : "%1 Tracks · werden als 001.mp3, 002.mp3 usw. abgelegt",
+                           m_folder.tracks.size())),
          m_originalNumber ? caption("Ursprüngliche Ordnernummer: " + numberText(m_originalNumber)) : nullptr},
         {.spacing = 5, .margins = sides(14, 12)});
 }

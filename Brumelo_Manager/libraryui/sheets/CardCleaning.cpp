@@ -89,8 +89,11 @@ QString cleanConfirmationMessage(const CleanPreview &preview)
     QStringList systemFolders{".Spotlight-V100", ".fseventsd"};
     systemFolders.removeIf([&preview](const QString &name) { return !preview.rootItems.contains(name); });
 
-    QString message = formatted("Es werden %1 nicht zum Brumelo-Schema passende Einträge entfernt.",
-                                preview.rootItems.size() + preview.malformedFiles.size());
+    const std::size_t entries = preview.rootItems.size() + preview.malformedFiles.size();
+    QString message =
+        formatted(entries == 1 ? "Es wird %1 nicht zum Brumelo-Schema passender Eintrag entfernt."
+                               : "Es werden %1 nicht zum Brumelo-Schema passende Einträge entfernt.",
+                  entries);
     if (const qsizetype count = preview.mayHoldMusic.size(); count == 1)
         message +=
             formatted(" Darunter ist eine Datei, die Musik enthalten kann; sie wird endgültig gelöscht: %1.",

@@ -21,6 +21,20 @@ QString titleOf(const CleanCardResult &result)
     return result.isComplete() ? "Bereinigung erfolgreich" : "Bereinigung mit Problemen";
 }
 
+/// The verb agrees with the entries deleted, the noun with those counted.
+QString deletedText(int deleted, std::size_t counted)
+{
+    if (counted == 1)
+        return formatted(
+            "%1 von %2 Eintrag wurde gelöscht und direkt danach als nicht mehr vorhanden geprüft.", deleted,
+            counted);
+    return formatted(
+        deleted == 1
+            ? "%1 von %2 Einträgen wurde gelöscht und direkt danach als nicht mehr vorhanden geprüft."
+            : "%1 von %2 Einträgen wurden gelöscht und direkt danach als nicht mehr vorhanden geprüft.",
+        deleted, counted);
+}
+
 QWidget *header(const CleanCardResult &result)
 {
     const bool isSuccess = result.isComplete() && !result.ejectError;
@@ -67,10 +81,7 @@ CleanCardResultView::CleanCardResultView(const CleanCardResult &result, QWidget 
 {
     const QStringList &returning = result.systemFoldersMayReappear;
     setContent(
-        column({header(result),
-                paragraph(formatted(
-                    "%1 von %2 Einträgen wurden gelöscht und direkt danach als nicht mehr vorhanden geprüft.",
-                    result.deletedCount(), result.items.size())),
+        column({header(result), paragraph(deletedText(result.deletedCount(), result.items.size())),
                 permissionBox(result), expanding(entryList(result)),
                 returning.isEmpty()
                     ? nullptr

@@ -20,6 +20,8 @@ namespace {
 
 using enum TrackTableModel::Column;
 
+constexpr int narrowNumberColumn = 50;
+
 /// Puts each title exactly over the text of its column.
 class TrackHeader : public QHeaderView
 {
@@ -68,7 +70,7 @@ TrackTable::TrackTable(const LibraryContext &context, TrackDurations &durations)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 16);
-    setColumnWidth(number, 50);
+    setColumnWidth(number, narrowNumberColumn);
     setColumnWidth(duration, 76);
     setColumnWidth(buttons, 84);
 
@@ -88,7 +90,25 @@ void TrackTable::refresh()
         const QScopedValueRollback following(m_isFollowingLibrary, true);
         m_model->refresh();
     }
+    fitNumberColumn();
     showSelection();
+}
+
+void TrackTable::fitNumberColumn()
+{
+    // Names that look alike differ in their notes, which have to be seen to rename one of the two.
+    int width = narrowNumberColumn;
+    if (m_model->hasSpellingNotes()) {
+        const QFontMetrics metrics(textFont(TextStyle::body));
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            width = std::max(width,
+                             metrics.horizontalAdvance(m_model->index(row, number).data().toString()) + 24);
+        width = std::min(width, viewport()->width() * 2 / 5);
+    }
+    if (width != columnWidth(number)) {
+        setColumnWidth(number, width);
+        fitColumns();
+    }
 }
 
 void TrackTable::showOtherTracks()

@@ -35,6 +35,7 @@ private:
     void showOtherTracks();
     void showSelection();
     void fitColumns();
+    void fitNumberColumn();
 
     InlineTrackMetadataCell *openEditor() const;
     void commitOpenEditor();

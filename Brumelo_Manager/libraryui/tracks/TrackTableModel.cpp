@@ -1,5 +1,6 @@
 #include "libraryui/tracks/TrackTableModel.h"
 
+#include "base/Spelling.h"
 #include "base/Text.h"
 #include "libraryui/player/AudioPlayerModel.h"
 #include "libraryui/tracks/TrackDurations.h"
@@ -9,6 +10,24 @@ namespace brumelo {
 namespace {
 
 constexpr const char *columnTitles[] = {"Nr.", "Titel", "Interpret", "Album", "Dauer", ""};
+
+std::map<Path, QString> spellingNotesOf(const MusicTracks &tracks)
+{
+    std::map<QString, std::vector<Path>> byName;
+    for (const MusicTrack &track : tracks)
+        byName[fileName(track.url)].push_back(track.url);
+    std::map<Path, QString> notes;
+    for (const auto &[name, urls] : byName) {
+        for (const Path &url : urls) {
+            for (const Path &other : urls) {
+                if (const QString note = spellingNote(toText(url.filename()), toText(other.filename()));
+                    !note.isEmpty())
+                    notes[url] = note;
+            }
+        }
+    }
+    return notes;
+}
 
 } // namespace
 
@@ -46,6 +65,7 @@ void TrackTableModel::refresh()
         if (const auto track = std::ranges::find(tracks, edit.url, &MusicTrack::url); track != tracks.end())
             (*track).*edit.field = edit.value;
     }
+    m_spellingNotes = spellingNotesOf(tracks);
     setRows(std::move(tracks));
 }
 
@@ -66,6 +86,8 @@ QVariant TrackTableModel::data(const QModelIndex &index, int role) const
         return text(at(index), index.column());
     if (role == Qt::ToolTipRole && fieldOf(index.column()))
         return "Zum Bearbeiten anklicken; mit Eingabe oder Fokuswechsel speichern";
+    if (role == Qt::ToolTipRole && index.column() == number && m_spellingNotes.contains(at(index).url))
+        return text(at(index), number);
     if (role == Qt::ToolTipRole && index.column() == duration && m_durations.isUnavailable(at(index).url))
         return "Die Abspieldauer konnte nicht gelesen werden.";
     return {};
@@ -87,7 +109,11 @@ QString TrackTableModel::text(const MusicTrack &track, int column) const
 {
     if (const auto field = fieldOf(column))
         return track.*field;
-    return column == number ? fileStem(track.url) : column == duration ? durationText(track) : QString();
+    if (column == number) {
+        const auto note = m_spellingNotes.find(track.url);
+        return note == m_spellingNotes.end() ? fileStem(track.url) : fileName(track.url) + note->second;
+    }
+    return column == duration ? durationText(track) : QString();
 }
 
 QString TrackTableModel::durationText(const MusicTrack &track) const

@@ -4,6 +4,7 @@
 #include "libraryui/RowsModel.h"
 
 #include <list>
+#include <map>
 
 namespace brumelo {
 
@@ -25,6 +26,7 @@ public:
 
     /// Takes the library's present list.
     void refresh();
+    bool hasSpellingNotes() const { return !m_spellingNotes.empty(); }
 
     /// Writes one tag. The cell shows the new value at once, and the old one again if that fails.
     Task<> saveField(MusicTrack track, TrackMetadata::Field field, QString value);
@@ -49,6 +51,9 @@ private:
     const TrackDurations &m_durations;
     /// Those that no finished scan has seen yet, oldest first.
     std::list<Edit> m_edits;
+    /// How the tracks whose names look alike write what differs: a card takes them for one, and the
+    /// user is asked to rename one of them.
+    std::map<Path, QString> m_spellingNotes;
 };
 
 } // namespace brumelo

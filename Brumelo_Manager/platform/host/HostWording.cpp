@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "platform/host/Locations.h"
+#include "platform/host/ToolAdvice.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -20,28 +21,10 @@ QString placeOf(const QString &name)
     return toText(error ? place : (place.parent_path() / target).lexically_normal());
 }
 
-/// What to do about a tool that Debian packages, which we look for only as a link in the resources
-/// folder. Which advice is true depends on what lies there, and on whether the package is installed.
+/// What to do about a tool that Debian packages, which we look for as a link in the resources folder.
 QString packagedToolAdvice(const QString &displayName, const QString &name, const QString &package)
 {
-    const Path link = resourcesFolder() / name;
-    const Path installed = Path("/usr/bin") / name;
-    std::error_code error;
-    // A link that leads elsewhere is not mended by installing the package.
-    const auto endOf = [](const Path &path) {
-        std::error_code unresolved;
-        const Path end = std::filesystem::weakly_canonical(path, unresolved);
-        return unresolved ? path : end;
-    };
-    if (std::filesystem::is_symlink(link, error) && endOf(link) == endOf(installed))
-        return formatted("%1 fehlt unter „%2“. Installiere das Debian-Paket %3.", displayName, placeOf(name),
-                         package);
-    if (std::filesystem::exists(installed, error))
-        return formatted("%1 fehlt unter „%2“. Lege dort eine Verknüpfung auf „%3“ an.", displayName, link,
-                         installed);
-    return formatted(
-        "%1 fehlt unter „%2“. Installiere das Debian-Paket %3 und lege dort eine Verknüpfung auf „%4“ an.",
-        displayName, link, package, installed);
+    return missingToolAdvice({displayName, package, Path("/usr/bin") / name}, resourcesFolder() / name);
 }
 
 QString ffmpegAdvice()

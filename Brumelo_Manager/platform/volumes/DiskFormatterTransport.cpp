@@ -1,6 +1,7 @@
 #include "platform/volumes/DiskFormatterTransport.h"
 
 #include "base/Async.h"
+#include "platform/host/Packages.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -16,7 +17,10 @@ QString reasonOf(const QDBusError &error)
 {
     switch (error.type()) {
     case QDBusError::ServiceUnknown:
-        return "Er ist auf diesem Computer nicht installiert. Installiere das Debian-Paket brumelo-manager, das ihn mitbringt.";
+        // Where the package is installed, a plain install does nothing: its files have to come again.
+        return isPackageInstalled("brumelo-manager")
+                   ? "Er fehlt, obwohl das Paket brumelo-manager installiert ist, das ihn mitbringt. Installiere es erneut: „sudo apt install --reinstall brumelo-manager“."
+                   : "Er ist auf diesem Computer nicht installiert. Installiere das Debian-Paket brumelo-manager, das ihn mitbringt.";
     case QDBusError::Disconnected:
         return "Der Systembus ist nicht erreichbar.";
     case QDBusError::NoReply:

@@ -17,7 +17,7 @@ void requireNameForCard(const QString &name, const QString &shownPath)
         throw SyncError::nameOfDotsAlone(shownPath);
     const QString kept = withoutFinalDots(name);
     for (const QChar c : kept) {
-        if (c.unicode() < 0x20)
+        if (isControlCharacter(c.unicode()))
             throw SyncError::controlCharacter(shownPath);
         if (QStringView(u"\\:*?\"<>|").contains(c))
             throw SyncError::forbiddenCharacter(shownPath, c);

@@ -9,10 +9,10 @@ namespace brumelo {
 class SyncError : public Error
 {
 public:
-    /// Two entries of one folder that a card would take for the same, so that one of them would be lost.
-    /// Names that differ only in how their letters are encoded look alike, so each says how it writes
-    /// the letters that differ.
-    static SyncError ambiguousNames(const QString &first, const QString &second);
+    /// Two entries of one folder that a card would take for the same, so that one of them would be lost,
+    /// and on which side they lie, where the user renames one. Names that differ only in how their
+    /// letters are encoded look alike, so each says how it writes the letters that differ.
+    static SyncError ambiguousNames(const QString &first, const QString &second, bool onCard);
 
     /// A name that a card's file system finds for another entry, by that entry's short name.
     static SyncError shortNameOnCard(const QString &name, const QString &entry)
@@ -52,12 +52,8 @@ public:
             path, QString(character)));
     }
 
-    static SyncError controlCharacter(const QString &path)
-    {
-        return SyncError(formatted(
-            "„%1“ kann nicht auf die SD-Karte geschrieben werden, weil Steuerzeichen in Namen dort nicht zulässig sind. Bitte benenne den Eintrag um.",
-            path));
-    }
+    /// A control character is invisible, so the name shows each by its code point.
+    static SyncError controlCharacter(const QString &path);
 
     static SyncError profileChanged()
     {
@@ -68,5 +64,8 @@ public:
 private:
     explicit SyncError(QString message) : Error(std::move(message)) {}
 };
+
+/// C0, DEL and C1: what FAT refuses, or shows as nothing.
+bool isControlCharacter(char32_t codePoint);
 
 } // namespace brumelo

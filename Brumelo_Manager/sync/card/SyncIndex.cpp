@@ -105,10 +105,12 @@ SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &pro
         for (const auto &[key, entry] : std::exchange(subtrees[i], {})) {
             if (const auto [known, isNew] = index.try_emplace(key, entry); !isNew) {
                 const auto [first, second] = asWritten(root, known->second.path, entry.path);
-                throw SyncError::ambiguousNames(first, second);
+                throw SyncError::ambiguousNames(first, second, side == SyncSide::card);
             }
             if (!entry.isDirectory && (++fileCount == 1 || fileCount % 128 == 0))
-                progress(formatted("%1: Prüfe Dateiinformationen (%2 Dateien)", label, fileCount));
+                progress(formatted(fileCount == 1 ? "%1: Prüfe Dateiinformationen (%2 Datei)"
+                                                  : "%1: Prüfe Dateiinformationen (%2 Dateien)",
+                                   label, fileCount));
         }
     };
     forEachInParallel(topLevel.size(), read, merge);
