@@ -10,6 +10,8 @@
 #include "sync/storage/MigrationChecks.h"
 #include "sync/storage/StorageMigrationSupport.h"
 
+#include <algorithm>
+
 namespace brumelo {
 
 namespace {
@@ -28,6 +30,24 @@ TemporaryItem createStaging(const Path &staging)
 }
 
 } // namespace
+
+bool copiesRemain(const std::optional<ChosenFolder> &base, const Paths &copies)
+{
+    return (!base || base->isThere()) && std::ranges::all_of(copies, itemExists);
+}
+
+void putIntoPlace(Switchover &switchover, const std::optional<ChosenFolder> &base)
+{
+    copyingTo(base, [&] {
+        requireDestinationRemains(base);
+        switchover.putIntoPlace();
+    });
+}
+
+LibraryError lostDestination(const std::optional<ChosenFolder> &base, const Path &copies)
+{
+    return LibraryError(LibraryError::storageMigrationDestinationLost, toText(base ? base->path : copies));
+}
 
 void stageTrees(const std::vector<StagedCopy> &copies, const ProgressSink &progress,
                 const std::stop_token &stop)
