@@ -42,6 +42,24 @@ bool holdsStore(const Path &copy, const LibraryProfiles &profiles)
     return std::ranges::any_of(stores, [&](const Path &store) { return isSameOrInside(copy, store); });
 }
 
+std::optional<QString> keptCopiesText(const QStringList &copies, bool originalsAreWhole)
+{
+    if (copies.isEmpty())
+        return std::nullopt;
+    const QString names = copies.join(" · ");
+    if (copies.size() == 1)
+        return formatted(
+            originalsAreWhole
+                ? "Ein abgebrochener Umzug hat eine Kopie hinterlassen: %1. Sie bleibt erhalten, weil darin Daten liegen, die noch verwendet werden."
+                : "Ein abgebrochener Umzug hat eine Kopie hinterlassen: %1. Sie bleibt erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
+            names);
+    return formatted(
+        originalsAreWhole
+            ? "Abgebrochene Umzüge haben %1 Kopien hinterlassen: %2. Sie bleiben erhalten, weil darin Daten liegen, die noch verwendet werden."
+            : "Abgebrochene Umzüge haben %1 Kopien hinterlassen: %2. Sie bleiben erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
+        copies.size(), names);
+}
+
 } // namespace
 
 void recordMoveCopy(const Path &copy)
@@ -59,8 +77,10 @@ RecordedMoveCopy::RecordedMoveCopy(Path copy, std::optional<ChosenFolder> place)
 
 RecordedMoveCopy::~RecordedMoveCopy()
 {
-    if (!fileInfo(m_copy) && (!m_place || m_place->isThere()))
-        forget(m_copy);
+    attempt([&] {
+        if (!fileInfo(m_copy) && (!m_place || m_place->isThere()))
+            forget(m_copy);
+    });
 }
 
 std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfiles> &profiles) noexcept
@@ -88,13 +108,7 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
             }
         });
     }
-    if (kept.isEmpty())
-        return std::nullopt;
-    return formatted(
-        originalsAreWhole
-            ? "Ein abgebrochener Umzug hat Kopien hinterlassen: %1. Sie bleiben, weil darin Daten liegen, die noch verwendet werden."
-            : "Ein abgebrochener Umzug hat Kopien hinterlassen: %1. Sie bleiben, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
-        kept.join(" · "));
+    return keptCopiesText(kept, originalsAreWhole);
 }
 
 } // namespace brumelo

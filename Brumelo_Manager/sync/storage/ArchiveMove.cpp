@@ -1,5 +1,6 @@
 #include "base/Text.h"
 #include "base/Uuid.h"
+#include "library/files/Attempt.h"
 #include "library/profiles/MoveCopies.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
@@ -173,10 +174,10 @@ Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<C
     for (const StagedArchive &archive : staged)
         copies.push_back(archive.destination);
     if (!copiesRemain(chosen, copies)) {
-        if (base)
-            recordMoveCopy(archivesRootURL(*base));
         setUnassignedStorageBaseURL(currentBase);
         reopen();
+        if (base)
+            attempt([&] { recordMoveCopy(archivesRootURL(*base)); });
         throw lostDestination(chosen, copies.front());
     }
     co_return trashOldArchives(currentBase, base, profiles);

@@ -2,6 +2,8 @@
 
 #include "base/Uuid.h"
 #include "library/LibraryError.h"
+#include "library/files/Attempt.h"
+#include "library/profiles/MoveCopies.h"
 #include "library/profiles/ProfileStore.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/TreeCopy.h"
@@ -38,10 +40,18 @@ bool copiesRemain(const std::optional<ChosenFolder> &base, const Paths &copies)
 
 void putIntoPlace(Switchover &switchover, const std::optional<ChosenFolder> &base)
 {
-    copyingTo(base, [&] {
+    try {
         requireDestinationRemains(base);
         switchover.putIntoPlace();
-    });
+    } catch (const std::exception &) {
+        if (!base || base->isThere())
+            throw;
+        // What the switch did there can be undone only once the drive is back, by the next start.
+        switchover.abandon();
+        if (switchover.isInPlace())
+            attempt([&] { recordMoveCopy(switchover.destination()); });
+        requireDestinationRemains(base);
+    }
 }
 
 LibraryError lostDestination(const std::optional<ChosenFolder> &base, const Path &copies)

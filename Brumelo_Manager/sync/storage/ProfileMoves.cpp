@@ -1,5 +1,6 @@
 #include "base/Async.h"
 #include "base/Uuid.h"
+#include "library/files/Attempt.h"
 #include "library/profiles/MoveCopies.h"
 #include "library/profiles/StoreLeftovers.h"
 #include "platform/files/Files.h"
@@ -74,10 +75,10 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
     library.refreshArchiveNameWarning();
 
     if (!copiesRemain(base, {newFolder / profileContentURL(before).filename()})) {
-        recordMoveCopy(newFolder);
         library.updateProfile(before);
         if (library.activeProfileID() == id)
             library.selectProfile(id);
+        attempt([&] { recordMoveCopy(newFolder); });
         throw lostDestination(base, newFolder);
     }
     OldCopies oldCopies;
@@ -143,9 +144,9 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     for (const LibraryProfile &record : newRecords)
         copies.push_back(newRoot / uuidText(record.id) / profileContentURL(record).filename());
     if (!copiesRemain(base, copies)) {
-        recordMoveCopy(newRoot);
         setProfileStorageBaseURL(formerBase);
         reopen(profiles);
+        attempt([&] { recordMoveCopy(newRoot); });
         throw lostDestination(base, newRoot);
     }
     OldCopies oldCopies;
