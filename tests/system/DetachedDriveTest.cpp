@@ -1,4 +1,5 @@
 #include "base/Text.h"
+#include "base/Uuid.h"
 #include "library/LibraryModel.h"
 #include "library/profiles/ProfileStore.h"
 #include "platform/files/Files.h"
@@ -94,13 +95,15 @@ protected:
 
 TEST_F(DetachedDrive, RightAfterTheSwitchKeepsTheOriginalsAndTheSettingAndSaysSo)
 {
-    for (const Kind &kind : {Kind::profiles(), Kind::unassigned()}) {
+    const LibraryProfile mia = library.activeProfile().value();
+    for (const Kind &kind : {Kind::profile(mia.id, mia.name), Kind::profiles(), Kind::unassigned()}) {
         SCOPED_TRACE(kind.title().toStdString());
         Drive drive;
-        const Path placed = kind.scope == Kind::Scope::profiles
-                                ? profilesRootURL(drive.mountPoint()) / "profiles.json"
-                                : archivesRootURL(drive.mountPoint());
-        // At the first flush after that of the copy's new name there: the setting's.
+        const Path store = profilesRootURL(drive.mountPoint());
+        const Path placed = kind.scope == Kind::Scope::profile    ? store / uuidText(mia.id)
+                            : kind.scope == Kind::Scope::profiles ? store / "profiles.json"
+                                                                  : archivesRootURL(drive.mountPoint());
+        // At the first flush after that of the copy's new name there, such as the setting's or the index's.
         bool isPlaced = false;
         bool isDetached = false;
         const FailingFileSystem detaching([&](const Path &path) {
