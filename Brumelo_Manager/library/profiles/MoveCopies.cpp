@@ -96,14 +96,19 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
     for (const QString &text : recordedMoveCopies.get()) {
         const Path copy = toPath(text);
         attempt([&] {
-            const bool isInUse = profiles && holdsStore(copy, *profiles);
-            if (fileInfo(copy) && originalsAreWhole && !isInUse) {
+            // A later move may have made it a store of its own.
+            const bool isStore =
+                profiles && std::ranges::any_of(storeLocations(*profiles), [&](const Path &store) {
+                    return isSameStorageLocation(copy, store);
+                });
+            const bool isThere = fileInfo(copy).has_value();
+            if (isThere && !isStore && originalsAreWhole && !holdsStore(copy, *profiles)) {
                 removeItem(copy);
                 flushRemovalQuietly(copy.parent_path());
-            }
-            if (isGone(copy)) {
                 forget(copy);
-            } else if (fileInfo(copy)) {
+            } else if (isStore || isGone(copy)) {
+                forget(copy);
+            } else if (isThere) {
                 kept << formatted("„%1“", copy);
             }
         });
