@@ -22,6 +22,14 @@ QString textOf(LibraryErrorCase errorCase, const QString &detail)
             detail);
     case LibraryError::trackChanged:
         return formatted("Die Datei „%1“ wurde inzwischen verändert oder verschoben.", detail);
+    case LibraryError::storageMigrationDestinationLost:
+        return formatted(
+            "Der Zielordner „%1“ ist nicht mehr erreichbar, wohl weil sein Laufwerk getrennt wurde. Es wurde nichts verschoben: Alle Daten liegen weiter am bisherigen Ort.",
+            detail);
+    case LibraryError::profileDestinationLost:
+        return formatted(
+            "Der Ordner „%1“ für das neue Profil ist nicht mehr erreichbar, wohl weil sein Laufwerk getrennt wurde. Das Profil wurde nicht angelegt, und es wurde nichts verschoben.",
+            detail);
     case LibraryError::noCard:
         return "Bitte zuerst eine Brumelo-SD-Karte auswählen.";
     case LibraryError::noFolder:

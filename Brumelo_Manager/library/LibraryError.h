@@ -9,6 +9,8 @@ enum class LibraryErrorCase {
     archiveRestoreRollbackFailed,
     storageMigrationSourceUnavailable,
     trackChanged,
+    storageMigrationDestinationLost,
+    profileDestinationLost,
     noCard,
     noFolder,
     noFolderSlots,
@@ -42,7 +44,7 @@ public:
     using Case = LibraryErrorCase;
     using enum Case;
 
-    /// Only the first four cases show their `detail`.
+    /// Only the first six cases show their `detail`.
     explicit LibraryError(Case errorCase, const QString &detail = {});
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/Uuid.h"
 #include "library/model/RewriteLog.h"
+#include "library/profiles/MoveCopies.h"
 #include "library/profiles/ProfileCatalog.h"
 #include "library/profiles/ProfileStore.h"
 #include "library/profiles/StoreLeftovers.h"
@@ -41,10 +42,25 @@ LibraryModel::~LibraryModel()
 
 Task<> LibraryModel::removeLeftoversOfEarlierRuns()
 {
-    co_await m_queue.run([places = storeLeftoverPlaces(profiles())] {
+    const auto kept = co_await m_queue.run([places = storeLeftoverPlaces(profiles()), index = readIndex()] {
         removeStoreLeftovers(places);
         removeAbandonedTemporaryItems();
+        return settleRecordedMoveCopies(index);
     });
+    if (kept)
+        emit leftoversRecovered(*kept);
+}
+
+Task<> LibraryModel::settleMoveCopies()
+{
+    const auto kept = co_await m_queue.run([index = readIndex()] { return settleRecordedMoveCopies(index); });
+    if (kept)
+        emit leftoversRecovered(*kept);
+}
+
+std::optional<LibraryProfiles> LibraryModel::readIndex() const
+{
+    return profileStorageError() ? std::nullopt : std::optional(profiles());
 }
 
 void LibraryModel::handleVolumeChange()
@@ -54,6 +70,8 @@ void LibraryModel::handleVolumeChange()
         reloadProfileIndex();
     if (!profileStorageError())
         refreshArchiveNameWarning();
+    // What a killed move left on a drive that comes back.
+    settleMoveCopies().detach();
     // A card that is opened directly may have gone, or another may have taken its mount point, which
     // the scan finds and closes it for; also while the profile store is unreachable.
     if (rootURL())

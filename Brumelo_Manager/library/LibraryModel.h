@@ -129,8 +129,8 @@ public:
     Task<> ejectCard();
 
 signals:
-    /// A scan brought back tracks that a crash had left in working folders; the text says how many and
-    /// where.
+    /// A scan brought back tracks that a crash had left in working folders, or copies that a killed move
+    /// left could not go; the text says how many and where.
     void leftoversRecovered(const QString &text);
 
     /// A command that renames or removes tracks was called, and `isRearranging` holds. What is written
@@ -149,6 +149,10 @@ signals:
 private:
     /// What a crash left beside the stores and in the temporary folder.
     Task<> removeLeftoversOfEarlierRuns();
+    /// Removes the copies that storage moves left where no start looks, or names them in the status line.
+    Task<> settleMoveCopies();
+    /// The profiles, or nothing while their index cannot be read.
+    std::optional<LibraryProfiles> readIndex() const;
     void handleVolumeChange();
     void open(Path root, std::optional<QUuid> profileID);
     void close();

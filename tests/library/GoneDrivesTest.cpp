@@ -211,5 +211,26 @@ TEST_F(GoneStore, NoProfileIsCreatedInAGoneDestination)
     EXPECT_THAT(titlesIn(card / "01"), ElementsAre("Eins"));
 }
 
+TEST_F(GoneStore, ANewProfileWhoseDriveGoesWhileItIsFilledSaysWhichFolderWentAndCreatesNothing)
+{
+    const Path card = makeCard({{1, {"Eins", "Zwei"}}}, "KARTE");
+    CardOnItsOwnDisk stick;
+    // As the copy makes its first folder there, which then fails with a path that names the profile's id.
+    bool isPulled = false;
+    const FailingFileSystem pulling([&](const Path &path) {
+        if (!isPulled && isWithin(path, stick.mountPoint()) && fileName(path) == "01")
+            stick.pull(isPulled = true);
+        return 0;
+    });
+
+    EXPECT_EQ(failureOf(library.createProfile("Lea", card, ChosenFolder::at(stick.mountPoint()))),
+              textOf(LibraryError::profileDestinationLost, toText(stick.mountPoint())));
+
+    EXPECT_TRUE(isPulled);
+    EXPECT_THAT(treeOf(stick.mountPoint()), IsEmpty());
+    EXPECT_THAT(library.profiles(), IsEmpty());
+    EXPECT_THAT(titlesIn(card / "01"), ElementsAre("Eins", "Zwei"));
+}
+
 } // namespace
 } // namespace brumelo::test

@@ -1,6 +1,7 @@
 #include "sync/storage/StorageMigration.h"
 
 #include "SyncFixtures.h"
+#include "base/Text.h"
 #include "base/Uuid.h"
 #include "library/LibraryModel.h"
 #include "library/profiles/ProfileCatalog.h"
@@ -11,6 +12,9 @@
 #include "support/platform/FailingFileSystem.h"
 #include "support/sync/AfterEachCopy.h"
 
+#include <QRegularExpression>
+#include <QSignalSpy>
+
 #include <fstream>
 
 namespace brumelo::test {
@@ -20,6 +24,14 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;
 using Kind = StorageMigrationKind;
+
+QStringList textsOf(const QSignalSpy &status)
+{
+    QStringList texts;
+    for (const QVariantList &signal : status)
+        texts << signal.at(0).toString();
+    return texts;
+}
 
 /// "Ben" lies on a drive of his own, "Mia" in the common store; Mia is open.
 class StorageMigration : public testing::Test
@@ -80,6 +92,20 @@ protected:
         EXPECT_EQ(mia().customStorageBasePath, std::nullopt);
         EXPECT_THAT(treeOf(target), testing::IsSubsetOf({"Brumelo Manager Profiles/"}));
         EXPECT_FALSE(itemExists(trashedFiles()));
+    }
+
+    /// Whether the copy of a move below `base` has taken its place.
+    bool isPlaced(const Kind &kind, const Path &base) const
+    {
+        switch (kind.scope) {
+        case Kind::Scope::profile:
+            return itemExists(profilesRootURL(base) / uuidText(kind.profileID));
+        case Kind::Scope::profiles:
+            return itemExists(profilesRootURL(base) / "profiles.json");
+        case Kind::Scope::unassigned:
+            return itemExists(archivesRootURL(base));
+        }
+        return false;
     }
 
     const Path drive = scratch("drive");
@@ -349,13 +375,56 @@ TEST_F(StorageMigration, AnArchiveUnpluggedWhileTheMoveWaitsIsNotLeftBehind)
     EXPECT_EQ(unassignedStorageBaseURL(), target);
 }
 
+TEST_F(StorageMigration, AKilledMoveLeavesNoHiddenCopyInTheChosenFolder)
+{
+    // The disk as a kill in the middle of the copy leaves it, kept aside.
+    const Path killed = scratch("killed");
+    std::stop_source stop;
+    const AfterEachCopy kill([&](const Path &) {
+        if (!itemExists(killed)) {
+            createDirectory(killed);
+            std::filesystem::copy(target, killed / "target", std::filesystem::copy_options::recursive);
+            std::filesystem::copy(userDefaultsFile(), killed / "settings");
+        }
+        stop.request_stop();
+    });
+    EXPECT_THROW(move(Kind::profiles(), target, stop.get_token()), Cancelled);
+    removeItem(target);
+    removeItem(userDefaultsFile());
+    std::filesystem::copy(killed / "target", target, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(killed / "settings", userDefaultsFile());
+    const QStringList copy =
+        treeOf(target).filter(QRegularExpression("^\\.brumelo-profiles-migration-[^/]*/$"));
+    ASSERT_EQ(copy.size(), 1);
+
+    // While Ben's drive is away, the copy may be all that is left of him.
+    moveItem(profilesRootURL(drive), scratch("away"));
+    {
+        LibraryModel restarted;
+        const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+        waitUntilIdle(restarted);
+        EXPECT_THAT(textsOf(status),
+                    ElementsAre(HasText(formatted("„%1“", target / copy.front().chopped(1)))));
+        EXPECT_TRUE(isDirectory(target / copy.front()));
+    }
+    moveItem(scratch("away"), profilesRootURL(drive));
+    LibraryModel restarted;
+    const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+    waitUntilIdle(restarted);
+    EXPECT_THAT(treeOf(target), IsEmpty());
+    EXPECT_THAT(textsOf(status), IsEmpty());
+    expectAllData();
+}
+
 TEST_F(StorageMigration, NothingGoesToAGoneDestination)
 {
-    enum class Moment { afterTheChoice, whileWaiting, whileCopying };
+    enum class Moment { afterTheChoice, whileWaiting, whileCopying, atTheSwitch, afterTheSwitch };
     for (const Kind &kind : allKinds()) {
         SCOPED_TRACE(kind.title().toStdString());
-        // Unplugged after the choice, while the move waits for its turn, and while it copies.
-        for (const auto moment : {Moment::afterTheChoice, Moment::whileWaiting, Moment::whileCopying}) {
+        // Unplugged after the choice, while the move waits for its turn, while it copies, as its copy
+        // takes its place there, and right after that.
+        for (const auto moment : {Moment::afterTheChoice, Moment::whileWaiting, Moment::whileCopying,
+                                  Moment::atTheSwitch, Moment::afterTheSwitch}) {
             CardOnItsOwnDisk stick;
             const auto chosen = ChosenFolder::at(stick.mountPoint());
             ASSERT_NO_THROW(await(prepareStorageMigration(library, kind, chosen)));
@@ -363,12 +432,22 @@ TEST_F(StorageMigration, NothingGoesToAGoneDestination)
                 moment == Moment::whileWaiting ? std::optional(await(library.queue().enter())) : std::nullopt;
             if (moment == Moment::afterTheChoice)
                 stick.pull();
-            // As a folder below a working folder is made there.
             bool isPulled = false;
+            bool isFlushed = false;
             const FailingFileSystem pulling([&](const Path &path) {
+                // As a folder below a working folder is made there.
                 if (moment == Moment::whileCopying && !isPulled && isWithin(path, stick.mountPoint())
                     && fileName(path.parent_path()).startsWith(".brumelo-"))
                     stick.pull(isPulled = true);
+                // As the whole copy is about to take its place.
+                if (moment == Moment::atTheSwitch && !isPulled && isWithin(path, stick.mountPoint())
+                    && fileName(path).contains("-migration-") && isDirectory(path)
+                    && !treeOf(path).filter("note").isEmpty())
+                    stick.pull(isPulled = true);
+                // At the step after the flush of the copy's new name, such as the setting's.
+                if (moment == Moment::afterTheSwitch && !isPulled && isFlushed)
+                    stick.pull(isPulled = true);
+                isFlushed = isFlushed || (path.empty() && isPlaced(kind, stick.files()));
                 return 0;
             });
             auto moving = migrateStorage(library, kind, chosen);
@@ -376,10 +455,21 @@ TEST_F(StorageMigration, NothingGoesToAGoneDestination)
                 stick.pull();
             turn.reset();
 
+            const bool hasWritten = moment != Moment::afterTheChoice && moment != Moment::whileWaiting;
             EXPECT_EQ(failureOf(std::move(moving)),
-                      textOf(LibraryError::storageMigrationDestinationUnavailable));
+                      hasWritten
+                          ? textOf(LibraryError::storageMigrationDestinationLost, toText(stick.mountPoint()))
+                          : textOf(LibraryError::storageMigrationDestinationUnavailable));
             EXPECT_THAT(treeOf(stick.mountPoint()), IsEmpty());
             expectNothingMoved();
+
+            // What the move left on the drive goes when it is back.
+            stick.plugBackIn();
+            waitUntilIdle(library);
+            EXPECT_THAT(treeOf(stick.files()).filter("note"), IsEmpty());
+            EXPECT_THAT(treeOf(stick.files()).filter(".brumelo-"), IsEmpty());
+            expectAllData();
+            stick.pull();
             removeItem(stick.mountPoint());
         }
     }

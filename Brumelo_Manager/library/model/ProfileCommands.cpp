@@ -49,6 +49,31 @@ void requirePlaceFor(const LibraryProfile &profile, const std::optional<ChosenFo
         requireProfileStore(profile);
 }
 
+/// Runs `fill`, which writes the new profile's folder. A drive that goes meanwhile makes it fail on a
+/// path that names the profile's id, or lets it end on the mount point that it leaves: either way it
+/// is reported as gone, by the folder that it held.
+template <typename Fill>
+auto filling(const LibraryProfile &profile, const std::optional<ChosenFolder> &chosenBase, const Fill &fill)
+{
+    const auto requirePlace = [&] {
+        try {
+            requirePlaceFor(profile, chosenBase);
+        } catch (const LibraryError &) {
+            const Path store = profileFolderURL(profile).parent_path();
+            throw LibraryError(LibraryError::profileDestinationLost,
+                               toText(chosenBase ? chosenBase->path : store.parent_path()));
+        }
+    };
+    try {
+        auto result = fill();
+        requirePlace();
+        return result;
+    } catch (const std::exception &) {
+        requirePlace();
+        throw;
+    }
+}
+
 /// The profile's own folder, and its folder in the common archive.
 Paths foldersOf(const LibraryProfile &profile)
 {
@@ -137,16 +162,16 @@ Task<> LibraryModel::createProfile(QString name, std::optional<Path> source,
     try {
         created.boundVolumeUUID = co_await inBackground([=, progress = syncProgressReporter()] {
             requirePlaceFor(created, storageBase);
-            std::optional<QString> bound;
-            if (source) {
-                bound = volumeUUIDOf(*source);
-                copyTreeIntoDirectory(*source, contents, progress, stop);
-            } else {
-                createEmptyLayout(contents);
-            }
-            // A drive that went meanwhile leaves its mount point, where the copy may have ended.
-            requirePlaceFor(created, storageBase);
-            return bound;
+            return filling(created, storageBase, [&] {
+                std::optional<QString> bound;
+                if (source) {
+                    bound = volumeUUIDOf(*source);
+                    copyTreeIntoDirectory(*source, contents, progress, stop);
+                } else {
+                    createEmptyLayout(contents);
+                }
+                return bound;
+            });
         });
         LibraryProfiles all = profiles();
         all.push_back(created);

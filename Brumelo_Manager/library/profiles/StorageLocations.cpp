@@ -66,6 +66,12 @@ void requireDestinationBase(const std::optional<ChosenFolder> &base)
         throw LibraryError(LibraryError::storageMigrationDestinationUnavailable);
 }
 
+void requireDestinationRemains(const std::optional<ChosenFolder> &base)
+{
+    if (base && !base->isThere())
+        throw LibraryError(LibraryError::storageMigrationDestinationLost, toText(base->path));
+}
+
 std::optional<Path> pathOf(const std::optional<ChosenFolder> &base)
 {
     return base ? std::optional(base->path) : std::nullopt;

@@ -30,6 +30,8 @@ void requireProfileStore(const LibraryProfile &profile);
 /// Throws `storageMigrationDestinationUnavailable` unless the place that the user chose for a store is
 /// still there, on the file system that held it then.
 void requireDestinationBase(const std::optional<ChosenFolder> &base);
+/// The same once a move has begun to write there: `storageMigrationDestinationLost`, which names the place.
+void requireDestinationRemains(const std::optional<ChosenFolder> &base);
 std::optional<Path> pathOf(const std::optional<ChosenFolder> &base);
 
 /// The folder with profiles.json and the profiles' folders.

@@ -1,5 +1,7 @@
 #include "base/Text.h"
 #include "base/Uuid.h"
+#include "library/files/Attempt.h"
+#include "library/profiles/MoveCopies.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
@@ -41,11 +43,10 @@ void requireNoNameConflict(const LibraryModel &library)
         throw LibraryError(LibraryError::archiveNameMigrationConflict);
 }
 
-StagedArchives stageBelowBase(const Path &base, const std::optional<Path> &currentBase,
+StagedArchives stageBelowBase(const StagedArchive &staged, const std::optional<Path> &currentBase,
                               const LibraryProfiles &profiles, const ProgressSink &progress,
                               const std::stop_token &stop)
 {
-    const StagedArchive staged = stagingFor(archivesRootURL(base));
     stageArchives(staged.staging, currentBase, profiles, progress, stop);
     return {staged};
 }
@@ -70,11 +71,9 @@ void switchTo(const StagedArchives &staged, const std::optional<ChosenFolder> &b
     std::list<Switchover> switchovers;
     for (const auto &[staging, destination] : staged)
         switchovers.emplace_back(staging, destination, ".brumelo-unassigned-previous-");
-    // A drive that went during the copy leaves a mount point, where the copy may have ended.
-    requireDestinationBase(base);
     for (Switchover &switchover : switchovers) {
-        requireNoEntries(switchover.destination());
-        switchover.putIntoPlace();
+        copyingTo(base, [&] { requireNoEntries(switchover.destination()); });
+        putIntoPlace(switchover, base);
     }
     setUnassignedStorageBaseURL(pathOf(base));
     for (Switchover &switchover : switchovers) {
@@ -152,17 +151,35 @@ Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<C
     // The wait can be long, and an archive whose drive has left meanwhile would count as empty.
     planArchiveMove(library, chosen);
     const LibraryProfiles profiles = library.profiles();
+    // Below a base the copy lies where no start would look for it.
+    const auto belowBase = base ? std::optional(stagingFor(archivesRootURL(*base))) : std::nullopt;
+    std::optional<RecordedMoveCopy> recorded;
+    if (belowBase)
+        recorded.emplace(belowBase->staging, chosen);
     const StagedArchives staged = co_await withProgress(library, [=](const ProgressSink &progress) {
         return copyingTo(chosen, [&] {
-            return base ? stageBelowBase(*base, currentBase, profiles, progress, stop)
-                        : stageInProfileFolders(currentBase.value(), profiles, progress, stop);
+            return belowBase ? stageBelowBase(*belowBase, currentBase, profiles, progress, stop)
+                             : stageInProfileFolders(currentBase.value(), profiles, progress, stop);
         });
     });
     switchTo(staged, chosen);
 
-    library.refreshArchiveNameWarning();
-    library.reload();
-    library.setUnassignedStorageError(std::nullopt);
+    const auto reopen = [&] {
+        library.refreshArchiveNameWarning();
+        library.reload();
+        library.setUnassignedStorageError(std::nullopt);
+    };
+    reopen();
+    Paths copies;
+    for (const StagedArchive &archive : staged)
+        copies.push_back(archive.destination);
+    if (!copiesRemain(chosen, copies)) {
+        setUnassignedStorageBaseURL(currentBase);
+        reopen();
+        if (base)
+            attempt([&] { recordMoveCopy(archivesRootURL(*base)); });
+        throw lostDestination(chosen, copies.front());
+    }
     co_return trashOldArchives(currentBase, base, profiles);
 }
 

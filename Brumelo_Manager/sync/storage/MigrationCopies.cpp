@@ -2,6 +2,8 @@
 
 #include "base/Uuid.h"
 #include "library/LibraryError.h"
+#include "library/files/Attempt.h"
+#include "library/profiles/MoveCopies.h"
 #include "library/profiles/ProfileStore.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/TreeCopy.h"
@@ -9,6 +11,8 @@
 #include "platform/files/TemporaryItem.h"
 #include "sync/storage/MigrationChecks.h"
 #include "sync/storage/StorageMigrationSupport.h"
+
+#include <algorithm>
 
 namespace brumelo {
 
@@ -28,6 +32,32 @@ TemporaryItem createStaging(const Path &staging)
 }
 
 } // namespace
+
+bool copiesRemain(const std::optional<ChosenFolder> &base, const Paths &copies)
+{
+    return (!base || base->isThere()) && std::ranges::all_of(copies, itemExists);
+}
+
+void putIntoPlace(Switchover &switchover, const std::optional<ChosenFolder> &base)
+{
+    try {
+        requireDestinationRemains(base);
+        switchover.putIntoPlace();
+    } catch (const std::exception &) {
+        if (!base || base->isThere())
+            throw;
+        // What the switch did there can be undone only once the drive is back, by the next start.
+        switchover.abandon();
+        if (switchover.isInPlace())
+            attempt([&] { recordMoveCopy(switchover.destination()); });
+        requireDestinationRemains(base);
+    }
+}
+
+LibraryError lostDestination(const std::optional<ChosenFolder> &base, const Path &copies)
+{
+    return LibraryError(LibraryError::storageMigrationDestinationLost, toText(base ? base->path : copies));
+}
 
 void stageTrees(const std::vector<StagedCopy> &copies, const ProgressSink &progress,
                 const std::stop_token &stop)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/Path.h"
+#include "library/LibraryError.h"
 #include "library/LibraryProfile.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/ProgressReporter.h"
+#include "sync/storage/Switchover.h"
 
 #include <stop_token>
 
@@ -17,18 +19,31 @@ struct StagedCopy
     Path staging;
 };
 
-/// Runs `work`, which fills staging folders below `base`. A drive that goes meanwhile makes its steps
-/// fail on the mount point that it leaves, each naming a file of its own: it is reported as gone.
+/// Runs `work`, which fills staging folders below `base` or puts them into place. A drive that goes
+/// meanwhile makes its steps fail on the mount point that it leaves, each naming a file of its own, often
+/// a working one: it is reported as gone.
 template <typename Work>
 auto copyingTo(const std::optional<ChosenFolder> &base, const Work &work)
 {
     try {
         return work();
     } catch (const std::exception &) {
-        requireDestinationBase(base);
+        requireDestinationRemains(base);
         throw;
     }
 }
+
+/// Whether the copies that a move has put into place are still there, on the file system that held
+/// `base` when it was chosen. A drive pulled right after the switch takes them with it, and then the
+/// originals have to stay where they are.
+bool copiesRemain(const std::optional<ChosenFolder> &base, const Paths &copies);
+
+/// `switchover.putIntoPlace()`, where a drive that goes just then is reported as gone.
+void putIntoPlace(Switchover &switchover, const std::optional<ChosenFolder> &base);
+
+/// For a destination that went after the switch: names the place that the user chose, or else the
+/// folder that the copies went to.
+LibraryError lostDestination(const std::optional<ChosenFolder> &base, const Path &copies);
 
 /// One after the other.
 void stageTrees(const std::vector<StagedCopy> &copies, const ProgressSink &progress,

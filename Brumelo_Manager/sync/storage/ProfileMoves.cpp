@@ -1,5 +1,7 @@
 #include "base/Async.h"
 #include "base/Uuid.h"
+#include "library/files/Attempt.h"
+#include "library/profiles/MoveCopies.h"
 #include "library/profiles/StoreLeftovers.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
@@ -56,21 +58,29 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
     requireDestinationBase(base);
     const Path staging =
         workingPath(newFolder.parent_path(), ".brumelo-profile-migration-" + uuidText(id) + "-");
+    const RecordedMoveCopy recorded(staging, base);
     co_await withProgress(library, [=](const ProgressSink &progress) {
         copyingTo(base, [&] { stageTrees({{currentFolder, staging}}, progress, stop); });
     });
 
     Switchover switchover(staging, newFolder, ".brumelo-profile-previous-");
     // A drive that went during the copy leaves a mount point, where the copy may have ended.
-    requireDestinationBase(base);
-    switchover.putIntoPlace();
-    library.updateProfile(storedBelow(library.requiredProfile(id), pathOf(base)));
+    putIntoPlace(switchover, base);
+    const LibraryProfile before = library.requiredProfile(id);
+    library.updateProfile(storedBelow(before, pathOf(base)));
     switchover.commit();
 
     if (library.activeProfileID() == id)
         library.selectProfile(id);
     library.refreshArchiveNameWarning();
 
+    if (!copiesRemain(base, {newFolder / profileContentURL(before).filename()})) {
+        library.updateProfile(before);
+        if (library.activeProfileID() == id)
+            library.selectProfile(id);
+        attempt([&] { recordMoveCopy(newFolder); });
+        throw lostDestination(base, newFolder);
+    }
     OldCopies oldCopies;
     oldCopies.trash(currentFolder, "Bisheriger Profilordner: ");
     oldCopies.trash(switchover.previous(), "Leerer Zielordner: ");
@@ -110,23 +120,35 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     for (const LibraryProfile &profile : profiles)
         newRecords.push_back(storedBelow(profile, pathOf(base)));
     const Path staging = workingPath(newRoot.parent_path(), ".brumelo-profiles-migration-");
+    const RecordedMoveCopy recorded(staging, base);
     co_await withProgress(library, [=](const ProgressSink &progress) {
         copyingTo(base, [&] { stageProfiles(staging, currentRoot, profiles, newRecords, progress, stop); });
     });
 
     Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-");
-    // A drive that went during the copy leaves a mount point, where the copy may have ended.
-    requireDestinationBase(base);
-    switchover.putIntoPlace();
+    putIntoPlace(switchover, base);
+    const auto formerBase = profileStorageBaseURL();
     setProfileStorageBaseURL(pathOf(base));
     switchover.commit();
 
-    library.setProfiles(newRecords);
-    library.setProfileStorageError(std::nullopt);
-    library.refreshArchiveNameWarning();
-    if (const auto activeID = library.activeProfileID())
-        library.selectProfile(*activeID);
+    const auto reopen = [&](const LibraryProfiles &records) {
+        library.setProfiles(records);
+        library.setProfileStorageError(std::nullopt);
+        library.refreshArchiveNameWarning();
+        if (const auto activeID = library.activeProfileID())
+            library.selectProfile(*activeID);
+    };
+    reopen(newRecords);
 
+    Paths copies{newRoot / "profiles.json"};
+    for (const LibraryProfile &record : newRecords)
+        copies.push_back(newRoot / uuidText(record.id) / profileContentURL(record).filename());
+    if (!copiesRemain(base, copies)) {
+        setProfileStorageBaseURL(formerBase);
+        reopen(profiles);
+        attempt([&] { recordMoveCopy(newRoot); });
+        throw lostDestination(base, newRoot);
+    }
     OldCopies oldCopies;
     for (const Path &source : sources) {
         if (!liesIn(source, newRoot))

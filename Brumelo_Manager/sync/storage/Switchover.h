@@ -24,6 +24,9 @@ public:
     /// Returns when the new name is on the medium.
     void putIntoPlace();
     void commit() { m_isCommitted = true; }
+    /// For a destination whose drive has gone, where nothing can be undone: leaves all as it is.
+    void abandon() { m_isCommitted = true; }
+    bool isInPlace() const { return m_isInPlace; }
 
 private:
     Path m_staging;

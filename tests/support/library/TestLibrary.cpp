@@ -37,7 +37,8 @@ Path makeCard(const FolderTitles &folders, const QString &label, const std::opti
 CardOnItsOwnDisk::CardOnItsOwnDisk(const FolderTitles &folders, const std::optional<QString> &uuid)
     : m_disk(workingPath("/dev/shm", "test-")),
       m_files(makeFolders(m_disk.path() / "card", folders)),
-      m_mountPoint(scratch("media/BRUMELO"))
+      m_mountPoint(scratch("media/BRUMELO")),
+      m_uuid(uuid)
 {
     for (const char *name : systemFolderNames)
         makeTaggedMP3(m_files / name / "0001.mp3", {.title = "Ansage"});
@@ -53,6 +54,13 @@ void CardOnItsOwnDisk::pull(bool announce) noexcept
     ::syscall(SYS_mkdirat, AT_FDCWD, m_mountPoint.c_str(), 0755);
     if (announce)
         volumes().unmount(m_mountPoint);
+}
+
+void CardOnItsOwnDisk::plugBackIn()
+{
+    removeItem(m_mountPoint);
+    std::filesystem::create_directory_symlink(m_files, m_mountPoint);
+    volumes().mountCard("BRUMELO", m_uuid);
 }
 
 void CardOnItsOwnDisk::swap(const std::optional<QString> &uuid)

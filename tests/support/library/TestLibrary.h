@@ -44,6 +44,8 @@ public:
     /// Also in the verdict of a `FailingFileSystem`, which it passes by. Without `announce`, it is as
     /// if the notice of the unmount had not arrived yet.
     void pull(bool announce = true) noexcept;
+    /// After `pull`: the same card, with what it held then, in the same reader.
+    void plugBackIn();
 
     /// Another card with the same files takes its place in the same reader, with the same device and
     /// mount: its file system, and so each of its folders, is made anew, with `uuid`.
@@ -53,6 +55,7 @@ private:
     TemporaryItem m_disk;
     Path m_files;
     Path m_mountPoint;
+    std::optional<QString> m_uuid;
 };
 
 /// Each returns when the library is open and scanned. `openCard` gives the card's root.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Path.h"
+#include "library/LibraryProfile.h"
+#include "platform/volumes/FileSystemIdentity.h"
+
+#include <optional>
+
+/// Copies that a storage move makes where no store may lie yet, such as in a folder that the user has
+/// just chosen. No start would look there, so each is on record from before it is begun until it is
+/// gone: what a killed move, or a drive pulled during one, leaves there is found again.
+namespace brumelo {
+
+/// Throws when the record cannot be stored.
+void recordMoveCopy(const Path &copy);
+
+/// Puts a copy on record while it lives, and takes it off when nothing of it is left. A copy on a drive
+/// that has gone stays on record.
+class RecordedMoveCopy
+{
+public:
+    RecordedMoveCopy(Path copy, std::optional<ChosenFolder> place);
+    ~RecordedMoveCopy();
+    Q_DISABLE_COPY_MOVE(RecordedMoveCopy)
+
+private:
+    Path m_copy;
+    std::optional<ChosenFolder> m_place;
+};
+
+/// Removes the recorded copies that are there while the data that they were made of is whole in its
+/// place: the index could be read (`profiles`), and each profile's folder and each archive is there. A copy
+/// in which a store lies stays. Takes those that are gone off the record, and gives a text that names each
+/// copy that stays, or nothing. Blocks.
+std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfiles> &profiles) noexcept;
+
+} // namespace brumelo

@@ -1,0 +1,139 @@
+#include "base/Text.h"
+#include "base/Uuid.h"
+#include "library/LibraryModel.h"
+#include "library/profiles/ProfileStore.h"
+#include "platform/files/Files.h"
+#include "support/library/TestLibrary.h"
+#include "support/platform/FailingFileSystem.h"
+#include "support/platform/Sandbox.h"
+#include "sync/storage/StorageMigration.h"
+#include "system/Guest.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+// A storage move to an external drive whose loop device is really detached right after the copy has
+// taken its place there, before the originals would go to the Trash.
+namespace brumelo::test {
+namespace {
+
+using testing::IsEmpty;
+using Kind = StorageMigrationKind;
+
+/// A FAT drive in an image file, as a stick that the user plugs in; owned by the user.
+class Drive
+{
+public:
+    Drive() : m_image(scratch("drive.img")), m_mountPoint(scratch("Stick"))
+    {
+        asRoot("insmod /usr/lib/uml/modules/$(uname -r)/kernel/drivers/block/loop.ko 2>/dev/null || true");
+        asUser(formatted("truncate -s 48M '%1' && mkfs.fat -F 32 -n STICK '%1' >/dev/null", m_image));
+        createDirectories(m_mountPoint);
+        plugIn();
+    }
+
+    ~Drive() { asRoot(formatted("umount -l '%1' 2>/dev/null || true; losetup -D", m_mountPoint)); }
+
+    const Path &mountPoint() const { return m_mountPoint; }
+
+    void plugIn()
+    {
+        m_device = asRoot(formatted("losetup -f --show '%1'", m_image));
+        asRoot(formatted("mount -o uid=4242,gid=4242 %1 '%2'", m_device, m_mountPoint));
+    }
+
+    /// As a cable pulled: gone at once, whatever is open on it, and then the device too. Straight to
+    /// the kernel, since the calls of the library would ask a `FailingFileSystem` again.
+    void detach() const
+    {
+        const QByteArray script =
+            formatted("umount -l '%1' && losetup -d %2", m_mountPoint, m_device).toUtf8();
+        const char *arguments[] = {"/run/setpriv", "--reuid=0", "--regid=0",        "--clear-groups",
+                                   "/bin/bash",    "-ec",       script.constData(), nullptr};
+        pid_t child = 0;
+        int status = -1;
+        if (::posix_spawn(&child, arguments[0], nullptr, nullptr, const_cast<char **>(arguments), environ)
+            == 0)
+            ::waitpid(child, &status, 0);
+        EXPECT_EQ(status, 0) << script.constData();
+    }
+
+    bool isAttached() const { return asRoot("losetup -a").contains(m_device + ':'); }
+
+private:
+    Path m_image;
+    Path m_mountPoint;
+    QString m_device;
+};
+
+class DetachedDrive : public GuestTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GuestTest::SetUp());
+        await(library.createProfile("Mia"));
+        makeTracks(library.rootURL().value() / "01", {"Eins", "Zwei"});
+        makeTracks(archiveURL(library.activeProfile().value(), std::nullopt), {"Alt"});
+        rescan(library);
+    }
+
+    void expectAllInPlace() const
+    {
+        const LibraryProfile mia = loadProfiles().at(0);
+        EXPECT_EQ(profileStorageBaseURL(), std::nullopt);
+        EXPECT_EQ(unassignedStorageBaseURL(), std::nullopt);
+        EXPECT_EQ(mia.customStorageBasePath, std::nullopt);
+        EXPECT_THAT(titlesIn(profileContentURL(mia) / "01"), testing::ElementsAre("Eins", "Zwei"));
+        EXPECT_THAT(titlesIn(archiveURL(mia, std::nullopt)), testing::ElementsAre("Alt"));
+        EXPECT_EQ(library.rootURL(), profileContentURL(mia));
+        EXPECT_FALSE(itemExists(trashedFiles()));
+    }
+
+    LibraryModel library;
+};
+
+TEST_F(DetachedDrive, RightAfterTheSwitchKeepsTheOriginalsAndTheSettingAndSaysSo)
+{
+    const LibraryProfile mia = library.activeProfile().value();
+    for (const Kind &kind : {Kind::profile(mia.id, mia.name), Kind::profiles(), Kind::unassigned()}) {
+        SCOPED_TRACE(kind.title().toStdString());
+        Drive drive;
+        const Path store = profilesRootURL(drive.mountPoint());
+        const Path placed = kind.scope == Kind::Scope::profile    ? store / uuidText(mia.id)
+                            : kind.scope == Kind::Scope::profiles ? store / "profiles.json"
+                                                                  : archivesRootURL(drive.mountPoint());
+        // At the first flush after that of the copy's new name there, such as the setting's or the index's.
+        bool isPlaced = false;
+        bool isDetached = false;
+        const FailingFileSystem detaching([&](const Path &path) {
+            if (isPlaced && !std::exchange(isDetached, true))
+                drive.detach();
+            isPlaced = isPlaced || (path.empty() && itemExists(placed));
+            return 0;
+        });
+
+        const QString failure =
+            errorOf([&] { await(migrateStorage(library, kind, ChosenFolder::at(drive.mountPoint()))); });
+
+        ASSERT_TRUE(isDetached);
+        EXPECT_FALSE(drive.isAttached());
+        EXPECT_EQ(failure,
+                  LibraryError(LibraryError::storageMigrationDestinationLost, toText(drive.mountPoint()))
+                      .message());
+        EXPECT_THAT(treeOf(drive.mountPoint()), IsEmpty());
+        waitUntilIdle(library);
+        expectAllInPlace();
+
+        // The copy that the drive took with it goes when it is back.
+        drive.plugIn();
+        LibraryModel restarted;
+        waitUntilIdle(restarted);
+        EXPECT_THAT(treeOf(drive.mountPoint()).filter(".mp3"), IsEmpty());
+        EXPECT_THAT(treeOf(drive.mountPoint()).filter(".brumelo-"), IsEmpty());
+        expectAllInPlace();
+    }
+}
+
+} // namespace
+} // namespace brumelo::test
