@@ -8,6 +8,7 @@
 #include "library/files/Leftovers.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/SystemMetadata.h"
+#include "platform/files/FileSystemType.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "sync/card/CardNames.h"
@@ -116,10 +117,25 @@ WrittenCopy writeToCard(const Path &source, const CardTarget &target)
     return {std::move(copy), target};
 }
 
-void putBack(const Path &former, const Path &target) noexcept
+/// FAT writes the entry under a new name at once, but without the file's first cluster and size,
+/// which follow only with the file's own writeback: any write of the card in between, such as the next
+/// copy's close on a card mounted with `flush`, or the kernel's writeback, leaves an empty file under
+/// the name, and its clusters to fsck.fat as a lost chain. So right after the rename, before anything
+/// else is written, the whole entry goes to the medium, and then the removal of the old name, which
+/// else points at the same clusters.
+void writeRenamedEntry(const Path &renamed, bool isFat)
+{
+    if (isFat) {
+        flushFile(renamed);
+        flushDirectory(renamed.parent_path());
+    }
+}
+
+void putBack(const Path &former, const Path &target, bool isFat) noexcept
 {
     try {
         moveItem(former, target);
+        writeRenamedEntry(target, isFat);
     } catch (const FileError &) {
         // The next preview shows the track as missing, and the old file under its working name.
     }
@@ -129,7 +145,7 @@ void putBack(const Path &former, const Path &target) noexcept
 /// free them at a rename over it and may write its table before the folder, and fsck.fat then empties
 /// a track whose name still points at them. Gives the working name; the former version goes once its
 /// successor's name is on the medium.
-std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
+std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root, bool isFat)
 {
     const Path &target = written.target.url;
     std::optional<Path> former;
@@ -144,14 +160,17 @@ std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
         moveItem(target, *former);
     }
     try {
+        if (former)
+            writeRenamedEntry(*former, isFat);
         moveItem(written.copy.path(), target);
     } catch (const FileError &error) {
         if (former)
-            putBack(*former, target);
+            putBack(*former, target, isFat);
         // Named for the user's file: a name that the card refuses fails here.
         throw FileError(FileError::write, target, error.code());
     }
     written.copy.keep();
+    writeRenamedEntry(target, isFat);
     return former;
 }
 
@@ -164,7 +183,7 @@ std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
 class CardWriter
 {
 public:
-    explicit CardWriter(Path root) : m_root(std::move(root)) {}
+    explicit CardWriter(Path root) : m_root(std::move(root)), m_isFat(isFatFileSystem(m_root)) {}
     Q_DISABLE_COPY_MOVE(CardWriter)
 
     /// After a failure, the old files go as well once their successors' names are on the medium.
@@ -247,7 +266,7 @@ private:
     void putIntoPlace(std::vector<WrittenCopy> &copies)
     {
         for (WrittenCopy &written : std::exchange(copies, {})) {
-            if (auto former = brumelo::putIntoPlace(written, m_root))
+            if (auto former = brumelo::putIntoPlace(written, m_root, m_isFat))
                 m_formerUnflushed.push_back(std::move(*former));
         }
     }
@@ -259,6 +278,7 @@ private:
     }
 
     Path m_root;
+    bool m_isFat;
     std::future<void> m_flush;
     std::chrono::steady_clock::time_point m_nextStart = std::chrono::steady_clock::now() + interval;
     /// Written since the running flush began, and written before it.
@@ -270,7 +290,7 @@ private:
 };
 
 /// False when the profile has an entry of that name.
-bool addToProfile(const Path &source, const Path &target, const std::stop_token &stop)
+bool addToProfile(const Path &source, const Path &target, bool isFat, const std::stop_token &stop)
 {
     if (fileInfo(target))
         return false;
@@ -283,6 +303,8 @@ bool addToProfile(const Path &source, const Path &target, const std::stop_token 
         return false;
     moveItem(copy.path(), target);
     copy.keep();
+    // An empty file under the name would pass for the profile's version of the track.
+    writeRenamedEntry(target, isFat);
     return true;
 }
 
@@ -372,6 +394,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     SyncTree card(preview.targetURL, SyncSide::card);
     createDirectories(contentURL);
     SyncTree local(contentURL, SyncSide::profile);
+    const bool isFat = isFatFileSystem(contentURL);
 
     // Where the profile has a file, it cannot take what the card has in a folder of that name.
     QSet<QString> blocked;
@@ -414,7 +437,8 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
             if (const QString name = path.section(u'/', -1); isWorkingName(name) && holdsNoUserData(name))
                 continue;
             if (const Path target = local.syncRelativeURL(path);
-                !isUnderAnyPath(path, blocked) && addToProfile(card.syncRelativeURL(path), target, stop)) {
+                !isUnderAnyPath(path, blocked)
+                && addToProfile(card.syncRelativeURL(path), target, isFat, stop)) {
                 added.files.push_back(target);
                 progress(formatted("Ergänze %1 (%2 von %3)…", path, added.files.size(), files.size()));
             }
