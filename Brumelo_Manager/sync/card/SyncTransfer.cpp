@@ -117,25 +117,10 @@ WrittenCopy writeToCard(const Path &source, const CardTarget &target)
     return {std::move(copy), target};
 }
 
-/// FAT writes the entry under a new name at once, but without the file's first cluster and size,
-/// which follow only with the file's own writeback: any write of the card in between, such as the next
-/// copy's close on a card mounted with `flush`, or the kernel's writeback, leaves an empty file under
-/// the name, and its clusters to fsck.fat as a lost chain. So right after the rename, before anything
-/// else is written, the whole entry goes to the medium, and then the removal of the old name, which
-/// else points at the same clusters.
-void writeRenamedEntry(const Path &renamed, bool isFat)
-{
-    if (isFat) {
-        flushFile(renamed);
-        flushDirectory(renamed.parent_path());
-    }
-}
-
-void putBack(const Path &former, const Path &target, bool isFat) noexcept
+void putBack(const Path &former, const Path &target) noexcept
 {
     try {
         moveItem(former, target);
-        writeRenamedEntry(target, isFat);
     } catch (const FileError &) {
         // The next preview shows the track as missing, and the old file under its working name.
     }
@@ -145,7 +130,7 @@ void putBack(const Path &former, const Path &target, bool isFat) noexcept
 /// free them at a rename over it and may write its table before the folder, and fsck.fat then empties
 /// a track whose name still points at them. Gives the working name; the former version goes once its
 /// successor's name is on the medium.
-std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root, bool isFat)
+std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
 {
     const Path &target = written.target.url;
     std::optional<Path> former;
@@ -160,17 +145,14 @@ std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root, bool is
         moveItem(target, *former);
     }
     try {
-        if (former)
-            writeRenamedEntry(*former, isFat);
         moveItem(written.copy.path(), target);
     } catch (const FileError &error) {
         if (former)
-            putBack(*former, target, isFat);
+            putBack(*former, target);
         // Named for the user's file: a name that the card refuses fails here.
         throw FileError(FileError::write, target, error.code());
     }
     written.copy.keep();
-    writeRenamedEntry(target, isFat);
     return former;
 }
 
@@ -265,10 +247,18 @@ private:
 
     void putIntoPlace(std::vector<WrittenCopy> &copies)
     {
+        const bool isAny = !copies.empty();
         for (WrittenCopy &written : std::exchange(copies, {})) {
-            if (auto former = brumelo::putIntoPlace(written, m_root, m_isFat))
+            if (auto former = brumelo::putIntoPlace(written, m_root))
                 m_formerUnflushed.push_back(std::move(*former));
         }
+        // FAT writes an entry under its new name at once, but without the file's first cluster and
+        // size, which follow only with the file's own writeback: any write of the card in between, such
+        // as the next copy's close where the card is mounted with `flush`, leaves an empty track under
+        // the name. So the entries go right away, with the removals of the old names in the same pass:
+        // a file's own flush would write its entry alone, beside an old name on the same clusters.
+        if (m_isFat && isAny)
+            flushVolume(m_root);
     }
 
     static void removeFormer(std::vector<Path> &formers)
@@ -303,8 +293,10 @@ bool addToProfile(const Path &source, const Path &target, bool isFat, const std:
         return false;
     moveItem(copy.path(), target);
     copy.keep();
-    // An empty file under the name would pass for the profile's version of the track.
-    writeRenamedEntry(target, isFat);
+    // FAT would write the entry without its clusters and size first (see `CardWriter`), and an empty
+    // file under the name would pass for the profile's version of the track.
+    if (isFat)
+        flushVolume(target);
     return true;
 }
 
