@@ -91,8 +91,8 @@ qint64 bytesWrittenByThisProcess()
 }
 
 /// Where the power failed: after so many percent of the sync's bytes, or after so many writes of the
-/// card once a replaced track has its new name or its former version is gone; and how many bytes the
-/// sync had written then.
+/// card once a replaced or added track has its name or a former version is gone; and how many bytes
+/// the sync had written then.
 struct Cut
 {
     int point = 0;
@@ -169,6 +169,8 @@ protected:
         renamed,
         /// Then a former version, which kept its clusters until then, is removed.
         formerRemoved,
+        /// A track that the card lacked has its name.
+        added,
     };
     Moment moment = Moment::renamed;
 
@@ -176,25 +178,32 @@ protected:
     /// is flushed is on the card.
     bool withFlushOption = true;
 
-    /// Cuts while the flush runs that puts a replaced track's new name on the card, or the one that
-    /// frees its former version's clusters.
+    /// The kernel's own writeback comes late, as on a busy computer: its workers run at the lowest
+    /// priority, beside a process that keeps the guest's processor busy until the cut.
+    bool withLateWriteback = false;
+
+    /// Cuts while the flush runs that puts a replaced or added track's new name on the card, or the one
+    /// that frees a former version's clusters.
     void syncUntilWrites(int writes)
     {
         const LibrarySyncPreview changes = prepareCut(false);
         record(formatted("cut %1 0 0", writes));
-        std::vector<std::pair<Path, qint64>> replaced;
+        // The tracks whose name is watched, with the size that they have on the card.
+        std::vector<std::pair<Path, qint64>> watched;
         QSet<qint64> formerSizes;
         for (const Entry &entry : entries) {
-            if (entry.profile && entry.former) {
-                replaced.emplace_back(
+            const bool isWatched = moment == Moment::added ? !entry.former : entry.former.has_value();
+            if (entry.profile && entry.path.endsWith(".mp3") && isWatched) {
+                watched.emplace_back(
                     card.url / toPath(entry.path),
                     MP3MetadataSanitizer::layout(content / toPath(entry.path)).strippedSize());
-                formerSizes.insert(entry.former->size());
+                if (entry.former)
+                    formerSizes.insert(entry.former->size());
             }
         }
-        const auto formerVersions = [replaced, formerSizes] {
+        const auto formerVersions = [watched, formerSizes] {
             Paths found;
-            for (const auto &track : replaced) {
+            for (const auto &track : watched) {
                 for (const DirectoryEntry &entry : listDirectory(track.first.parent_path())) {
                     const auto info = isWorkingCopy(entry.name) ? fileInfo(entry.path) : std::nullopt;
                     if (info && formerSizes.contains(info->size))
@@ -205,7 +214,7 @@ protected:
         };
         std::jthread cutter([=, from = moment, disk = slowCard](const std::stop_token &stop) {
             const auto isRenamed = [&] {
-                return std::ranges::any_of(replaced, [](const auto &track) {
+                return std::ranges::any_of(watched, [](const auto &track) {
                     const auto info = fileInfo(track.first);
                     return info && info->size == track.second;
                 });
@@ -224,6 +233,9 @@ protected:
             if (!stop.stop_requested())
                 cutThePower(QString::number(writes));
         });
+        if (withLateWriteback)
+            asRoot("echo 19 >/sys/devices/virtual/workqueue/writeback/nice; "
+                   "setsid bash -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &");
         await(applySync(*library, changes));
     }
 
@@ -347,6 +359,7 @@ private:
             cut.total > 0
                 ? formatted("%1 % of the bytes (%2 of %3)", cut.point, cut.written, cut.total)
                 : formatted(moment == Moment::renamed ? "write %1 after a replaced track took its new name"
+                            : moment == Moment::added ? "write %1 after an added track took its name"
                                                       : "write %1 after a former version began to go",
                             cut.point);
         record(formatted("checked the cut at %1: %2 copies whole, %3 former versions, %4 absent, %5 working "
@@ -403,6 +416,16 @@ TEST_F(PowerCut, RemovesAFormerVersionOnlyOnceItsSuccessorHasItsName)
 {
     moment = Moment::formerRemoved;
     constexpr int writesOfTheCard[] = {0, 1, 3};
+    cutAtEach(writesOfTheCard, [this](int writes) { syncUntilWrites(writes); });
+}
+
+/// FAT writes a renamed entry without its clusters and size, which follow with the file's writeback: the
+/// next copy's close, on a card mounted with `flush`, could put an empty track under the name.
+TEST_F(PowerCut, KeepsAnAddedTrackWholeOrAbsentOnceItHasItsName)
+{
+    moment = Moment::added;
+    withLateWriteback = true;
+    constexpr int writesOfTheCard[] = {1, 2, 4, 8, 16, 32};
     cutAtEach(writesOfTheCard, [this](int writes) { syncUntilWrites(writes); });
 }
 

@@ -8,6 +8,7 @@
 #include "library/files/Leftovers.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/SystemMetadata.h"
+#include "platform/files/FileSystemType.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "sync/card/CardNames.h"
@@ -164,7 +165,7 @@ std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
 class CardWriter
 {
 public:
-    explicit CardWriter(Path root) : m_root(std::move(root)) {}
+    explicit CardWriter(Path root) : m_root(std::move(root)), m_isFat(isFatFileSystem(m_root)) {}
     Q_DISABLE_COPY_MOVE(CardWriter)
 
     /// After a failure, the old files go as well once their successors' names are on the medium.
@@ -246,10 +247,18 @@ private:
 
     void putIntoPlace(std::vector<WrittenCopy> &copies)
     {
+        const bool isAny = !copies.empty();
         for (WrittenCopy &written : std::exchange(copies, {})) {
             if (auto former = brumelo::putIntoPlace(written, m_root))
                 m_formerUnflushed.push_back(std::move(*former));
         }
+        // FAT writes an entry under its new name at once, but without the file's first cluster and
+        // size, which follow only with the file's own writeback: any write of the card in between, such
+        // as the next copy's close where the card is mounted with `flush`, leaves an empty track under
+        // the name. So the entries go right away, with the removals of the old names in the same pass:
+        // a file's own flush would write its entry alone, beside an old name on the same clusters.
+        if (m_isFat && isAny)
+            flushVolume(m_root);
     }
 
     static void removeFormer(std::vector<Path> &formers)
@@ -259,6 +268,7 @@ private:
     }
 
     Path m_root;
+    bool m_isFat;
     std::future<void> m_flush;
     std::chrono::steady_clock::time_point m_nextStart = std::chrono::steady_clock::now() + interval;
     /// Written since the running flush began, and written before it.
@@ -270,7 +280,7 @@ private:
 };
 
 /// False when the profile has an entry of that name.
-bool addToProfile(const Path &source, const Path &target, const std::stop_token &stop)
+bool addToProfile(const Path &source, const Path &target, bool isFat, const std::stop_token &stop)
 {
     if (fileInfo(target))
         return false;
@@ -283,6 +293,10 @@ bool addToProfile(const Path &source, const Path &target, const std::stop_token 
         return false;
     moveItem(copy.path(), target);
     copy.keep();
+    // FAT would write the entry without its clusters and size first (see `CardWriter`), and an empty
+    // file under the name would pass for the profile's version of the track.
+    if (isFat)
+        flushVolume(target);
     return true;
 }
 
@@ -372,6 +386,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     SyncTree card(preview.targetURL, SyncSide::card);
     createDirectories(contentURL);
     SyncTree local(contentURL, SyncSide::profile);
+    const bool isFat = isFatFileSystem(contentURL);
 
     // Where the profile has a file, it cannot take what the card has in a folder of that name.
     QSet<QString> blocked;
@@ -414,7 +429,8 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
             if (const QString name = path.section(u'/', -1); isWorkingName(name) && holdsNoUserData(name))
                 continue;
             if (const Path target = local.syncRelativeURL(path);
-                !isUnderAnyPath(path, blocked) && addToProfile(card.syncRelativeURL(path), target, stop)) {
+                !isUnderAnyPath(path, blocked)
+                && addToProfile(card.syncRelativeURL(path), target, isFat, stop)) {
                 added.files.push_back(target);
                 progress(formatted("Ergänze %1 (%2 von %3)…", path, added.files.size(), files.size()));
             }
