@@ -173,7 +173,9 @@ extern "C" int __wrap_syncfs(int descriptor)
     }
     if (fails(""))
         return -1;
-    const int result = __real_syncfs(descriptor);
+    // A file system that only pretends to be FAT has nothing to wait for: else the test would wait for
+    // every other program's writes to the real one.
+    const int result = reportedType != 0 ? 0 : __real_syncfs(descriptor);
     if (result == 0)
         recordFlush(descriptor, FailingFileSystem::Event::volumeFlushed);
     return result;

@@ -39,7 +39,8 @@ public:
     static std::vector<Event> events();
 };
 
-/// While it lives, `statfs` reports this type for every file system, as a card or another disk would.
+/// While it lives, `statfs` reports this type for every file system, as a card or another disk would, and a
+/// flush of a whole file system returns at once.
 class ReportedFileSystem
 {
 public:
