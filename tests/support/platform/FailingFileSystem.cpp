@@ -117,14 +117,11 @@ FailingFileSystem::~FailingFileSystem()
     setVerdict({});
 }
 
-ReportedFileSystem::ReportedFileSystem(unsigned long type)
-{
-    reportedType = type;
-}
+ReportedFileSystem::ReportedFileSystem(unsigned long type) : m_former(reportedType.exchange(type)) {}
 
 ReportedFileSystem::~ReportedFileSystem()
 {
-    reportedType = 0;
+    reportedType = m_former;
 }
 
 // NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the linker's names.

@@ -47,6 +47,9 @@ public:
     explicit ReportedFileSystem(unsigned long type);
     ~ReportedFileSystem();
     Q_DISABLE_COPY_MOVE(ReportedFileSystem)
+
+private:
+    unsigned long m_former;
 };
 
 } // namespace brumelo::test
