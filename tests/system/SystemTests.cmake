@@ -7,6 +7,7 @@ endif()
 brumelo_sources(sources ${CMAKE_CURRENT_LIST_DIR})
 add_executable(system_tests ${sources})
 target_link_libraries(system_tests PRIVATE test_main support_app)
+brumelo_failing_file_system(system_tests)
 target_precompile_headers(system_tests REUSE_FROM pch_tests)
 add_dependencies(system_tests brumelo-disk-formatter)
 
