@@ -83,7 +83,10 @@ const Case cases[] = {
     {"unknown", 0x1234, 0, 2},
     {"tmpfs", TMPFS_MAGIC, 0, 0},
 };
-INSTANTIATE_TEST_SUITE_P(Types, Flushing, testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Types, Flushing, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FlushedChanges, AGoneFolderFailsAsAPulledDriveWould)
 {
