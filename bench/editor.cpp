@@ -97,8 +97,15 @@ void press(const QWidget &screen, const QString &title)
     throw Error(title);
 }
 
-/// Halves the first region again and again, and drags its end to and fro.
-void splitAndDrag(WaveformView *waveform, int round)
+std::size_t storedRegionCount()
+{
+    const auto projects = loadStoredEditorProjects();
+    return projects.empty() ? 0 : projects.front().project.regions.size();
+}
+
+/// Halves the first region again and again, and drags its end to and fro, until the autosave has stored
+/// the new region: on a busy disk that takes as long as it takes.
+void splitAndDrag(WaveformView *waveform, int round, std::size_t regions)
 {
     const QPoint cut(waveform->width() >> round, 40);
     QTest::mouseClick(waveform, Qt::LeftButton, {}, cut);
@@ -109,8 +116,8 @@ void splitAndDrag(WaveformView *waveform, int round)
         QTest::qWait(5);
     }
     QTest::mouseRelease(waveform, Qt::LeftButton, {}, cut);
-    // Long enough for the autosave.
-    QTest::qWait(500);
+    if (!QTest::qWaitFor([&] { return storedRegionCount() == regions; }, 600'000))
+        throw Error("The regions were not split.");
 }
 
 void measureEditing(const EditorSource &source)
@@ -138,10 +145,8 @@ void measureEditing(const EditorSource &source)
 
     StallMeter stalls;
     for (int round = 1; round <= splits; ++round)
-        splitAndDrag(editor.findChild<WaveformView *>(), round);
+        splitAndDrag(editor.findChild<WaveformView *>(), round, 255 - splits + round);
     expectAtMost("longest stall among 255 regions", stalls.longestMilliseconds(), 50, "ms");
-    if (loadStoredEditorProjects().at(0).project.regions.size() != 255)
-        throw Error("The regions were not split.");
 }
 
 } // namespace

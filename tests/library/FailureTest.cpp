@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 
+#include <linux/magic.h>
 #include <sys/stat.h>
 
 // Makes each file operation of a command fail in turn.
@@ -289,6 +290,7 @@ TEST_P(EachOperationFails, AndWhatSucceedsIsFlushedOnEachFileSystemThatItChanged
 {
     // On FAT a moved track reaches the card only with a flush of its whole file system, so a pulled drive
     // keeps what the command reported only where such a flush came after the last move of a track there.
+    const ReportedFileSystem fat(MSDOS_SUPER_MAGIC);
     std::mutex mutex;
     std::map<dev_t, int> flushesBeforeLastChange;
     const auto watch = [&](const Path &path) {
@@ -305,6 +307,36 @@ TEST_P(EachOperationFails, AndWhatSucceedsIsFlushedOnEachFileSystemThatItChanged
     for (const auto &[device, flushesBefore] : flushesBeforeLastChange)
         EXPECT_NE(std::find(flushed.begin() + flushesBefore, flushed.end(), device), flushed.end())
             << (device == flushesBeforeLastChange.begin()->first ? "first" : "second") << " file system";
+}
+
+TEST_P(EachOperationFails, AndOnAJournalingFileSystemWhatSucceedsIsFlushedFolderByFolder)
+{
+    // There a flush of the whole file system would wait for every other program's writes, and a flush of
+    // each folder whose entries changed is enough: each such folder is flushed after its last change.
+    const ReportedFileSystem journaling(XFS_SUPER_MAGIC);
+    const int volumeFlushes = FailingFileSystem::volumeFlushes();
+    const Outcome outcome = runFailing(0, 0);
+    ASSERT_FALSE(outcome.hasFailed) << outcome.error.toStdString();
+    EXPECT_EQ(FailingFileSystem::volumeFlushes(), volumeFlushes);
+
+    // Whether the last change of each folder has been flushed since; a removed one's no longer matter.
+    std::map<Path, bool> isFlushed;
+    for (const auto &[kind, path] : FailingFileSystem::events()) {
+        if (kind == FailingFileSystem::Event::changed || kind == FailingFileSystem::Event::entered)
+            isFlushed[path] = false;
+        else if (kind == FailingFileSystem::Event::removed)
+            std::erase_if(isFlushed, [&](const auto &folder) { return isWithin(folder.first, path); });
+        else if (isFlushed.contains(path))
+            isFlushed[path] = true;
+    }
+    const Paths places{profileFolder, archive, trashedFiles().parent_path()};
+    for (const auto &[folder, flushed] : isFlushed) {
+        const bool isWatched = std::ranges::any_of(places, [&](const Path &place) {
+            return isWithin(folder, std::filesystem::weakly_canonical(place));
+        });
+        if (isWatched && isDirectory(folder))
+            EXPECT_TRUE(flushed) << folder;
+    }
 }
 
 TEST_P(EachOperationFails, AndAfterAKillTheNextScanShowsEveryTrack)

@@ -2,6 +2,8 @@
 #include "audiofiles/MediaTool.h"
 #include "platform/host/Locations.h"
 
+#include <linux/magic.h>
+
 namespace brumelo::test {
 namespace {
 
@@ -95,6 +97,44 @@ TEST_F(Import, AFailureNamesTheChosenFileAndNoWorkingName)
     EXPECT_THAT(failureOf(library.importFiles({mp3("Lied")}, firstFolder)),
                 HasText("„Lied.MP3“ konnte nicht angelegt werden."));
     EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("Eins"));
+}
+
+TEST_F(Import, WhatAFailedImportPlacedIsFlushedBeforeTheError)
+{
+    openProfile(library, {{1, {"Alt"}}});
+    const Paths sources{mp3("Eins"), mp3("Zwei"), mp3("Drei")};
+    const Path folder = std::filesystem::weakly_canonical(root() / "01");
+    const Path archiveFolder = std::filesystem::weakly_canonical(library.writableArchiveURL());
+    // The second copy fails on its way into place, after the first has arrived.
+    const std::pair<LibraryImportDestination, Path> destinations[] = {{firstFolder, folder},
+                                                                      {archive, archiveFolder}};
+    for (const auto &[destination, place] : destinations) {
+        for (const unsigned long type : {MSDOS_SUPER_MAGIC, XFS_SUPER_MAGIC}) {
+            SCOPED_TRACE(testing::Message() << (destination == archive ? "archive " : "folder ") << type);
+            library.setShowingUnassigned(destination == archive);
+            const ReportedFileSystem reported(type);
+            int arrivals = 0;
+            const FailingFileSystem failing([&, place](const Path &path) {
+                const bool isPartial = fileName(path).endsWith(".partial");
+                const bool isArrival =
+                    place == folder
+                        ? fileName(path.parent_path()).startsWith(".brumelo-import-") && !isPartial
+                        : isPartial;
+                return isArrival && ++arrivals == 2 ? EIO : 0;
+            });
+            EXPECT_NE(failureOf(library.importFiles(sources, destination)), "(no error)");
+            bool isFlushed = false;
+            for (const auto &[kind, path] : FailingFileSystem::events()) {
+                if (kind == FailingFileSystem::Event::entered && path == place)
+                    isFlushed = false;
+                else if ((kind == FailingFileSystem::Event::flushed && path == place)
+                         || kind == FailingFileSystem::Event::volumeFlushed)
+                    isFlushed = true;
+            }
+            EXPECT_TRUE(isFlushed);
+        }
+    }
+    EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("Alt", "Eins", "Eins"));
 }
 
 TEST_F(Import, AFolderTakes255Tracks)

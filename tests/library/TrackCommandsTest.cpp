@@ -1,5 +1,7 @@
 #include "LibraryTest.h"
 
+#include <linux/magic.h>
+
 namespace brumelo::test {
 namespace {
 
@@ -141,6 +143,7 @@ TEST_F(Tracks, WhatAFailureLeftMovedIsFlushedWithItsFileSystem)
     // Archiving moves "002.mp3" out of the folder, then fails on "005.mp3"; its journal must outlast
     // that move until the file system is flushed. The reorder fails toward its targets and on its way
     // back, and what it has moved by then must be flushed as well.
+    const ReportedFileSystem fat(MSDOS_SUPER_MAGIC);
     int flushesAtRefusal = -1;
     bool isJournalGoneUnflushed = false;
     const auto verdict = [&](const QString &refused, const Path &path) {

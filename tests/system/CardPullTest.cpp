@@ -15,6 +15,8 @@
 #include <span>
 #include <thread>
 
+#include <unistd.h>
+
 // A family pulls the card, or the power fails, while a command runs on a card that is opened directly,
 // or a moment after it has reported success. What it reported must be on the card, and what it had not
 // yet reported either done or not begun: after fsck.fat and a new start, every track is whole in its
@@ -33,7 +35,13 @@ enum class Mount {
     withoutFlush,
     /// As UDisks2 mounts it, on a device as slow as an SD card.
     slow,
+    /// A disk with ext4, whose journal orders its entries, committed every minute as on a laptop that
+    /// saves power: what the command does not flush itself is then not on the disk after 5 s.
+    ext4,
 };
+
+const Path ext4MountPoint = "/run/profile";
+constexpr auto ext4Options = "commit=60";
 
 /// One cut: during the command (see `Command::isUnderWay`), or so many seconds after it reported success.
 struct Pull
@@ -45,6 +53,7 @@ struct Pull
     {
         const QString card = mount == Mount::udisks         ? "a card as UDisks2 mounts it"
                              : mount == Mount::withoutFlush ? "a card mounted without flush"
+                             : mount == Mount::ext4         ? "an ext4 disk"
                                                             : "a slow card";
         return secondsAfter ? formatted("%1 s after the success on %2", *secondsAfter, card)
                             : formatted("during the command on %1", card);
@@ -138,6 +147,29 @@ Command import()
     return command;
 }
 
+/// An import that fails once two of its tracks have arrived: a folder holds the third one's name.
+Command failedImport()
+{
+    Command command = import();
+    command.changed = command.former + command.changed.mid(5, 2);
+    command.run = [](LibraryModel &library) -> Task<> {
+        const Path folder = library.folder(1)->url;
+        createDirectory(folder / trackFileName(7));
+        flushVolume(folder);
+        Paths sources;
+        for (int index = 5; index < 15; ++index)
+            sources.push_back(importSources / formatted("Lied %1.mp3", index));
+        bool hasFailed = false;
+        try {
+            co_await library.importFiles(sources, LibraryImportDestination::folder(1));
+        } catch (const std::exception &) {
+            hasFailed = true;
+        }
+        EXPECT_TRUE(hasFailed) << "The import did not fail.";
+    };
+    return command;
+}
+
 Command folderDeletion()
 {
     Command command;
@@ -217,6 +249,13 @@ private:
         asRoot(formatted(
             "printf 'label: dos\\n,,c\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
             cardDisk));
+        if (mount == Mount::ext4) {
+            makeFileSystem(partition, "mkfs.ext4 -q -F");
+            mountAsRoot(partition, ext4MountPoint, ext4Options);
+            // A folder that only root may read would stop every look at the tree.
+            asRoot(formatted("rmdir %1/lost+found; chown %2 %1", toText(ext4MountPoint), ::getuid()));
+            return ext4MountPoint;
+        }
         makeFileSystem(partition, "mkfs.fat -F 32 -n BRUMELO");
         return (mount == Mount::udisks ? mountAsUser(partition) : mountWithoutFlush(partition)).url;
     }
@@ -224,8 +263,15 @@ private:
     void checkWhatTheCutLeft(const Pull &pull, const Command &command)
     {
         expectAHardCut();
-        const QString repairs = asRoot(formatted("fsck.fat -a %1 || [ $? = 1 ]", partition));
-        const Path card = mountAsUser(partition).url;
+        const bool isExt4 = pull.mount == Mount::ext4;
+        const QString repairs = asRoot(
+            formatted(isExt4 ? "e2fsck -p %1 || [ $? = 1 ]" : "fsck.fat -a %1 || [ $? = 1 ]", partition));
+        Path card;
+        if (isExt4) {
+            card = mountAsRoot(partition, ext4MountPoint, ext4Options).url;
+            asRoot(formatted("[ ! -d %1/lost+found ] || chmod -R a+rwX %1/lost+found", toText(card)));
+        } else
+            card = mountAsUser(partition).url;
 
         QList<QByteArray> known = command.former + command.changed;
         QStringList chains;
@@ -262,6 +308,8 @@ private:
         }
         if (pull.secondsAfter) {
             EXPECT_TRUE(tracks == command.changed) << "The card lost what was reported as done.";
+            // Where the next start has to bring them back, what was reported had not reached the card.
+            EXPECT_EQ(waiting, 0) << "Tracks reported as placed still waited in a working folder.";
             for (const QByteArray &trashed : command.trashed)
                 EXPECT_TRUE(inTrash.contains(trashed))
                     << "The trash lost a track of " << trashed.size() << " bytes.";
@@ -277,7 +325,7 @@ private:
             EXPECT_EQ(recovered, std::nullopt);
 
         log.record(formatted("%1 the cut %2: %3 tracks, %4 waiting in working folders, %5 chains; "
-                             "fsck.fat: %6",
+                             "fsck: %6",
                              HasFailure() ? "failed" : "checked", pull.description(), tracks.size(), waiting,
                              chains.size(), repairs.section('\n', 1).replace('\n', " / ").simplified()));
         asRoot(formatted("umount %1", partition));
@@ -309,6 +357,32 @@ TEST_F(CardPull, AnImportKeepsTheFolderAndBringsEveryNewTrack)
     constexpr Pull pulls[] = {{Mount::udisks, {}},      {Mount::udisks, 20}, {Mount::withoutFlush, 1},
                               {Mount::withoutFlush, 5}, {Mount::slow, {}},   {Mount::slow, 1}};
     pullAtEach(pulls, import());
+}
+
+// There the commands flush only the files and folders that they changed, never the whole disk.
+TEST_F(CardPull, OnExt4MovingTracksDownKeepsEveryTrack)
+{
+    constexpr Pull pulls[] = {{Mount::ext4, 1}, {Mount::ext4, 5}};
+    pullAtEach(pulls, reorder());
+}
+
+TEST_F(CardPull, OnExt4DeletingATrackKeepsTheOthers)
+{
+    constexpr Pull pulls[] = {{Mount::ext4, 1}, {Mount::ext4, 5}};
+    pullAtEach(pulls, deletion());
+}
+
+TEST_F(CardPull, OnExt4AnImportBringsEveryNewTrack)
+{
+    constexpr Pull pulls[] = {{Mount::ext4, 1}, {Mount::ext4, 5}};
+    pullAtEach(pulls, import());
+}
+
+// What a failed import has already placed stays, as what a successful one reports.
+TEST_F(CardPull, AFailedImportKeepsTheTracksThatArrived)
+{
+    constexpr Pull pulls[] = {{Mount::withoutFlush, 1}, {Mount::udisks, 5}, {Mount::ext4, 1}};
+    pullAtEach(pulls, failedImport());
 }
 
 TEST_F(CardPull, DeletingAFolderKeepsItsTracksInTheTrash)

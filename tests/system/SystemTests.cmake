@@ -7,11 +7,12 @@ endif()
 brumelo_sources(sources ${CMAKE_CURRENT_LIST_DIR})
 add_executable(system_tests ${sources})
 target_link_libraries(system_tests PRIVATE test_main support_app)
+brumelo_failing_file_system(system_tests)
 target_precompile_headers(system_tests REUSE_FROM pch_tests)
 add_dependencies(system_tests brumelo-disk-formatter)
 
 foreach(suite RealCardReader RealVolumes RealFormatter MainRoad RealSync LingeringMount PowerCut ShortName CardPull
-              KilledReorder DetachedDrive)
+              KilledReorder DetachedDrive FlushMethod)
     add_test(NAME system.${suite}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-guest ${PROJECT_BINARY_DIR}
                      /run/build/bin/system_tests --gtest_filter=${suite}.*)

@@ -13,6 +13,7 @@
 #include "library/volumes/BrumeloDiskFormatterClient.h"
 #include "library/volumes/VolumeDiscovery.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/host/Locations.h"
 
 #include <algorithm>
@@ -162,8 +163,10 @@ Task<CleanCardResult> removeForeignEntries(CleanRequest request)
             result.systemFoldersMayReappear << name;
     }
 
-    if (const auto failure =
-            co_await inBackground([=] { return attempt([&] { flushVolume(request.root); }); }))
+    Changes changes{request.root};
+    for (const CleanItemResult &item : result.items)
+        changes.folder(item.url.parent_path());
+    if (const auto failure = co_await inBackground([=] { return attempt([&] { changes.flush(); }); }))
         result.operationErrors << *failure;
     co_return result;
 }

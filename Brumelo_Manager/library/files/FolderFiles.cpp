@@ -6,6 +6,7 @@
 #include "library/files/MoveJournal.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/Trash.h"
 
 #include <algorithm>
@@ -30,10 +31,10 @@ bool isFolderSlotFree(int number, const Path &root)
 void trashFolder(const MusicFolder &folder, const ProfileCatalog &catalog)
 {
     const Path root = folder.url.parent_path();
-    moveToTrash(folder.url);
+    const TrashedItem trashed = moveToTrash(folder.url);
     catalog.removeRecords(urlsOf(folder.tracks));
     setFolderName(std::nullopt, folder.number, root);
-    flushVolume(root);
+    Changes{root}.folders(changedFolders(trashed)).flush();
 }
 
 Path moveFolderToArchive(const MusicFolder &folder, const Path &archive, const ProfileCatalog &catalog)
@@ -47,7 +48,7 @@ Path moveFolderToArchive(const MusicFolder &folder, const Path &archive, const P
         try {
             createDirectory(folder.url);
             setFolderName(std::nullopt, folder.number, root);
-            flushVolumes({archive, root});
+            Changes{archive, root}.moved(folder.url, collection).flush();
             catalog.moveRecords(moves);
         } catch (const std::exception &) {
             removeIfEmpty(folder.url);

@@ -3,9 +3,11 @@
 #include "base/Parallel.h"
 #include "library/LibraryError.h"
 #include "library/files/ArchiveNames.h"
+#include "library/files/Attempt.h"
 #include "library/files/Conversion.h"
 #include "library/files/Numbering.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/host/Locations.h"
 
 namespace brumelo {
@@ -73,7 +75,7 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
     naming(sources.empty() ? folder : sources.front(), [&] {
         createDirectory(staging.path());
         // Or a cut leaves the copies in a folder that no entry holds, and fsck.fat puts them at the root.
-        flushVolume(folder);
+        Changes{folder}.flush();
     });
     for (std::size_t index = 0; index < files.size(); ++index)
         stageImportFile(sources[index], files[index], staging.path() / trackFileName(index));
@@ -85,13 +87,24 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
     // A record left under one of these names would win over the new file's own picture.
     catalog.removeRecords(targets);
 
-    for (std::size_t index = 0; index < files.size(); ++index)
-        naming(sources[index], [&] { moveItem(staging.path() / trackFileName(index), targets[index]); });
-    naming(folder, [&] { flushVolume(folder); });
-    // Every track is in place: an empty staging folder left behind is no failure, and the next scan
-    // removes it.
-    removeQuietly(staging.path());
-    flushRemovalQuietly(folder);
+    const auto flushPlaced = [&] { naming(folder, [&] { Changes{staging.path(), folder}.flush(); }); };
+    // A staging folder left behind is no failure, and the next scan removes it; but after a failure the
+    // copies that it still holds would come back as tracks.
+    const auto removeStaging = [&] {
+        removeQuietly(staging.path());
+        flushRemovalQuietly(folder);
+    };
+    try {
+        for (std::size_t index = 0; index < files.size(); ++index)
+            naming(sources[index], [&] { moveItem(staging.path() / trackFileName(index), targets[index]); });
+    } catch (const std::exception &) {
+        // The tracks that have arrived stay, and must last as on success before the error is shown.
+        if (!attempt(flushPlaced))
+            removeStaging();
+        throw;
+    }
+    flushPlaced();
+    removeStaging();
 }
 
 void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &archive,
@@ -103,9 +116,14 @@ void copyFilesToArchive(const Paths &sources, const Paths &files, const Path &ar
         targets.push_back(names.uniqueArchiveFileName(source));
     catalog.removeRecords(targets);
 
-    for (std::size_t index = 0; index < files.size(); ++index)
-        stageImportFile(sources[index], files[index], targets[index]);
-    flushVolume(archive);
+    try {
+        for (std::size_t index = 0; index < files.size(); ++index)
+            stageImportFile(sources[index], files[index], targets[index]);
+    } catch (const std::exception &) {
+        attempt([&] { Changes{archive}.flush(); });
+        throw;
+    }
+    Changes{archive}.flush();
 }
 
 } // namespace brumelo

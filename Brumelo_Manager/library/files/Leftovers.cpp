@@ -10,6 +10,7 @@
 #include "library/files/Numbering.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 
 #include <QRegularExpression>
@@ -69,8 +70,10 @@ public:
             m_known.insert(leftover.path);
         for (auto &[file, record] : settled.waiting)
             m_records.insert_or_assign(file, record);
-        for (const Path &place : settled.placed)
+        for (const Path &place : settled.placed) {
             count(labelOf(place.parent_path()).into);
+            m_settledInto[leftover.path].push_back(place.parent_path());
+        }
         for (CutShortTrack &track : settled.cutShort)
             m_cutShort.insert_or_assign(track.staged, std::move(track));
         m_unsettled.erase(leftover.path);
@@ -109,8 +112,9 @@ public:
             overflow(files, leftover.folderNumber, plan);
         bringBack(plan);
 
-        // What has been brought back stays there only once it is on the medium.
-        flushVolume(leftover.path);
+        // What has been brought back stays there only once it is on the medium, also what its journal
+        // put in place.
+        Changes{leftover.path}.folders(m_settledInto[leftover.path]).flush();
         // Its tracks have their records now.
         if (audioFilesOf(leftover.path).empty())
             removeMoveJournal(leftover.path);
@@ -270,16 +274,15 @@ private:
         m_catalog.setRecordsAside(targets);
 
         TrackRecords known;
-        std::set<Path> folders;
+        Changes changes;
         const auto finish = [&] {
-            // A folder's flush would write the moved entries without their clusters.
-            flushVolumes({folders.begin(), folders.end()});
+            changes.flush();
             m_catalog.placeRecords({}, known);
         };
         try {
             for (const Return &item : plan) {
                 moveItem(item.file, item.target);
-                folders.insert(item.target.parent_path());
+                changes.moved(item.file, item.target);
                 if (item.isDamaged) {
                     m_damaged.push_back({fileName(item.target), item.label.in});
                     continue;
@@ -301,6 +304,8 @@ private:
     /// Of the tracks that a journal could not bring to their place.
     std::map<Path, LocalTrackMetadataRecord> m_records;
     std::map<Path, CutShortTrack> m_cutShort;
+    /// The folders into which a working folder's journal has put its tracks back.
+    std::map<Path, Paths> m_settledInto;
     std::map<Path, ArchiveNames> m_names;
     std::set<Path> m_unsettled;
     /// Working folders whose journal named every track, and those of which it named only some: whether

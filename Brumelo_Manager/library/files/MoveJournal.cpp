@@ -6,6 +6,7 @@
 #include "library/files/Attempt.h"
 #include "library/transfer/FileDigest.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 
 #include <QJsonArray>
@@ -212,17 +213,19 @@ namespace {
 bool flushAfterFailure(const Path &root, const RecordMoves &moves, const RecordMoves &copies)
 {
     return !attempt([&] {
-        Paths places{root};
+        Changes changes{root};
         for (const RecordMoves *list : {&moves, &copies}) {
             for (const RecordMove &move : *list) {
-                // A target folder that the work had not made yet lies on its parent's file system.
-                Path place = move.to.parent_path();
-                while (!fileInfo(place) && place.has_relative_path())
-                    place = place.parent_path();
-                places.push_back(place);
+                // A folder that the work had not made yet, or that went with its undo, has its entry in
+                // its parent.
+                for (Path place : {move.from.parent_path(), move.to.parent_path()}) {
+                    while (!fileInfo(place) && place.has_relative_path())
+                        place = place.parent_path();
+                    changes.folder(place);
+                }
             }
         }
-        flushVolumes(places);
+        changes.flush();
     });
 }
 

@@ -4,6 +4,7 @@
 #include "library/files/Attempt.h"
 #include "library/files/MoveJournal.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 
 #include <cerrno>
@@ -37,12 +38,22 @@ void placeBack(const TrackRecords &records, const RecordMoves &moves, const Prof
     catalog.placeRecords(targets, records);
 }
 
+/// Each folder that a track leaves or enters, the staging folder and the folder that holds it.
+Changes changesOf(const RecordMoves &moves, const Path &staging)
+{
+    Changes changes{staging, staging.parent_path()};
+    for (const RecordMove &move : moves)
+        changes.moved(move.from, move.to);
+    return changes;
+}
+
 } // namespace
 
 void moveThroughStaging(const RecordMoves &moves, const Path &staging, const ProfileCatalog &catalog,
                         const Path &root)
 {
     const WorkingItemClaim claim(staging);
+    const Changes changes = changesOf(moves, staging);
     RecordMoves done;
     // The user knows each file by its own name, never by the staging folder's.
     const auto move = [&](const Path &from, const Path &to, const Path &track) {
@@ -76,7 +87,7 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
             }
         }
         // Until the staging folder's journal has gone, the next scan finds the tracks by it.
-        naming(first, [&] { flushVolume(staging); });
+        naming(first, [&] { changes.flush(); });
         areRecordsMoving = true;
         catalog.moveRecords(moves);
     } catch (const std::exception &) {
@@ -84,7 +95,7 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
         if (isBack && areRecordsMoving && !records.empty())
             isBack = !attempt([&] { placeBack(records, moves, catalog); });
         // Also when a move back has failed: what has moved, either way, must be on the medium.
-        if (attempt([&] { flushVolume(staging); }))
+        if (attempt([&] { changes.flush(); }))
             isBack = false;
         if (isBack)
             removeMoveJournal(staging);

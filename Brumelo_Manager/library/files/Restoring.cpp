@@ -9,6 +9,7 @@
 #include "library/transfer/FileDigest.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/files/Trash.h"
 
@@ -121,7 +122,8 @@ void placeCopies(const RestoreRequest &request, const Path &staging, const Path 
     naming(request.collection.url, [&] { moveItem(staging, target); });
     rollback.add(formatted("wiederhergestellte Kopie %1: ", fileName(target)), [=] { removeItem(target); });
     updateNames(request, rollback);
-    flushVolume(root);
+    // Every move here is one between names of the root.
+    Changes{root}.flush();
 
     LocalMetadataStore::moveRecordsInTwoPhases(occupantMoves, copiesOf(request), request.profile);
 }
@@ -156,10 +158,8 @@ bool restoreCollection(const RestoreRequest &request)
                 attempt([&] { moveToTrash(setAside); });
 
             // The copies are on the medium; the collection counts as trashed once its move is, too.
-            isTrashed = !attempt([&] {
-                moveToTrash(request.collection.url);
-                flushVolume(request.collection.url.parent_path());
-            });
+            isTrashed = !attempt(
+                [&] { Changes{}.folders(changedFolders(moveToTrash(request.collection.url))).flush(); });
             if (isTrashed)
                 attempt([&] { LocalMetadataStore::removeRecords(tracks, request.profile); });
         },

@@ -5,6 +5,7 @@
 #include "library/files/MoveJournal.h"
 #include "library/files/Numbering.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 
 namespace brumelo {
@@ -56,8 +57,11 @@ void moveFilesToArchive(const Paths &tracks, const Path &archive, const ProfileC
     };
     moveWithJournal(tracks.front().parent_path().parent_path(), moves, catalog, [&] {
         runAndFinish(moveAll, [&] { catalog.moveRecords(moved); });
-        // Both ends, where the archive lies on another drive: the tracks left the folder there.
-        flushVolumes({archive, tracks.front().parent_path()});
+        // Both ends, also where the archive lies on another drive: the tracks left the folder there.
+        Changes changes{archive};
+        for (const RecordMove &move : moves)
+            changes.moved(move.from, move.to);
+        changes.flush();
     });
 }
 

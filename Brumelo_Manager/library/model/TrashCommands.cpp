@@ -3,6 +3,7 @@
 #include "library/files/Numbering.h"
 #include "library/model/RewriteLog.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/Trash.h"
 
 namespace brumelo {
@@ -68,18 +69,17 @@ Paths trashAndRenumber(const PresentNames &names, const Libraries &libraries)
 {
     TrackIDs trashed;
     Paths chosenURLs;
+    Changes changes;
     for (const auto &[present, chosen] : names) {
-        if (trashed.contains(present) || !attempt([&] { moveToTrash(present); })) {
+        if (trashed.contains(present)
+            || !attempt([&] { changes.folders(changedFolders(moveToTrash(present))); })) {
             trashed.insert(present);
             chosenURLs.push_back(chosen);
         }
     }
     for (const auto &[root, catalog] : libraries)
         closeGaps(trashed, root, catalog);
-    Paths folders;
-    for (const Path &file : trashed)
-        folders.push_back(file.parent_path());
-    flushVolumes(folders);
+    changes.flush();
     return chosenURLs;
 }
 

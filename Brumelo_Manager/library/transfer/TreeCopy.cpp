@@ -6,14 +6,16 @@
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/SystemMetadata.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 
 namespace brumelo {
 
 namespace {
 
 void copyDirectoryTree(const Path &source, const Path &destination, const ProgressSink &progress,
-                       int &fileCount, const std::stop_token &stop)
+                       int &fileCount, Changes &changes, const std::stop_token &stop)
 {
+    changes.folder(destination);
     for (const DirectoryEntry &entry : listDirectory(source)) {
         throwIfStopped(stop);
         if (isSystemMetadata(entry.name)) {
@@ -27,9 +29,10 @@ void copyDirectoryTree(const Path &source, const Path &destination, const Progre
         if (entry.kind == FileKind::directory) {
             createDirectory(target);
             progress(formatted("Kopiere Ordner %1…", entry.name));
-            copyDirectoryTree(entry.path, target, progress, fileCount, stop);
+            copyDirectoryTree(entry.path, target, progress, fileCount, changes, stop);
         } else {
             copyFile(entry.path, target, Flush::later, stop);
+            changes.file(target);
             ++fileCount;
             progress(formatted(fileCount == 1 ? "Kopiere %1 (%2 Datei)…" : "Kopiere %1 (%2 Dateien)…",
                                entry.name, fileCount));
@@ -48,8 +51,10 @@ void copyTreeIntoDirectory(const Path &source, const Path &destination, const Pr
 
     createDirectories(destination);
     int fileCount = 0;
-    copyDirectoryTree(source, destination, progress, fileCount, stop);
-    flushVolume(destination);
+    // The folders that `createDirectories` made hold their entries on their parents.
+    Changes changes{destination.parent_path()};
+    copyDirectoryTree(source, destination, progress, fileCount, changes, stop);
+    changes.flush();
 }
 
 } // namespace brumelo

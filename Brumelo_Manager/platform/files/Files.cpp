@@ -1,10 +1,10 @@
 #include "platform/files/Files.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 
 #include <cstdio>
-#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,7 +78,7 @@ void moveToOtherVolume(const Path &source, const Path &target)
     try {
         // The source goes only once the copy is on the medium under its name, which on FAT a flush of
         // the folder alone does not write.
-        flushVolume(target.parent_path());
+        Changes{target.parent_path()}.flush();
         removeItem(source);
     } catch (const FileError &) {
         // A failed move leaves the source as it was. Until it is whole again, the copy is the only
@@ -239,16 +239,6 @@ void flushRemovalQuietly(const Path &parent) noexcept
     try {
         flushDirectory(parent);
     } catch (const std::exception &) {
-    }
-}
-
-void flushVolumes(const Paths &pathsOnVolumes)
-{
-    std::set<quint64> flushed;
-    for (const Path &path : pathsOnVolumes) {
-        // A path that has gone fails in `flushVolume`.
-        if (const auto info = targetInfo(path); !info || flushed.insert(info->device).second)
-            flushVolume(path);
     }
 }
 

@@ -16,7 +16,7 @@ void createDirectory(const Path &path, Access access = Access::shared);
 /// Creates whatever is missing of `path`; folders that exist keep their permissions.
 void createDirectories(const Path &path, Access access = Access::shared);
 
-/// `later` is for many files in a row; the caller then ends with `flushVolume`.
+/// `later` is for many files in a row; the caller then flushes them with `Changes`.
 enum class Flush { now, later };
 
 /// Copies a regular file with its modification time. Fails when the target exists, and leaves no
@@ -28,7 +28,7 @@ void copyFile(const Path &source, const Path &target, Flush flush = Flush::now,
 void createSymbolicLink(const Path &target, const Path &link);
 
 /// Moves a file or folder and never replaces anything. To another volume it copies and flushes before
-/// it removes the source. A move is on the medium only after `flushVolume`: FAT writes a moved entry
+/// it removes the source. A move is on the medium only after `Changes::flush`: FAT writes a moved entry
 /// with its folder but without its clusters, which follow with the file's own writeback.
 void moveItem(const Path &source, const Path &target);
 
@@ -46,13 +46,10 @@ void removeQuietly(const Path &path) noexcept;
 bool removeIfEmpty(const Path &folder) noexcept;
 
 /// Return when the file with its entry, the folder's entries, or everything written to the volume, are
-/// on the medium.
+/// on the medium. A command tells `Changes` what it changed, which chooses among these.
 void flushFile(const Path &file);
 void flushDirectory(const Path &folder);
 void flushVolume(const Path &pathOnVolume);
-
-/// `flushVolume` for each file system that holds one of the paths, once.
-void flushVolumes(const Paths &pathsOnVolumes);
 
 /// After a working folder's removal, once all else is on the medium; a failure does not matter. The
 /// folder's flush writes the removed entry before the table that frees its cluster: a later flush of

@@ -112,6 +112,13 @@ TrashedItem moveToTrash(const Path &path)
     }
 }
 
+Paths changedFolders(const TrashedItem &item)
+{
+    const Path files = item.pathInTrash.parent_path();
+    return {item.originalPath.parent_path(), files, recordOf(item.pathInTrash).parent_path(),
+            files.parent_path()};
+}
+
 void putBack(const TrashedItem &item)
 {
     moveItem(item.pathInTrash, item.originalPath);

@@ -14,6 +14,10 @@ struct TrashedItem
 /// thrown and the item stays where it is: nothing is ever deleted instead.
 TrashedItem moveToTrash(const Path &path);
 
+/// The folders whose entries the move changed: where the item was, the Trash's two, and the one that holds
+/// those, which the first move there made.
+Paths changedFolders(const TrashedItem &item);
+
 /// Fails when the original name is taken by now.
 void putBack(const TrashedItem &item);
 

@@ -8,8 +8,8 @@
 #include "library/files/Leftovers.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/SystemMetadata.h"
-#include "platform/files/FileSystemType.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 #include "sync/card/CardNames.h"
 #include "sync/card/SyncError.h"
@@ -165,7 +165,10 @@ std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
 class CardWriter
 {
 public:
-    explicit CardWriter(Path root) : m_root(std::move(root)), m_isFat(isFatFileSystem(m_root)) {}
+    explicit CardWriter(Path root)
+        : m_root(std::move(root)), m_isFat(flushMethodOf(m_root) == FlushMethod::volume)
+    {
+    }
     Q_DISABLE_COPY_MOVE(CardWriter)
 
     /// After a failure, the old files go as well once their successors' names are on the medium.
@@ -386,7 +389,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     SyncTree card(preview.targetURL, SyncSide::card);
     createDirectories(contentURL);
     SyncTree local(contentURL, SyncSide::profile);
-    const bool isFat = isFatFileSystem(contentURL);
+    const bool isFat = flushMethodOf(contentURL) == FlushMethod::volume;
 
     // Where the profile has a file, it cannot take what the card has in a folder of that name.
     QSet<QString> blocked;

@@ -4,8 +4,11 @@
 #include "platform/files/TemporaryItem.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/base/Waiting.h"
+#include "support/platform/FailingFileSystem.h"
 #include "support/platform/Sandbox.h"
 #include "support/platform/SimulatedVolumes.h"
+
+#include <linux/magic.h>
 
 /// Libraries with tracks, for any `LibraryModel` (also an `AppModel`'s):
 ///
@@ -52,6 +55,8 @@ public:
     void swap(const std::optional<QString> &uuid);
 
 private:
+    /// As a card has, whatever the disk beneath: every command flushes as it does on a card.
+    ReportedFileSystem m_fat{MSDOS_SUPER_MAGIC};
     TemporaryItem m_disk;
     Path m_files;
     Path m_mountPoint;

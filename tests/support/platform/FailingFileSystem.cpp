@@ -4,7 +4,9 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace brumelo::test {
 
@@ -15,6 +17,50 @@ FailingFileSystem::Verdict presentVerdict;
 std::atomic<int> volumeFlushCount = 0;
 std::mutex flushedMutex;
 std::vector<dev_t> flushed;
+std::vector<FailingFileSystem::Event> eventLog;
+std::atomic<unsigned long> reportedType = 0;
+/// While a `FailingFileSystem` lives.
+std::atomic<bool> isWatching = false;
+
+/// As the kernel names an open file: absolute, with every link resolved.
+Path asTheKernelNamesIt(const Path &path)
+{
+    std::error_code error;
+    const Path whole = std::filesystem::weakly_canonical(path, error);
+    return error ? path : whole;
+}
+
+void record(FailingFileSystem::Event::Kind kind, const Path &path)
+{
+    if (!isWatching)
+        return;
+    const std::scoped_lock lock(flushedMutex);
+    eventLog.push_back({kind, path});
+}
+
+void recordChange(const char *path, FailingFileSystem::Event::Kind kind = FailingFileSystem::Event::changed)
+{
+    if (!isWatching)
+        return;
+    const Path item = Path(path).lexically_normal();
+    record(kind, asTheKernelNamesIt(item.has_filename() ? item.parent_path() : item));
+}
+
+void recordRemoval(const char *path)
+{
+    if (isWatching)
+        record(FailingFileSystem::Event::removed, asTheKernelNamesIt(Path(path).lexically_normal()));
+}
+
+void recordFlush(int descriptor, FailingFileSystem::Event::Kind kind = FailingFileSystem::Event::flushed)
+{
+    if (!isWatching)
+        return;
+    std::error_code error;
+    const Path path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(descriptor), error);
+    if (!error)
+        record(kind, path);
+}
 
 void setVerdict(FailingFileSystem::Verdict verdict)
 {
@@ -35,7 +81,12 @@ bool fails(const char *path)
 
 FailingFileSystem::FailingFileSystem(Verdict verdict)
 {
+    {
+        const std::scoped_lock lock(flushedMutex);
+        eventLog.clear();
+    }
     setVerdict(std::move(verdict));
+    isWatching = true;
 }
 
 FailingFileSystem::FailingFileSystem(const QString &name, int code)
@@ -54,26 +105,60 @@ std::vector<dev_t> FailingFileSystem::flushedVolumes()
     return flushed;
 }
 
+std::vector<FailingFileSystem::Event> FailingFileSystem::events()
+{
+    const std::scoped_lock lock(flushedMutex);
+    return eventLog;
+}
+
 FailingFileSystem::~FailingFileSystem()
 {
+    isWatching = false;
     setVerdict({});
 }
 
+ReportedFileSystem::ReportedFileSystem(unsigned long type) : m_former(reportedType.exchange(type)) {}
+
+ReportedFileSystem::~ReportedFileSystem()
+{
+    reportedType = m_former;
+}
+
 // NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the linker's names.
-#define WRAP(function, parameters, arguments, path)                                                          \
+#define WRAP(function, parameters, arguments, path, done)                                                    \
     extern "C" int __real_##function parameters;                                                             \
     extern "C" int __wrap_##function parameters                                                              \
     {                                                                                                        \
-        return fails(path) ? -1 : __real_##function arguments;                                               \
+        if (fails(path))                                                                                     \
+            return -1;                                                                                       \
+        const int result = __real_##function arguments;                                                      \
+        if (result == 0)                                                                                     \
+            done;                                                                                            \
+        return result;                                                                                       \
     }
 
 WRAP(renameat2, (int a, const char *from, int b, const char *to, unsigned flags), (a, from, b, to, flags),
-     from)
-WRAP(rename, (const char *from, const char *to), (from, to), from)
-WRAP(mkdir, (const char *path, mode_t mode), (path, mode), path)
-WRAP(rmdir, (const char *path), (path), path)
-WRAP(unlink, (const char *path), (path), path)
-WRAP(fsync, (int descriptor), (descriptor), "")
+     from, (recordChange(from), recordChange(to, FailingFileSystem::Event::entered)))
+WRAP(rename, (const char *from, const char *to), (from, to), from,
+     (recordChange(from), recordChange(to, FailingFileSystem::Event::entered)))
+WRAP(mkdir, (const char *path, mode_t mode), (path, mode), path, recordChange(path))
+WRAP(rmdir, (const char *path), (path), path, (recordChange(path), recordRemoval(path)))
+WRAP(unlink, (const char *path), (path), path, recordChange(path))
+WRAP(fsync, (int descriptor), (descriptor), "", recordFlush(descriptor))
+
+/// `statfs64` where the program is built for large files.
+#define WRAP_STATFS(function, record)                                                                        \
+    extern "C" int __real_##function(const char *path, struct record *status);                               \
+    extern "C" int __wrap_##function(const char *path, struct record *status)                                \
+    {                                                                                                        \
+        const int result = __real_##function(path, status);                                                  \
+        if (result == 0 && reportedType != 0)                                                                \
+            status->f_type = static_cast<__fsword_t>(reportedType.load());                                   \
+        return result;                                                                                       \
+    }
+
+WRAP_STATFS(statfs, statfs)
+WRAP_STATFS(statfs64, statfs64)
 extern "C" int __real_syncfs(int descriptor);
 extern "C" int __wrap_syncfs(int descriptor)
 {
@@ -83,7 +168,14 @@ extern "C" int __wrap_syncfs(int descriptor)
         flushed.push_back(fstat(descriptor, &status) == 0 ? status.st_dev : 0);
         ++volumeFlushCount;
     }
-    return fails("") ? -1 : __real_syncfs(descriptor);
+    if (fails(""))
+        return -1;
+    // A file system that only pretends to be FAT has nothing to wait for: else the test would wait for
+    // every other program's writes to the real one.
+    const int result = reportedType != 0 ? 0 : __real_syncfs(descriptor);
+    if (result == 0)
+        recordFlush(descriptor, FailingFileSystem::Event::volumeFlushed);
+    return result;
 }
 // NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
 

@@ -27,6 +27,29 @@ public:
     static int volumeFlushes();
     /// The device of each of those flushes, in their order.
     static std::vector<dev_t> flushedVolumes();
+
+    /// A folder whose entries a mkdir, rmdir or unlink or a rename away from it changed, one that a
+    /// rename entered, a folder removed, a file or folder flushed on its own, or a path on a file system
+    /// flushed whole, in their order while this object lives, and afterwards until the next is made.
+    struct Event
+    {
+        enum Kind { changed, entered, removed, flushed, volumeFlushed } kind;
+        Path path;
+    };
+    static std::vector<Event> events();
+};
+
+/// While it lives, `statfs` reports this type for every file system, as a card or another disk would, and a
+/// flush of a whole file system returns at once.
+class ReportedFileSystem
+{
+public:
+    explicit ReportedFileSystem(unsigned long type);
+    ~ReportedFileSystem();
+    Q_DISABLE_COPY_MOVE(ReportedFileSystem)
+
+private:
+    unsigned long m_former;
 };
 
 } // namespace brumelo::test
