@@ -103,11 +103,12 @@ AudioImportError::AudioImportError(Case errorCase, const QString &extension)
 
 PartialCoverError::PartialCoverError(qsizetype coveredCount, qsizetype trackCount, const QString &fileName,
                                      const QString &reason)
-    : Error(formatted(coveredCount + 1 == trackCount
-                          ? "„%3“ hat es nicht erhalten (gespeichert ist es in %1 von %2 Tracks): %4"
-                          : "„%3“ und die Tracks danach haben es nicht erhalten (gespeichert ist es in %1 von %2 "
-                            "Tracks): %4",
-                      coveredCount, trackCount, fileName, reason))
+    : Error(formatted(
+          coveredCount + 1 == trackCount
+              ? "„%3“ hat es nicht erhalten (gespeichert ist es in %1 von %2 Tracks): %4"
+              : "„%3“ und die Tracks danach haben es nicht erhalten (gespeichert ist es in %1 von %2 "
+                "Tracks): %4",
+          coveredCount, trackCount, fileName, reason))
 {
 }
 
