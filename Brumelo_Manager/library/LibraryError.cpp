@@ -97,19 +97,6 @@ QString textOf(AudioImportErrorCase errorCase, const QString &extension)
     Q_UNREACHABLE();
 }
 
-QString partialCoverText(qsizetype coveredCount, qsizetype trackCount, const QString &fileName,
-                         const QString &reason)
-{
-    if (coveredCount + 1 < trackCount)
-        return formatted(
-            "Cover für %1 von %2 Tracks gespeichert. „%3“ und die Tracks danach haben es nicht erhalten: %4",
-            coveredCount, trackCount, fileName, reason);
-    return formatted(trackCount == 1
-                         ? "Cover für %1 von %2 Track gespeichert. „%3“ hat es nicht erhalten: %4"
-                         : "Cover für %1 von %2 Tracks gespeichert. „%3“ hat es nicht erhalten: %4",
-                     coveredCount, trackCount, fileName, reason);
-}
-
 } // namespace
 
 LibraryError::LibraryError(Case errorCase, const QString &detail)
@@ -124,7 +111,12 @@ AudioImportError::AudioImportError(Case errorCase, const QString &extension)
 
 PartialCoverError::PartialCoverError(qsizetype coveredCount, qsizetype trackCount, const QString &fileName,
                                      const QString &reason)
-    : Error(partialCoverText(coveredCount, trackCount, fileName, reason))
+    : Error(formatted(
+          coveredCount + 1 == trackCount
+              ? "„%3“ hat es nicht erhalten (gespeichert ist es in %1 von %2 Tracks): %4"
+              : "„%3“ und die Tracks danach haben es nicht erhalten (gespeichert ist es in %1 von %2 "
+                "Tracks): %4",
+          coveredCount, trackCount, fileName, reason))
 {
 }
 

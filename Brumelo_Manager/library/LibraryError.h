@@ -60,7 +60,7 @@ public:
 };
 
 /// A cover for several tracks that one of them refused: the tracks before it have the cover, those
-/// after it are unchanged.
+/// after it are unchanged. Its text follows the words that the cover could not be stored.
 class PartialCoverError : public Error
 {
 public:

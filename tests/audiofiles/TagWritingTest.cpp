@@ -173,6 +173,9 @@ TEST(TagWriting, RefusesWhatItWouldDamage)
         {id3Tag("", 2, 0x40), "komprimierten ID3v2.2-Tags"},
         {id3Tag(title, 3, 0x40), "ist beschädigt"},
         {id3Tag("\0\0\0\3"_ba + title, 4, 0x40), "ist beschädigt"},
+        // Extended headers whose sizes end amid themselves, on a zero that looks like the padding.
+        {id3Tag("\0\0\0\5\1\0"_ba + title + comment, 4, 0x40), "ist beschädigt"},
+        {id3Tag(QByteArray(10, '\0') + title + comment, 3, 0x40), "ist beschädigt"},
         {id3Tag(title + id3Frame("COMM", "x", 3, 0x0080)), "Flags"},
         // A frame that ID3v2.3 has no place for would be lost.
         {id3Tag(id3Frame("TT2", "\3old", 2) + id3Frame("CRM", "x", 2), 2), "Frame CRM;"},
@@ -261,6 +264,8 @@ TEST(CoverEmbedding, RefusesWhatItWouldDamage)
         {id3Tag(id3Frame("TT2", "", 2), 2), "beschädigt"},
         {id3Tag(id3Frame("TT2", "\3old", 2), 2, 0x40), "Flags"},
         {id3Tag(title, 3, 0x40), "beschädigt"},
+        {id3Tag("\0\0\0\5\1\0"_ba + title + comment, 4, 0x40), "beschädigt"},
+        {id3Tag(QByteArray(10, '\0') + title + comment, 3, 0x40), "beschädigt"},
         {id3Tag(id3Frame("COMM", "x", 3, 1)), "Flags"},
         {id3Tag(id3Frame("TLEN", length, 4, 0x2040), 4), "Flags"},
         {id3Tag(title, 4, 0x10), "erweiterte"},

@@ -140,6 +140,21 @@ struct Recipe
     QByteArray withoutPictures;
 };
 
+/// A tag unsynchronised as a whole loses the stored bytes of its pictures, and keeps those of the other
+/// frames as they are: where the last byte of a frame was guarded by a zero, the zero goes with the frame.
+/// Each frame is followed by the id of the next, which needs no guard, or by the padding or the end.
+QByteArray storedWithoutPictures(const std::vector<KnownFrame> &frames, qsizetype padding)
+{
+    QByteArray stored;
+    for (const KnownFrame &frame : frames) {
+        const bool isLast = &frame == &frames.back();
+        if (frame.id != "APIC")
+            stored += unsynchronised(frame.whole + (isLast ? "\0"_ba : "A"_ba)).chopped(1);
+    }
+    stored += QByteArray(padding, '\0');
+    return "ID3\3\0\x80"_ba + sizeBytes(stored.size(), 7) + stored + "audio";
+}
+
 Recipe cook(QByteArrayView input, Form form)
 {
     Recipe cooked;
@@ -161,6 +176,8 @@ Recipe cook(QByteArrayView input, Form form)
     }
     cooked.file = fileOf(form, frames + QByteArray(padding, '\0'));
     cooked.withoutPictures = fileOf(form, framesWithoutPictures + QByteArray(padding, '\0'));
+    if (form == Form::unsynchronisedV23)
+        cooked.withoutPictures = storedWithoutPictures(cooked.frames, padding);
     return cooked;
 }
 

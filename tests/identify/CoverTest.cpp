@@ -166,9 +166,9 @@ TEST_F(Covers, ATrackThatRefusesTheCoverIsNamedWithHowManyGotIt)
     click(sheet, "Lokales Bild auswählen…");
 
     ASSERT_TRUE(waitForText(sheet,
-                            "Cover für 1 von 3 Tracks gespeichert. „002.mp3“ und die Tracks danach haben "
-                            "es nicht erhalten: Der ID3v2.2-Tag enthält den nicht unterstützten Frame "
-                            "CRM; die Datei wurde nicht geändert."));
+                            "Cover konnte nicht gespeichert werden: „002.mp3“ und die Tracks danach haben "
+                            "es nicht erhalten (gespeichert ist es in 1 von 3 Tracks): Der ID3v2.2-Tag "
+                            "enthält den nicht unterstützten Frame CRM; die Datei wurde nicht geändert."));
     snapshot(sheet, "covers-refused");
     EXPECT_EQ(completions, 1) << "The first track's thumbnail is to show its new cover.";
     EXPECT_EQ(embedded(1), png);

@@ -235,9 +235,9 @@ TEST_F(Tags, OnACardACoverForSeveralTracksNamesTheOneThatRefusesIt)
     const QString reason =
         "Der ID3v2.2-Tag enthält den nicht unterstützten Frame CRM; die Datei wurde nicht geändert.";
     const std::pair<qsizetype, QString> cases[] = {
-        {1, "Cover für 1 von 3 Tracks gespeichert. „002.mp3“ und die Tracks danach haben es nicht erhalten: "
+        {1, "„002.mp3“ und die Tracks danach haben es nicht erhalten (gespeichert ist es in 1 von 3 Tracks): "
                 + reason},
-        {2, "Cover für 2 von 3 Tracks gespeichert. „003.mp3“ hat es nicht erhalten: " + reason},
+        {2, "„003.mp3“ hat es nicht erhalten (gespeichert ist es in 2 von 3 Tracks): " + reason},
     };
     for (const auto &[index, text] : cases) {
         openCard(library, {{1, {"A", "B", "C"}}});

@@ -122,7 +122,10 @@ void TagReader::findFirstFrame()
         const QByteArray field = bytes(tagHeaderSize, sizeField);
         size = m_header->version() == 4 ? synchsafe(field) : sizeField + bigEndian(field);
     }
-    m_hasSoundExtendedHeader = size >= sizeField && tagHeaderSize + size <= m_frameEnd;
+    // A size that ends amid the header itself would have the walks take its zeros for the padding, and
+    // the frames behind them would be lost to every rewrite.
+    m_hasSoundExtendedHeader =
+        size >= sizeField && tagHeaderSize + size <= m_frameEnd && looksLikeFrameAt(tagHeaderSize + size);
     m_firstFrame = m_hasSoundExtendedHeader ? tagHeaderSize + size : m_frameEnd;
 }
 

@@ -135,7 +135,8 @@ public:
     bool isComplete() const { return m_header && m_header->frameEnd() <= m_fileSize; }
 
     /// Where the first frame begins, behind the extended header; the end of the frames where that
-    /// header does not fit into the tag, which `hasSoundExtendedHeader` then tells.
+    /// header does not fit into the tag or is not followed by a frame or the padding, which
+    /// `hasSoundExtendedHeader` then tells.
     qint64 firstFrameOffset() const { return m_firstFrame; }
     bool hasSoundExtendedHeader() const { return m_hasSoundExtendedHeader; }
 

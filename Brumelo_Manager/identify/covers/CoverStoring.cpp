@@ -46,11 +46,10 @@ Task<std::optional<QString>> storeArrivingCover(LibraryModel &library, Task<ID3T
     QStringList skipped;
     try {
         skipped = co_await setCoverOfUnchanged(library, picture, tracks);
-    } catch (const PartialCoverError &error) {
-        // The tracks ahead of the one that refused have the cover, and their thumbnails are to show it.
-        onComplete();
-        co_return error.message();
     } catch (const std::exception &error) {
+        // The tracks ahead of one that refused have the cover, and their thumbnails are to show it.
+        if (dynamic_cast<const PartialCoverError *>(&error))
+            onComplete();
         co_return "Cover konnte nicht gespeichert werden: " + messageOf(error);
     }
     onComplete();
