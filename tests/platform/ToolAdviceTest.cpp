@@ -69,6 +69,17 @@ TEST(ToolAdvice, SaysForEachStateOfTheLinkAndThePackageWhatToDo)
         setUp();
         EXPECT_EQ(missingToolAdvice(tool, link), advice);
     }
+
+    // A relative link in a folder reached through a link leads from where that folder really lies.
+    const Path real = scratch("real/Resources");
+    createDirectories(real);
+    createSymbolicLink(real, scratch("Resources"));
+    const Path throughLink = scratch("Resources/ffmpeg");
+    createSymbolicLink("../usr/bin/ffmpeg", throughLink);
+    const PackagedTool goneThere{"FFmpeg", "ffmpeg", scratch("real/usr/bin/ffmpeg")};
+    EXPECT_EQ(missingToolAdvice(goneThere, throughLink),
+              "FFmpeg fehlt unter „" + toText(goneThere.installed)
+                  + "“. Installiere das Debian-Paket ffmpeg erneut („sudo apt install --reinstall ffmpeg“).");
 }
 
 TEST(ToolAdvice, SendsAFamilyToTheInstalledPackageForItsOwnLinks)

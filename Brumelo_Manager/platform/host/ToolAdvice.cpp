@@ -15,7 +15,12 @@ std::optional<Path> linkTarget(const Path &link)
     const Path target = std::filesystem::read_symlink(link, error);
     if (error)
         return std::nullopt;
-    return standardized(link.parent_path() / target);
+    if (target.is_absolute())
+        return standardized(target);
+    // A relative target is followed from the folder the link really lies in, which may be reached through
+    // links itself, and each ".." leaves the folder it stands in, not the one written before it.
+    const Path written = link.parent_path() / target;
+    return standardized(resolved(written.parent_path()) / written.filename());
 }
 
 /// "das Debian-Paket ffmpeg („sudo apt install ffmpeg“)", and the reinstall where it is installed.
