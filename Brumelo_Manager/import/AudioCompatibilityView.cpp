@@ -26,22 +26,17 @@ QString checkSummary(int flaggedCount)
 {
     if (flaggedCount == 0)
         return "Alle ausgewählten Dateien wurden vollständig dekodiert.";
-    return formatted(
-        flaggedCount == 1
-            ? "%1 Datei hat Auffälligkeiten. Bei Bedarf kannst du sie als MP3 neu encodieren."
-            : "%1 Dateien haben Auffälligkeiten. Bei Bedarf kannst du sie als MP3 neu encodieren.",
-        flaggedCount);
+    return formatted("%1 Datei(en) haben Auffälligkeiten. Bei Bedarf kannst du sie als MP3 neu encodieren.",
+                     flaggedCount);
 }
 
 QString repairSummary(const RepairOutcome &outcome)
 {
-    const bool one = outcome.repairedCount == 1;
     if (!outcome.errorLines.isEmpty())
-        return formatted(one ? "%1 Datei repariert. Fehler: %2" : "%1 Dateien repariert. Fehler: %2",
-                         outcome.repairedCount, outcome.errorLines.join(" · "));
+        return formatted("%1 Datei(en) repariert. Fehler: %2", outcome.repairedCount,
+                         outcome.errorLines.join(" · "));
     return formatted(
-        one ? "%1 Datei neu encodiert. Das Original liegt im Archiv des lokalen Profils beziehungsweise im ausgewählten Sicherungsordner."
-            : "%1 Dateien neu encodiert. Originale liegen im Archiv des lokalen Profils beziehungsweise im ausgewählten Sicherungsordner.",
+        "%1 Datei(en) neu encodiert. Originale liegen im Archiv des lokalen Profils beziehungsweise im ausgewählten Sicherungsordner.",
         outcome.repairedCount);
 }
 

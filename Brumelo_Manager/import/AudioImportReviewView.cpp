@@ -25,8 +25,7 @@ std::vector<VerdictModel::Row> rowsOf(const Paths &urls)
 Task<> importAndReport(AppModel &app, std::vector<ReviewedFile> files, LibraryImportDestination destination)
 {
     co_await importReviewedFiles(app.library(), files, destination);
-    app.setStatus(formatted(files.size() == 1 ? "%1 Audiodatei importiert" : "%1 Audiodateien importiert",
-                            files.size()));
+    app.setStatus(formatted("%1 Audiodatei(en) importiert", files.size()));
 }
 
 } // namespace

@@ -223,7 +223,7 @@ TEST_F(Window, HasRoomForAWholeRegionOfTheEditorAtItsSmallestSize)
     click(waitForSheet<ProjectNamePrompt>(), "Speichern");
     click(&running.window, "Schneiden");
     click(&running.window, "Exportieren…");
-    EXPECT_TRUE(waitForText(&running.window, "2 MP3-Dateien exportiert"));
+    EXPECT_TRUE(waitForText(&running.window, "2 MP3-Datei(en) exportiert"));
     settle();
     snapshot(&running.window, "window-editor");
 

@@ -36,11 +36,11 @@ TEST_F(EditorJourney, CutsTrimsJoinsAndReordersAndExportsAfterARestart)
     settle();
 
     openEditor();
-    EXPECT_THAT(shownText(editor.get()), HasText("2 Quelldateien · 4 Abschnitte · zuletzt geändert"));
+    EXPECT_THAT(shownText(editor.get()), HasText("2 Quelldatei(en) · 4 Abschnitte · zuletzt geändert"));
     press("Öffnen");
     press("Exportieren…");
     ASSERT_TRUE(
-        waitForText(editor.get(), "4 MP3-Dateien exportiert nach Kinderzimmer › Ordner 01 · Ordner 01"));
+        waitForText(editor.get(), "4 MP3-Datei(en) exportiert nach Kinderzimmer › Ordner 01 · Ordner 01"));
     const std::vector<Tones> expected{{700, 900}, {500}, {1500, 1700}, {1100}};
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(tonesOf(folder() / trackFileName(index)), expected[index]);
@@ -51,12 +51,12 @@ TEST_F(EditorJourney, CutsTrimsJoinsAndReordersAndExportsAfterARestart)
     pick(find<QComboBox>(editor.get(), "exportForm"), "Ein MP3-Mix");
     press("Exportieren…");
     snapshot(editor.get(), "editor-exporting");
-    ASSERT_TRUE(waitForText(editor.get(), "1 MP3-Datei exportiert nach Kinderzimmer › Archiv"));
+    ASSERT_TRUE(waitForText(editor.get(), "1 MP3-Datei(en) exportiert nach Kinderzimmer › Archiv"));
     snapshot(editor.get(), "editor-exported");
     const Path mix = library.writableArchiveURL() / "Audioeditor Export.mp3";
     EXPECT_EQ(tonesOf(mix), Tones({700, 900, 500, 1500, 1700, 1100}));
     EXPECT_NEAR(decodedSeconds(mix), 6, 0.05);
-    EXPECT_EQ(app.status(), "1 MP3-Datei exportiert nach Kinderzimmer › Archiv");
+    EXPECT_EQ(app.status(), "1 MP3-Datei(en) exportiert nach Kinderzimmer › Archiv");
     EXPECT_FALSE(openSheet<PromptSheet>());
 }
 
@@ -133,7 +133,7 @@ TEST_F(EditorJourney, StartsFromLibraryTracksAndRenamesAndDeletesTheProject)
     EXPECT_EQ(enterName("Nachts"), "Abends");
     openEditor({library.folder(1)->tracks[1]});
     EXPECT_THAT(shownText(editor.get()),
-                HasText("Diese Auswahl ist bereits in einem Projekt enthalten:\nNachts\n2 Quelldateien"));
+                HasText("Diese Auswahl ist bereits in einem Projekt enthalten:\nNachts\n2 Quelldatei(en)"));
     snapshot(editor.get(), "editor-selection");
 
     QMenu *rowMenu = find<QMenu>(find<QWidget>(editor.get(), "projectRow"));

@@ -25,7 +25,7 @@ struct Compatibility : ImportTest
             originals << readFile(track.url);
         auto *sheet = present<AudioCompatibilityView>(library.folder(1)->tracks);
         EXPECT_THAT(shownText(sheet), HasText("Prüfe 1 von 3: 001.mp3"));
-        EXPECT_TRUE(waitForText(sheet, "2 Dateien haben Auffälligkeiten."));
+        EXPECT_TRUE(waitForText(sheet, "2 Datei(en) haben Auffälligkeiten."));
         return sheet;
     }
 
@@ -54,7 +54,7 @@ TEST_F(Compatibility, RepairsTheTickedTracksAndArchivesTheirOriginals)
     toggleRow(sheet, 2);
     click(sheet, repairButton);
 
-    ASSERT_TRUE(waitForText(sheet, "2 Dateien neu encodiert."));
+    ASSERT_TRUE(waitForText(sheet, "2 Datei(en) neu encodiert."));
     EXPECT_EQ(rowsOf(sheet), (QStringList{"Der Mond ist aufgegangen: Technisch lesbar",
                                           "002: Auffällige Parameter", "003: Technisch lesbar"}));
     EXPECT_EQ(readFile(archive() / "001 Original.mp3"), originals[0]);
@@ -65,7 +65,7 @@ TEST_F(Compatibility, RepairsTheTickedTracksAndArchivesTheirOriginals)
     // A repaired track is still the same track.
     toggleRow(sheet, 1);
     click(sheet, repairButton);
-    EXPECT_TRUE(waitForText(sheet, "3 Dateien neu encodiert."));
+    EXPECT_TRUE(waitForText(sheet, "3 Datei(en) neu encodiert."));
     waitUntilIdle(library);
     EXPECT_EQ(library.unassignedTracks().size(), 6u);
 }
@@ -95,7 +95,7 @@ TEST_F(Compatibility, AsksForABackupFolderOnACardAndGoesOnAfterClosing)
     settle();
     EXPECT_EQ(readFile(scratch("Sicherung/neu/003 Original.mp3")), originals[2]);
     EXPECT_NE(readFile(folder() / "003.mp3"), originals[2]);
-    EXPECT_THAT(app.errorMessage().value_or(""), HasText("2 Dateien repariert. Fehler: 002.mp3: "));
+    EXPECT_THAT(app.errorMessage().value_or(""), HasText("2 Datei(en) repariert. Fehler: 002.mp3: "));
 }
 
 TEST_F(Compatibility, KeepsATrackWhoseConversionIsNoGood)
@@ -107,7 +107,7 @@ TEST_F(Compatibility, KeepsATrackWhoseConversionIsNoGood)
 
     ASSERT_TRUE(waitForText(
         sheet,
-        "2 Dateien repariert. Fehler: 002.mp3: Die Audiodatei konnte nicht nach MP3 konvertiert werden."));
+        "2 Datei(en) repariert. Fehler: 002.mp3: Die Audiodatei konnte nicht nach MP3 konvertiert werden."));
     EXPECT_EQ(readFile(folder() / "002.mp3"), originals[1]);
     EXPECT_EQ(treeOf(archive()), (QStringList{"001 Original.mp3", "003 Original.mp3"}));
 }
@@ -123,7 +123,7 @@ TEST_F(Compatibility, AFailedSwapLeavesTheTrackAndNoBackup)
             + R"( "$@"; status=$?; case "$5$9" in -xerror*brumelo-repair-*) rm "$9";; esac; exit $status)");
     click(sheet, repairButton);
 
-    ASSERT_TRUE(waitForText(sheet, "0 Dateien repariert. Fehler: 001.mp3: "));
+    ASSERT_TRUE(waitForText(sheet, "0 Datei(en) repariert. Fehler: 001.mp3: "));
     EXPECT_EQ(readFile(folder() / "003.mp3"), originals[2]);
     EXPECT_EQ(treeOf(folder()), (QStringList{"001.mp3", "002.mp3", "003.mp3"}));
     EXPECT_EQ(treeOf(archive()), QStringList());
@@ -141,7 +141,7 @@ TEST_F(Compatibility, NeverReplacesATrackThatWasRenumberedMeanwhile)
     await(library.moveTrack(0, 1));
     openGate();
 
-    ASSERT_TRUE(waitForText(sheet, "1 Datei repariert. Fehler: 001.mp3: "));
+    ASSERT_TRUE(waitForText(sheet, "1 Datei(en) repariert. Fehler: 001.mp3: "));
     EXPECT_EQ(readFile(folder() / "001.mp3"), originals[1]);
     EXPECT_EQ(readFile(folder() / "002.mp3"), originals[0]);
     EXPECT_EQ(treeOf(archive()), QStringList{"003 Original.mp3"});
@@ -211,7 +211,7 @@ TEST_F(Compatibility, SaysInTheTipOfEachRowWhatToDoWhenFFmpegIsMissing)
     openCard(library, {{1, {"Eins", "Zwei"}}});
     removeQuietly(resourcesFolder() / "ffmpeg");
     auto *sheet = present<AudioCompatibilityView>(library.folder(1)->tracks);
-    ASSERT_TRUE(waitForText(sheet, "2 Dateien haben Auffälligkeiten."));
+    ASSERT_TRUE(waitForText(sheet, "2 Datei(en) haben Auffälligkeiten."));
     EXPECT_EQ(rowsOf(sheet), (QStringList{"Eins: Dekodierfehler", "Zwei: Dekodierfehler"}));
     snapshot(sheet, "compatibility-without-ffmpeg");
 

@@ -30,7 +30,7 @@ TEST_F(Review, ReencodesOnlyWhatIsFlaggedAndKeepsTheNames)
     EXPECT_EQ(rowsOf(sheet), (QStringList{"Gut.MP3: Technisch lesbar", "Lied.mp3: Auffällige Parameter",
                                           "Lied.mp3: Dekodierfehler", "Welle.wav: "}));
 
-    ASSERT_TRUE(waitForStatus("4 Audiodateien importiert"));
+    ASSERT_TRUE(waitForStatus("4 Audiodatei(en) importiert"));
     EXPECT_FALSE(openSheet<AudioImportReviewView>());
     EXPECT_EQ(treeOf(archive()), (QStringList{"Gut.mp3", "Lied (2).mp3", "Lied.mp3", "Welle.mp3"}));
     EXPECT_EQ(readFile(archive() / "Gut.mp3"), readFile(picked[0]));
@@ -45,7 +45,7 @@ TEST_F(Review, ImportsFlaggedFilesUnchangedAlsoAfterClosing)
     click(sheet, "Importieren");
     click(sheet, "Abbrechen");
 
-    ASSERT_TRUE(waitForStatus("2 Audiodateien importiert"));
+    ASSERT_TRUE(waitForStatus("2 Audiodatei(en) importiert"));
     EXPECT_EQ(readFile(folder() / "002.mp3"), readFile(damaged));
     EXPECT_NEAR(decodedSeconds(folder() / "003.mp3"), 1, 0.1);
 }

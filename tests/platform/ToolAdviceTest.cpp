@@ -69,6 +69,29 @@ TEST(ToolAdvice, SaysForEachStateOfTheLinkAndThePackageWhatToDo)
         setUp();
         EXPECT_EQ(missingToolAdvice(tool, link), advice);
     }
+
+    // A relative link in a folder reached through a link leads from where that folder really lies.
+    const Path real = scratch("real/Resources");
+    createDirectories(real);
+    createSymbolicLink(real, scratch("Resources"));
+    const Path throughLink = scratch("Resources/ffmpeg");
+    createSymbolicLink("../usr/bin/ffmpeg", throughLink);
+    const PackagedTool goneThere{"FFmpeg", "ffmpeg", scratch("real/usr/bin/ffmpeg")};
+    EXPECT_EQ(missingToolAdvice(goneThere, throughLink),
+              "FFmpeg fehlt unter „" + toText(goneThere.installed)
+                  + "“. Installiere das Debian-Paket ffmpeg erneut („sudo apt install --reinstall ffmpeg“).");
+
+    // Without the resources folder, the link has nowhere to go until the folder is made.
+    const Path folder = scratch("nowhere/Resources");
+    const QString folderAt = toText(folder);
+    EXPECT_EQ(missingToolAdvice(present, folder / "ffmpeg"),
+              "FFmpeg fehlt unter „" + folderAt + "/ffmpeg“. Lege den Ordner „" + folderAt
+                  + "“ an und darin eine Verknüpfung auf „/usr/bin/ffmpeg“.");
+    EXPECT_EQ(
+        missingToolAdvice(uninstalled, folder / "ffmpeg"),
+        "FFmpeg fehlt unter „" + folderAt
+            + "/ffmpeg“. Installiere das Debian-Paket brumelo-no-such-package („sudo apt install brumelo-no-such-package“), lege den Ordner „"
+            + folderAt + "“ an und darin eine Verknüpfung auf „" + goneAt + "“.");
 }
 
 TEST(ToolAdvice, SendsAFamilyToTheInstalledPackageForItsOwnLinks)

@@ -146,14 +146,11 @@ Task<> EditorExport::startExport(LibraryModel &library, Path ffmpeg, QString cap
     // Another card or profile may have been opened meanwhile.
     if (exportDestinationURL() != destinationURL)
         throw Error(destinationUnavailable);
-    updateExportProgress(std::nullopt, formatted(files.size() == 1 ? "Importiere %1 MP3-Datei nach %2 …"
-                                                                   : "Importiere %1 MP3-Dateien nach %2 …",
-                                                 files.size(), caption));
+    updateExportProgress(std::nullopt,
+                         formatted("Importiere %1 MP3-Datei(en) nach %2 …", files.size(), caption));
     co_await library.importFiles(files, m_destination);
 
-    m_exportCompletionMessage =
-        formatted(files.size() == 1 ? "%1 MP3-Datei exportiert nach %2" : "%1 MP3-Dateien exportiert nach %2",
-                  files.size(), caption);
+    m_exportCompletionMessage = formatted("%1 MP3-Datei(en) exportiert nach %2", files.size(), caption);
     m_app.setStatus(m_exportCompletionMessage);
 }
 

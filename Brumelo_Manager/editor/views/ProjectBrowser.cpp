@@ -14,11 +14,8 @@ namespace {
 
 QString infoLine(const EditorProject &project)
 {
-    const QString sources =
-        formatted(project.sources.size() == 1 ? "%1 Quelldatei" : "%1 Quelldateien", project.sources.size());
-    return formatted(project.regions.size() == 1 ? "%1 · %2 Abschnitt · zuletzt geändert %3"
-                                                 : "%1 · %2 Abschnitte · zuletzt geändert %3",
-                     sources, project.regions.size(),
+    return formatted("%1 Quelldatei(en) · %2 Abschnitte · zuletzt geändert %3", project.sources.size(),
+                     project.regions.size(),
                      QLocale().toString(project.updatedAt.toLocalTime(), "d. MMM yyyy, HH:mm"));
 }
 

@@ -15,7 +15,12 @@ std::optional<Path> linkTarget(const Path &link)
     const Path target = std::filesystem::read_symlink(link, error);
     if (error)
         return std::nullopt;
-    return standardized(link.parent_path() / target);
+    if (target.is_absolute())
+        return standardized(target);
+    // A relative target is followed from the folder the link really lies in, which may be reached through
+    // links itself, and each ".." leaves the folder it stands in, not the one written before it.
+    const Path written = link.parent_path() / target;
+    return standardized(resolved(written.parent_path()) / written.filename());
 }
 
 /// "das Debian-Paket ffmpeg („sudo apt install ffmpeg“)", and the reinstall where it is installed.
@@ -39,6 +44,13 @@ QString adviceFor(const PackagedTool &tool, const Path &link, const ToolPlace &p
                          "Installiere %1 und danach das Paket brumelo-manager erneut, dann führt die Verknüpfung „%2“ wieder auf „%3“: „sudo apt install --reinstall brumelo-manager“.",
                          installing(tool, place), link, tool.installed);
     }
+    if (place.link == ToolPlace::absent && !place.folderExists) {
+        return place.installedRuns
+                   ? formatted("Lege den Ordner „%1“ an und darin eine Verknüpfung auf „%2“.",
+                               link.parent_path(), tool.installed)
+                   : formatted("Installiere %1, lege den Ordner „%2“ an und darin eine Verknüpfung auf „%3“.",
+                               installing(tool, place), link.parent_path(), tool.installed);
+    }
     if (place.link == ToolPlace::absent) {
         return place.installedRuns ? formatted("Lege dort eine Verknüpfung auf „%1“ an.", tool.installed)
                                    : formatted("Installiere %1 und lege dort eine Verknüpfung auf „%2“ an.",
@@ -57,7 +69,8 @@ ToolPlace inspectTool(const PackagedTool &tool, const Path &link)
     ToolPlace place{.lookedAt = link,
                     .installedRuns = isExecutableFile(tool.installed),
                     .packageInstalled = isPackageInstalled(tool.package),
-                    .linkIsPackaged = packageOwns("brumelo-manager", link)};
+                    .linkIsPackaged = packageOwns("brumelo-manager", link),
+                    .folderExists = isDirectory(link.parent_path())};
     // A link whose target is gone resolves to nothing, so the two are compared as they are written,
     // and with the links above them resolved, as on a system whose /bin leads to /usr/bin.
     if (const auto target = linkTarget(link)) {

@@ -27,6 +27,8 @@ struct ToolPlace
     bool packageInstalled = false;
     /// The link belongs to our own installed package: a family does not change it by hand.
     bool linkIsPackaged = false;
+    /// The folder the link would lie in; without it, there is nowhere to put the link yet.
+    bool folderExists = true;
 };
 
 ToolPlace inspectTool(const PackagedTool &tool, const Path &link);
