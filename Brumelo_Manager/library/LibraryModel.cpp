@@ -1,6 +1,7 @@
 #include "library/LibraryModel.h"
 
 #include "base/Uuid.h"
+#include "library/model/Activities.h"
 #include "library/model/RewriteLog.h"
 #include "library/profiles/ProfileCatalog.h"
 #include "library/profiles/ProfileStore.h"
@@ -41,7 +42,9 @@ LibraryModel::~LibraryModel()
 
 Task<> LibraryModel::removeLeftoversOfEarlierRuns()
 {
-    co_await m_queue.run([places = storeLeftoverPlaces(profiles())] {
+    const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activities::removingLeftovers());
+    co_await inBackground([places = storeLeftoverPlaces(profiles())] {
         removeStoreLeftovers(places);
         removeAbandonedTemporaryItems();
     });
@@ -156,7 +159,7 @@ void LibraryModel::reload()
         return;
     }
     const std::stop_token stop = supersede(m_scanTask);
-    setScanProgress("Lese SD-Kartenstruktur…");
+    setScanProgress(activeProfileID() ? "Lese lokales Profil…" : "Lese SD-Kartenstruktur…");
     setScanState({.isLoading = true});
     runScanTask(*rootURL(), stop).detach();
 }
@@ -186,9 +189,15 @@ Task<> LibraryModel::runScanTask(Path root, std::stop_token stop)
     const auto catalog = profile ? std::optional(catalogFolders(*profile)) : std::nullopt;
     const LibraryPlace place = openPlace();
     const Paths leftoverPlaces = profile ? storeLeftoverPlaces({*profile}) : Paths{};
-    const ProgressSink progress = onMainThread(this, [this, stop](const QString &text) {
-        if (!stop.stop_requested())
-            setScanProgress(text);
+    // Bringing back what a crash left can take long, and is named like a command.
+    const auto recovering = std::make_shared<ActivityGuard>();
+    const auto endRecovering = qScopeGuard([recovering] { recovering->reset(); });
+    const ProgressSink progress = onMainThread(this, [this, stop, recovering](const QString &text) {
+        if (stop.stop_requested())
+            return;
+        setScanProgress(text);
+        if (text == recoveringProgress && !*recovering)
+            *recovering = beginActivity(text);
     });
 
     try {
@@ -302,12 +311,13 @@ bool LibraryModel::isUnchanged(const MusicTrack &track) const
     return m_rewrites->isUnchanged(track);
 }
 
-Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Paths moving,
+Task<> LibraryModel::change(QString activity, MusicTracks chosen, std::function<void()> work, Paths moving,
                             std::optional<LibraryPlace> place)
 {
     if (!place)
         place = openPlace();
     const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activity);
     try {
         co_await inBackground([chosen, rewrites = m_rewrites, place = *place] {
             requirePresent(place);
@@ -345,10 +355,10 @@ void LibraryModel::settleRearrangement()
         setRearranging(false);
 }
 
-Task<> LibraryModel::rearrange(MusicTracks chosen, Paths moving, std::function<void()> work)
+Task<> LibraryModel::rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work)
 {
     const RearrangeGuard rearranging = beginRearranging();
-    co_await change(std::move(chosen), std::move(work), std::move(moving));
+    co_await change(std::move(activity), std::move(chosen), std::move(work), std::move(moving));
 }
 
 } // namespace brumelo

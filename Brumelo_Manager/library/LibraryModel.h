@@ -83,7 +83,8 @@ public:
     // Importing. The sources are only read.
     ImportTarget resolveImportTarget(LibraryImportDestination destination);
     Task<> importFiles(Paths sources, LibraryImportDestination destination);
-    Task<> importFiles(Paths sources, ImportTarget target);
+    /// `progress` hears what it does: converting, and then writing into the library.
+    Task<> importFiles(Paths sources, ImportTarget target, ProgressSink progress = {});
 
     // Tracks of the view that is shown. Numbered folders are left without gaps.
     Task<> deleteTracks(TrackIDs ids);
@@ -176,12 +177,12 @@ private:
     void settleRearrangement();
 
     /// Runs `work` in its turn, provided that the `chosen` tracks are unchanged and the library that
-    /// was open when it was called, or `place`, is still there.
-    Task<> change(MusicTracks chosen, std::function<void()> work, Paths moving = {},
+    /// was open when it was called, or `place`, is still there. `activity` names it meanwhile.
+    Task<> change(QString activity, MusicTracks chosen, std::function<void()> work, Paths moving = {},
                   std::optional<LibraryPlace> place = {});
     /// The same for work that renames or removes the tracks `moving`.
-    Task<> rearrange(MusicTracks chosen, Paths moving, std::function<void()> work);
-    Task<> reorder(Path folder, MusicTracks order);
+    Task<> rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work);
+    Task<> reorder(int number, Path folder, MusicTracks order);
     Task<> deleteFolderTracks(MusicFolder folder, TrackIDs ids);
     Task<> deleteArchiveTracks(TrackIDs ids);
     void finishTrackCommand();

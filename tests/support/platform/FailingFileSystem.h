@@ -3,6 +3,7 @@
 #include "base/Path.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sys/types.h>
@@ -27,6 +28,26 @@ public:
     static int volumeFlushes();
     /// The device of each of those flushes, in their order.
     static std::vector<dev_t> flushedVolumes();
+};
+
+/// Holds back every flush, from the first rename of a path that `holdsFrom` accepts until `release`, as a
+/// slow disk does: the command has then moved its files and waits for them to reach the medium. Meanwhile
+/// it is the only `FailingFileSystem`.
+class HeldFlushes
+{
+public:
+    explicit HeldFlushes(std::function<bool(const Path &renamed)> holdsFrom);
+    ~HeldFlushes();
+    Q_DISABLE_COPY_MOVE(HeldFlushes)
+
+    /// Whether a flush is waiting now.
+    bool isHolding() const;
+    void release();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<FailingFileSystem> m_renames;
 };
 
 } // namespace brumelo::test
