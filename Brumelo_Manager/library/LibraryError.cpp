@@ -24,6 +24,8 @@ QString textOf(LibraryErrorCase errorCase, const QString &detail)
         return formatted("Die Datei „%1“ wurde inzwischen verändert oder verschoben.", detail);
     case LibraryError::noCard:
         return "Bitte zuerst eine Brumelo-SD-Karte auswählen.";
+    case LibraryError::cardRemoved:
+        return "Die SD-Karte wurde entfernt oder gewechselt. Auf ihr wurde nichts geändert.";
     case LibraryError::noFolder:
         return "Bitte einen Ordner auswählen.";
     case LibraryError::noFolderSlots:

@@ -10,6 +10,7 @@ enum class LibraryErrorCase {
     storageMigrationSourceUnavailable,
     trackChanged,
     noCard,
+    cardRemoved,
     noFolder,
     noFolderSlots,
     trackLimit,
