@@ -40,6 +40,8 @@ AppModel::AppModel(LibraryModel &library, CardModel &cards) : m_library(library)
     connect(&library, &LibraryState::activityChanged, this, &AppModel::followActivity);
     followActivity();
     connect(&library, &LibraryModel::cardRemoved, this, [this] { setStatus(cardRemovedStatus); });
+    // The stored profile's first scan may have begun already.
+    m_wasScanning = library.isLoading();
     connect(&library, &LibraryState::scanStateChanged, this, &AppModel::followScan);
     connect(&library, &LibraryState::volumesChanged, this, &AppModel::noticeArrivedCards);
 }

@@ -63,6 +63,13 @@ TEST_F(Browser, SaysWhatIsSoWhenTheDriveOfAProfileOrTheCardHasGone)
     choose(menuOf("Kinderzimmer"), "Extern");
     EXPECT_TRUE(waitForText(&view, "Profil-Speicherort nicht verfügbar"));
     EXPECT_EQ(app.status(), "Profil-Speicherort nicht verfügbar");
+    {
+        // So it is after a restart, too.
+        LibraryModel restarted;
+        const AppModel again{restarted, cards};
+        waitUntilIdle(restarted);
+        EXPECT_EQ(again.status(), "Profil-Speicherort nicht verfügbar");
+    }
     choose(menuOf("Extern"), "Kinderzimmer");
     EXPECT_EQ(app.status(), "Lokales Profil Kinderzimmer geöffnet");
 
