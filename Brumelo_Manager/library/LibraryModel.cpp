@@ -111,6 +111,7 @@ void LibraryModel::openRoot(Path root)
 
 void LibraryModel::open(Path root, std::optional<QUuid> profileID)
 {
+    m_isCardRemoved = false;
     setRoot(std::move(root), profileID);
     showFolder(selectedFolder());
     reload();
@@ -129,6 +130,7 @@ void LibraryModel::closeRemovedCard(const Path &root)
     if (rootURL() != root || activeProfileID())
         return;
     close();
+    m_isCardRemoved = true;
     refreshVolumes();
     emit cardRemoved();
 }
@@ -289,8 +291,13 @@ Path LibraryModel::writableArchiveURL()
 const Path &LibraryModel::requiredRoot(LibraryError::Case otherwise) const
 {
     if (!rootURL())
-        throw LibraryError(otherwise);
+        throw closedLibrary(otherwise);
     return *rootURL();
+}
+
+LibraryError LibraryModel::closedLibrary(LibraryError::Case otherwise) const
+{
+    return LibraryError(m_isCardRemoved ? LibraryError::cardRemoved : otherwise);
 }
 
 const MusicFolder &LibraryModel::requiredFolder(int number) const

@@ -166,6 +166,8 @@ private:
 
     void storeProfiles(LibraryProfiles profiles);
     const Path &requiredRoot(LibraryError::Case otherwise) const;
+    /// Why no library, or another one, is open: `otherwise`, unless the card was found gone.
+    LibraryError closedLibrary(LibraryError::Case otherwise) const;
     const MusicFolder &requiredFolder(int number) const;
     /// Null while the archive is shown, even when a folder is still selected.
     const MusicFolder *shownFolder() const;
@@ -205,6 +207,9 @@ private:
     /// That of the volume whose entries `cleanPreview` counts.
     std::optional<QString> m_cleanPreviewVolumeUUID;
     int m_rearrangements = 0;
+    /// From when the card that was opened directly was found gone until another library opens: a
+    /// command that the user gave for it says so.
+    bool m_isCardRemoved = false;
 };
 
 } // namespace brumelo

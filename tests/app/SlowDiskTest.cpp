@@ -1,3 +1,4 @@
+#include "library/CardLayout.h"
 #include "support/app/RunningApp.h"
 #include "support/platform/FailingFileSystem.h"
 
@@ -10,7 +11,8 @@ namespace {
 /// A track that leaves such a working folder stands in its place, which is not yet on the medium.
 bool leavesRenumbering(const Path &renamed)
 {
-    return fileName(renamed.parent_path()).startsWith(".brumelo-renumber-");
+    return fileName(renamed.parent_path()).startsWith(".brumelo-renumber-")
+           && isTrackFileName(fileName(renamed));
 }
 
 class SlowDisk : public testing::Test

@@ -1,4 +1,5 @@
 #include "LibraryScreen.h"
+#include "library/CardLayout.h"
 #include "support/platform/FailingFileSystem.h"
 
 namespace brumelo::test {
@@ -9,7 +10,8 @@ using namespace std::chrono_literals;
 /// From here on the tracks stand in their new order, which is not yet on the medium.
 bool leavesRenumbering(const Path &renamed)
 {
-    return fileName(renamed.parent_path()).startsWith(".brumelo-renumber-");
+    return fileName(renamed.parent_path()).startsWith(".brumelo-renumber-")
+           && isTrackFileName(fileName(renamed));
 }
 
 class SlowDisk : public LibraryScreen

@@ -30,7 +30,7 @@ Task<LibraryModel::CountedEntries> LibraryModel::countForeignEntries(Path root)
 {
     // What the user asked to have cleaned may have been closed while this waited for its turn.
     if (rootURL() != root)
-        throw LibraryError(LibraryError::noCard);
+        throw closedLibrary(LibraryError::noCard);
     std::optional<CountedEntries> counted;
     try {
         counted = co_await inBackground([root, place = openPlace(), isOpenedDirectly = !activeProfileID(),
@@ -45,7 +45,7 @@ Task<LibraryModel::CountedEntries> LibraryModel::countForeignEntries(Path root)
         throw;
     }
     if (rootURL() != root)
-        throw LibraryError(LibraryError::noCard);
+        throw closedLibrary(LibraryError::noCard);
     co_return *counted;
 }
 
