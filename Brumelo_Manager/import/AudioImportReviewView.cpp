@@ -9,6 +9,8 @@
 #include "widgets/controls/Buttons.h"
 #include "widgets/controls/Progress.h"
 
+#include <QPointer>
+
 namespace brumelo {
 
 namespace {
@@ -22,9 +24,10 @@ std::vector<VerdictModel::Row> rowsOf(const Paths &urls)
 }
 
 /// Bound to the application, so that it goes on when the sheet is closed.
-Task<> importAndReport(AppModel &app, std::vector<ReviewedFile> files, LibraryImportDestination destination)
+Task<> importAndReport(AppModel &app, std::vector<ReviewedFile> files, LibraryImportDestination destination,
+                       std::function<void(QString)> progress)
 {
-    co_await importReviewedFiles(app.library(), files, destination);
+    co_await importReviewedFiles(app.library(), files, destination, std::move(progress));
     app.setStatus(formatted("%1 Audiodatei(en) importiert", files.size()));
 }
 
@@ -76,9 +79,15 @@ Task<> AudioImportReviewView::importFiles(bool reencodesFlagged)
         files.push_back({row.url, reencodesFlagged && row.isFlagged()});
 
     setBusy(true);
+    m_progress->setText("Bereite den Import vor…");
     const auto idle = onExit(this, [this] { setBusy(false); });
     try {
-        co_await importAndReport(m_app, files, m_destination);
+        // The checks are over; what the sheet says now is what the import does.
+        co_await importAndReport(m_app, files, m_destination,
+                                 [progress = QPointer(m_progress)](const QString &text) {
+                                     if (progress)
+                                         progress->setText(text);
+                                 });
         accept();
     } catch (const std::exception &error) {
         m_error->setTextOrHide(messageOf(error));

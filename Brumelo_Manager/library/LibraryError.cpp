@@ -32,6 +32,8 @@ QString textOf(LibraryErrorCase errorCase, const QString &detail)
             detail);
     case LibraryError::noCard:
         return "Bitte zuerst eine Brumelo-SD-Karte auswählen.";
+    case LibraryError::cardRemoved:
+        return "Die SD-Karte wurde entfernt oder gewechselt. Auf ihr wurde nichts geändert.";
     case LibraryError::noFolder:
         return "Bitte einen Ordner auswählen.";
     case LibraryError::noFolderSlots:

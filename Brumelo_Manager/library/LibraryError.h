@@ -12,6 +12,7 @@ enum class LibraryErrorCase {
     storageMigrationDestinationLost,
     profileDestinationLost,
     noCard,
+    cardRemoved,
     noFolder,
     noFolderSlots,
     trackLimit,

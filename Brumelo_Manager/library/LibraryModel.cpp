@@ -1,6 +1,7 @@
 #include "library/LibraryModel.h"
 
 #include "base/Uuid.h"
+#include "library/model/Activities.h"
 #include "library/model/RewriteLog.h"
 #include "library/profiles/MoveCopies.h"
 #include "library/profiles/ProfileCatalog.h"
@@ -42,7 +43,9 @@ LibraryModel::~LibraryModel()
 
 Task<> LibraryModel::removeLeftoversOfEarlierRuns()
 {
-    const auto kept = co_await m_queue.run([places = storeLeftoverPlaces(profiles()), index = readIndex()] {
+    const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activities::removingLeftovers());
+    const auto kept = co_await inBackground([places = storeLeftoverPlaces(profiles()), index = readIndex()] {
         removeStoreLeftovers(places);
         removeAbandonedTemporaryItems();
         return settleRecordedMoveCopies(index);
@@ -126,6 +129,7 @@ void LibraryModel::openRoot(Path root)
 
 void LibraryModel::open(Path root, std::optional<QUuid> profileID)
 {
+    m_isCardRemoved = false;
     setRoot(std::move(root), profileID);
     showFolder(selectedFolder());
     reload();
@@ -144,6 +148,7 @@ void LibraryModel::closeRemovedCard(const Path &root)
     if (rootURL() != root || activeProfileID())
         return;
     close();
+    m_isCardRemoved = true;
     refreshVolumes();
     emit cardRemoved();
 }
@@ -174,7 +179,7 @@ void LibraryModel::reload()
         return;
     }
     const std::stop_token stop = supersede(m_scanTask);
-    setScanProgress("Lese SD-Kartenstruktur…");
+    setScanProgress(activeProfileID() ? "Lese lokales Profil…" : "Lese SD-Kartenstruktur…");
     setScanState({.isLoading = true});
     runScanTask(*rootURL(), stop).detach();
 }
@@ -204,9 +209,15 @@ Task<> LibraryModel::runScanTask(Path root, std::stop_token stop)
     const auto catalog = profile ? std::optional(catalogFolders(*profile)) : std::nullopt;
     const LibraryPlace place = openPlace();
     const Paths leftoverPlaces = profile ? storeLeftoverPlaces({*profile}) : Paths{};
-    const ProgressSink progress = onMainThread(this, [this, stop](const QString &text) {
-        if (!stop.stop_requested())
-            setScanProgress(text);
+    // Bringing back what a crash left can take long, and is named like a command.
+    const auto recovering = std::make_shared<ActivityGuard>();
+    const auto endRecovering = qScopeGuard([recovering] { recovering->reset(); });
+    const ProgressSink progress = onMainThread(this, [this, stop, recovering](const QString &text) {
+        if (stop.stop_requested())
+            return;
+        setScanProgress(text);
+        if (text == recoveringProgress && !*recovering)
+            *recovering = beginActivity(text);
     });
 
     try {
@@ -298,8 +309,13 @@ Path LibraryModel::writableArchiveURL()
 const Path &LibraryModel::requiredRoot(LibraryError::Case otherwise) const
 {
     if (!rootURL())
-        throw LibraryError(otherwise);
+        throw closedLibrary(otherwise);
     return *rootURL();
+}
+
+LibraryError LibraryModel::closedLibrary(LibraryError::Case otherwise) const
+{
+    return LibraryError(m_isCardRemoved ? LibraryError::cardRemoved : otherwise);
 }
 
 const MusicFolder &LibraryModel::requiredFolder(int number) const
@@ -320,12 +336,13 @@ bool LibraryModel::isUnchanged(const MusicTrack &track) const
     return m_rewrites->isUnchanged(track);
 }
 
-Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Paths moving,
+Task<> LibraryModel::change(QString activity, MusicTracks chosen, std::function<void()> work, Paths moving,
                             std::optional<LibraryPlace> place)
 {
     if (!place)
         place = openPlace();
     const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activity);
     try {
         co_await inBackground([chosen, rewrites = m_rewrites, place = *place] {
             requirePresent(place);
@@ -363,10 +380,10 @@ void LibraryModel::settleRearrangement()
         setRearranging(false);
 }
 
-Task<> LibraryModel::rearrange(MusicTracks chosen, Paths moving, std::function<void()> work)
+Task<> LibraryModel::rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work)
 {
     const RearrangeGuard rearranging = beginRearranging();
-    co_await change(std::move(chosen), std::move(work), std::move(moving));
+    co_await change(std::move(activity), std::move(chosen), std::move(work), std::move(moving));
 }
 
 } // namespace brumelo

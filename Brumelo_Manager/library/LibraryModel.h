@@ -83,7 +83,8 @@ public:
     // Importing. The sources are only read.
     ImportTarget resolveImportTarget(LibraryImportDestination destination);
     Task<> importFiles(Paths sources, LibraryImportDestination destination);
-    Task<> importFiles(Paths sources, ImportTarget target);
+    /// `progress` hears what it does: converting, and then writing into the library.
+    Task<> importFiles(Paths sources, ImportTarget target, ProgressSink progress = {});
 
     // Tracks of the view that is shown. Numbered folders are left without gaps.
     Task<> deleteTracks(TrackIDs ids);
@@ -169,6 +170,8 @@ private:
 
     void storeProfiles(LibraryProfiles profiles);
     const Path &requiredRoot(LibraryError::Case otherwise) const;
+    /// Why no library, or another one, is open: `otherwise`, unless the card was found gone.
+    LibraryError closedLibrary(LibraryError::Case otherwise) const;
     const MusicFolder &requiredFolder(int number) const;
     /// Null while the archive is shown, even when a folder is still selected.
     const MusicFolder *shownFolder() const;
@@ -180,12 +183,12 @@ private:
     void settleRearrangement();
 
     /// Runs `work` in its turn, provided that the `chosen` tracks are unchanged and the library that
-    /// was open when it was called, or `place`, is still there.
-    Task<> change(MusicTracks chosen, std::function<void()> work, Paths moving = {},
+    /// was open when it was called, or `place`, is still there. `activity` names it meanwhile.
+    Task<> change(QString activity, MusicTracks chosen, std::function<void()> work, Paths moving = {},
                   std::optional<LibraryPlace> place = {});
     /// The same for work that renames or removes the tracks `moving`.
-    Task<> rearrange(MusicTracks chosen, Paths moving, std::function<void()> work);
-    Task<> reorder(Path folder, MusicTracks order);
+    Task<> rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work);
+    Task<> reorder(int number, Path folder, MusicTracks order);
     Task<> deleteFolderTracks(MusicFolder folder, TrackIDs ids);
     Task<> deleteArchiveTracks(TrackIDs ids);
     void finishTrackCommand();
@@ -208,6 +211,9 @@ private:
     /// That of the volume whose entries `cleanPreview` counts.
     std::optional<QString> m_cleanPreviewVolumeUUID;
     int m_rearrangements = 0;
+    /// From when the card that was opened directly was found gone until another library opens: a
+    /// command that the user gave for it says so.
+    bool m_isCardRemoved = false;
 };
 
 } // namespace brumelo

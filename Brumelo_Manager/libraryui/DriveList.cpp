@@ -43,23 +43,12 @@ QWidget *volumeRow(const LibraryContext &context, const BrumeloMountedVolume &vo
                      {.spacing = 14, .margins = sides(14, 11)}));
 }
 
-constexpr char readingCard[] = "SD-Karte wird eingelesen…";
-
-/// The status says that the card is being read only for as long as it is.
-Task<> settleReadingStatus(AppModel &app, LibraryModel &library)
-{
-    co_await library.scanFinished();
-    if (app.status() == readingCard)
-        app.setStatus("Bereit");
-}
-
 } // namespace
 
 void openCard(const LibraryContext &context, const Path &root)
 {
     context.library.openRoot(root);
-    context.app.setStatus(readingCard);
-    settleReadingStatus(context.app, context.library).detach();
+    reportScan(context.app, "SD-Karte wird eingelesen…", "Bereit");
 }
 
 DriveList::DriveList(const LibraryContext &context)

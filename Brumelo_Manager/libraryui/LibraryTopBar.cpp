@@ -74,10 +74,7 @@ void LibraryTopBar::fillProfileMenu(QMenu *menu)
         addHeading(menu, "Lokale Profile");
         for (const LibraryProfile &profile : library.profiles()) {
             addEntry(menu, profile.name, profile.id == library.activeProfileID() ? "checkmark" : "",
-                     [&app, profile] {
-                         app.library().selectProfile(profile.id);
-                         app.setStatus(formatted("Lokales Profil %1 geöffnet", profile.name));
-                     });
+                     [&app, profile] { openProfile(app, profile); });
         }
         menu->addSeparator();
     }

@@ -84,6 +84,12 @@ LibraryView::LibraryView(AppModel &app, QWidget *parent)
     showContent();
 }
 
+LibraryView::~LibraryView()
+{
+    // A cell that is being edited saves its text as its widgets go, which starts a command.
+    m_app.library().disconnect(this);
+}
+
 QWidget *LibraryView::loadingView()
 {
     Label *progress = paragraph({}, TextStyle::callout)->centered();
@@ -105,8 +111,8 @@ void LibraryView::followLibrary()
     m_rescanGrace.setInterval(400);
     m_rescanGrace.callOnTimeout(this, &LibraryView::showContent);
     follow(
-        library, this, [this] { showContent(); }, &LibraryState::rootChanged,
-        &LibraryState::scanStateChanged);
+        library, this, [this] { showContent(); }, &LibraryState::rootChanged, &LibraryState::scanStateChanged,
+        &LibraryState::activityChanged);
     keepSelectionTrue(library, this);
 
     connect(&library, &LibraryModel::contentsChanged, this, [] { CoverImageCache::shared().revalidate(); });
@@ -148,16 +154,19 @@ void LibraryView::showContent()
 {
     const LibraryModel &library = m_app.library();
     const bool hasBegun = !std::exchange(m_wasLoading, library.isLoading()) && library.isLoading();
+    // A scan waits for the command that runs, which the status line names; the tracks stay until then.
+    const bool isWaiting = !library.activity().isEmpty();
+    const bool hasWaited = std::exchange(m_wasWaiting, isWaiting) && !isWaiting;
     const bool hasContents = !library.folders().empty() || !library.systemFolders().empty();
     const bool isTyping = qobject_cast<QLineEdit *>(QApplication::focusWidget())
                           && m_browser->isAncestorOf(QApplication::focusWidget());
 
     // The rescan after each edit is over in a moment; swapping the screen for it would only flicker.
-    if (library.isLoading() && (hasBegun || isTyping))
+    if (library.isLoading() && (hasBegun || hasWaited || isTyping))
         m_rescanGrace.start();
     if (!library.rootURL())
         m_content->setCurrentWidget(m_driveList);
-    else if (library.isLoading() && !(hasContents && m_rescanGrace.isActive()))
+    else if (library.isLoading() && !(hasContents && (isWaiting || m_rescanGrace.isActive())))
         m_content->setCurrentWidget(m_loadingView);
     else
         m_content->setCurrentWidget(m_browser);

@@ -22,6 +22,7 @@ class LibraryView : public QWidget
 
 public:
     explicit LibraryView(AppModel &app, QWidget *parent = nullptr);
+    ~LibraryView() override;
 
     AudioPlayerModel &player() const { return *m_player; }
 
@@ -38,6 +39,7 @@ private:
     /// Runs while a rescan is still too young to be worth a change of the screen.
     QTimer m_rescanGrace;
     bool m_wasLoading = false;
+    bool m_wasWaiting = false;
 
     QStackedLayout *m_screens;
     QWidget *m_libraryScreen;

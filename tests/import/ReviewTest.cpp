@@ -1,6 +1,7 @@
 #include "ImportTest.h"
 #include "audiofiles/AudioCheck.h"
 #include "import/AudioImportReviewView.h"
+#include "support/platform/FailingFileSystem.h"
 
 namespace brumelo::test {
 namespace {
@@ -67,6 +68,23 @@ TEST_F(Review, AFailureAfterClosingIsStillReported)
 
     EXPECT_THAT(reported, HasText("ffmpeg ist fehlgeschlagen"));
     EXPECT_EQ(app.status(), "Bereit");
+}
+
+TEST_F(Review, SaysThatItWritesOnceTheChecksAreOver)
+{
+    // The copy has arrived in its working folder and waits for the disk.
+    HeldFlushes slowDisk(
+        [](const Path &renamed) { return fileName(renamed.parent_path()).startsWith(".brumelo-import-"); });
+    auto *sheet = present<AudioImportReviewView>(Paths{makeTone(scratch("Lied 3.mp3"))}, firstFolder);
+    click(sheet, "Importieren");
+    ASSERT_TRUE(waitUntil([&] { return slowDisk.isHolding(); }));
+    EXPECT_TRUE(waitForText(sheet, "Schreibe 1 Datei in Ordner 01…"));
+    EXPECT_THAT(shownText(sheet), testing::Not(HasText("Prüfe")));
+    snapshot(sheet, "import-review-writing");
+
+    slowDisk.release();
+    ASSERT_TRUE(waitForStatus("1 Audiodatei(en) importiert")) << app.status().toStdString();
+    EXPECT_THAT(titlesIn(folder()), testing::SizeIs(2));
 }
 
 TEST_F(Review, StaysOpenWhenTheFolderIsFull)

@@ -90,7 +90,7 @@ TEST_F(Cleaning, LeavesACardThatWasSwappedSinceItsEntriesWereCounted)
     volumes().unmount(card);
     makeFile(card / "Fotos/Urlaub.jpg");
     volumes().mountCard("BRUMELO", "0000-0002");
-    EXPECT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::noCard));
+    EXPECT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::cardRemoved));
     EXPECT_TRUE(itemExists(card / "Fotos/Urlaub.jpg"));
     EXPECT_FALSE(library.rootURL());
 

@@ -97,7 +97,7 @@ TEST_P(GoneCardCommand, WritesNothingAtTheMountPoint)
     const QStringList left = treeOf(card.files());
     departure.depart(card);
     const QStringList found = treeOf(card.mountPoint());
-    EXPECT_EQ(failureOf(command.start(library)), textOf(LibraryError::noCard));
+    EXPECT_EQ(failureOf(command.start(library)), textOf(LibraryError::cardRemoved));
 
     EXPECT_EQ(treeOf(card.mountPoint()), found);
     EXPECT_EQ(treeOf(card.files()), left);

@@ -47,7 +47,47 @@ TEST_F(Browser, LeadsFromTheDrivesToAnOpenCard)
     chooser.answerWith({scratch("gone")});
     click(&view, "SD-Karte direkt öffnen…");
     EXPECT_TRUE(waitForText(&view, "SD-Karte konnte nicht gelesen werden"));
-    EXPECT_TRUE(waitUntil([&] { return app.status() == "Bereit"; })) << app.status().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return app.status() == "SD-Karte konnte nicht gelesen werden"; }))
+        << app.status().toStdString();
+}
+
+TEST_F(Browser, SaysWhatIsSoWhenTheDriveOfAProfileOrTheCardHasGone)
+{
+    const Path drive = scratch("Extern");
+    createDirectory(drive);
+    finish(library, library.createProfile("Extern", {}, ChosenFolder::at(drive)));
+    openProfile(library, {{1, {"Eins"}}});
+    moveItem(drive, scratch("Ausgesteckt"));
+    createDirectory(drive);
+
+    choose(menuOf("Kinderzimmer"), "Extern");
+    EXPECT_TRUE(waitForText(&view, "Profil-Speicherort nicht verfügbar"));
+    EXPECT_EQ(app.status(), "Profil-Speicherort nicht verfügbar");
+    {
+        // So it is after a restart, too.
+        LibraryModel restarted;
+        const AppModel again{restarted, cards};
+        waitUntilIdle(restarted);
+        EXPECT_EQ(again.status(), "Profil-Speicherort nicht verfügbar");
+    }
+    choose(menuOf("Extern"), "Kinderzimmer");
+    EXPECT_EQ(app.status(), "Lokales Profil Kinderzimmer geöffnet");
+
+    // Pulled before the library heard of it: the next command says so, and so does the line until a card
+    // is back.
+    CardOnItsOwnDisk card({{1, {"Eins"}}});
+    library.openRoot(card.mountPoint());
+    idle();
+    card.pull(false);
+    click(&view, "Ordner anlegen");
+    EXPECT_EQ(takeError(), LibraryError(LibraryError::cardRemoved).message());
+    EXPECT_EQ(app.status(), "SD-Karte wurde entfernt");
+    volumes().unmount(card.mountPoint());
+    idle();
+    EXPECT_EQ(app.status(), "SD-Karte wurde entfernt");
+    makeCard({{1, {"Eins"}}}, "KARTE");
+    EXPECT_TRUE(waitUntil([&] { return app.status() == "Brumelo-SD „KARTE“ erkannt"; }))
+        << app.status().toStdString();
 }
 
 TEST_F(Browser, SaysThatACardPulledWhileItIsReadIsGoneAndNotThatItIsReady)

@@ -93,14 +93,14 @@ TEST_F(LingeringMount, ACardOpenedDirectlyIsClosedAndNothingIsWrittenBelowItsMou
     findButton(&parent.window, "Ordner anlegen")->click();
     waitUntilIdle(parent.library);
     ASSERT_THAT(treeOf(mountPoint), IsEmpty());
-    ASSERT_EQ(answerPrompt("OK").message, textOf(LibraryError::noCard));
+    ASSERT_EQ(answerPrompt("OK").message, textOf(LibraryError::cardRemoved));
     ASSERT_NO_FATAL_FAILURE(parent.expectCardRemoved());
 
     mount();
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(parent.chooseFilesToImport(song, "Audiodateien in Ordner…"));
     asRoot("umount " + partition);
-    ASSERT_NO_FATAL_FAILURE(parent.importFailing(mountPoint, textOf(LibraryError::noCard)));
+    ASSERT_NO_FATAL_FAILURE(parent.importFailing(mountPoint, textOf(LibraryError::cardRemoved)));
     ASSERT_NO_FATAL_FAILURE(parent.expectCardRemoved());
 
     // The card itself kept its one track.
@@ -140,7 +140,7 @@ TEST_F(LingeringMount, AnotherFileSystemAtTheCardsMountPointTakesNoWrites)
             asRoot(mountAnew);
             makeTracks(mountPoint / "01", {"Eins"});
             EXPECT_EQ(fileSystemOf(mountPoint).value().device, opened.device);
-            EXPECT_EQ(errorOf([&] { finish(library, command(library)); }), textOf(LibraryError::noCard))
+            EXPECT_EQ(errorOf([&] { finish(library, command(library)); }), textOf(LibraryError::cardRemoved))
                 << name << " " << mount.toStdString();
             EXPECT_THAT(treeOf(mountPoint), testing::ElementsAre("01/", "01/001.mp3"))
                 << name << " " << mount.toStdString();

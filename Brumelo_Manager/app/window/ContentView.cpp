@@ -139,8 +139,7 @@ void ContentView::closeIfIdle()
     // An alert or a sheet calls the closing off: work that failed must not look as if it had ended well.
     if (frontmostWindow(this) != this) {
         m_closeWhenIdle.stop();
-        if (m_app.status() == closingStatus)
-            m_app.setStatus("Bereit");
+        m_app.replaceStatus(closingStatus, "Bereit");
     } else if (!hasBackgroundWork()) {
         close();
     }

@@ -125,12 +125,16 @@ Task<RepairOutcome> repairTracks(LibraryModel &library, MusicTracks tracks, Path
 }
 
 Task<> importReviewedFiles(LibraryModel &library, std::vector<ReviewedFile> files,
-                           LibraryImportDestination destination)
+                           LibraryImportDestination destination, std::function<void(QString)> progress)
 {
     const ImportTarget target = library.resolveImportTarget(destination);
     const TemporaryItem folder = TemporaryItem::privateFolder("brumelo-import-review-");
+    const auto count = std::ranges::count_if(files, &ReviewedFile::needsReencoding);
+    if (count > 0)
+        progress(count == 1 ? "Encodiere 1 auffällige Datei neu…"
+                            : formatted("Encodiere %1 auffällige Dateien neu…", count));
     const Paths sources = co_await inBackground(std::bind_front(reencodeInto, folder.path(), files));
-    co_await library.importFiles(sources, target);
+    co_await library.importFiles(sources, target, progress);
 }
 
 } // namespace brumelo

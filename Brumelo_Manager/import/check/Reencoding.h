@@ -28,7 +28,8 @@ struct ReviewedFile
 };
 
 /// Imports all files or none. A re-encoded file keeps the name of the one that it stands for.
+/// `progress` hears each step.
 Task<> importReviewedFiles(LibraryModel &library, std::vector<ReviewedFile> files,
-                           LibraryImportDestination destination);
+                           LibraryImportDestination destination, std::function<void(QString)> progress);
 
 } // namespace brumelo

@@ -1,6 +1,7 @@
 #include "library/LibraryModel.h"
 #include "library/cleaning/Cleaning.h"
 #include "library/files/Numbering.h"
+#include "library/model/Activities.h"
 #include "platform/volumes/VolumeService.h"
 
 namespace brumelo {
@@ -29,7 +30,7 @@ Task<LibraryModel::CountedEntries> LibraryModel::countForeignEntries(Path root)
 {
     // What the user asked to have cleaned may have been closed while this waited for its turn.
     if (rootURL() != root)
-        throw LibraryError(LibraryError::noCard);
+        throw closedLibrary(LibraryError::noCard);
     std::optional<CountedEntries> counted;
     try {
         counted = co_await inBackground([root, place = openPlace(), isOpenedDirectly = !activeProfileID(),
@@ -44,7 +45,7 @@ Task<LibraryModel::CountedEntries> LibraryModel::countForeignEntries(Path root)
         throw;
     }
     if (rootURL() != root)
-        throw LibraryError(LibraryError::noCard);
+        throw closedLibrary(LibraryError::noCard);
     co_return *counted;
 }
 
@@ -59,6 +60,7 @@ Task<CleanCardResult> LibraryModel::cleanCard()
     const Path root = requiredRoot(LibraryError::noCard);
     const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activities::cleaningCard());
     const CountedEntries counted = co_await countForeignEntries(root);
     // The user agreed to what was counted on one card. Another one put in its place keeps its entries.
     if (cleanPreview() && counted.volumeUUID != m_cleanPreviewVolumeUUID)
@@ -87,6 +89,7 @@ Task<> LibraryModel::ejectCard()
 
     const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activities::ejectingCard());
     // Another card in the same reader is not the one that the user asked to eject.
     co_await requirePlace(place);
     emit aboutToEject(target);

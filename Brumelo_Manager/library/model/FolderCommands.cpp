@@ -2,6 +2,7 @@
 #include "library/files/FolderFiles.h"
 #include "library/files/FolderNames.h"
 #include "library/files/Restoring.h"
+#include "library/model/Activities.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ Task<> LibraryModel::createFolder()
     }
 
     const int number = firstUnusedNumber(*this);
-    co_await change({}, [=] {
+    co_await change(activities::creatingFolder(), {}, [=] {
         // A second click comes before the scan has seen the folder of the first.
         if (const Path url = root / numberedFolderName(number); !isDirectory(url))
             createDirectory(url);
@@ -83,7 +84,7 @@ Task<> LibraryModel::renameFolder(int number, QString name)
     const Path root = requiredRoot(LibraryError::noFolder);
     requiredFolder(number);
     const auto customName = name.trimmed().isEmpty() ? std::nullopt : std::optional(name.trimmed());
-    co_await change({}, [=] { setFolderName(customName, number, root); });
+    co_await change(activities::renamingFolder(number), {}, [=] { setFolderName(customName, number, root); });
     if (rootURL() == root)
         setCustomName(number, customName);
 }
@@ -94,7 +95,8 @@ Task<> LibraryModel::deleteFolder(int number)
         co_return;
     const MusicFolder deleted = *folder(number);
     const ProfileCatalog catalog(activeProfile());
-    co_await rearrange(deleted.tracks, urlsOf(deleted.tracks), [=] { trashFolder(deleted, catalog); });
+    co_await rearrange(activities::trashingFolder(number), deleted.tracks, urlsOf(deleted.tracks),
+                       [=] { trashFolder(deleted, catalog); });
     reload();
 }
 
@@ -110,7 +112,7 @@ Task<> LibraryModel::archiveFolder(int number)
     const Path archive = writableArchiveURL();
     const ProfileCatalog catalog(activeProfile());
     const auto collection = std::make_shared<Path>();
-    co_await rearrange(source.tracks, urlsOf(source.tracks),
+    co_await rearrange(activities::archivingFolder(number), source.tracks, urlsOf(source.tracks),
                        [=] { *collection = moveFolderToArchive(source, archive, catalog); });
     if (rootURL() == root)
         setView({.folder = selectedFolder(), .isShowingUnassigned = true, .collection = *collection});
@@ -130,9 +132,10 @@ Task<bool> LibraryModel::restoreArchiveFolder(UnassignedMusicFolder collection, 
     if (occupantNumber)
         std::ranges::copy(requiredFolder(target).tracks, std::back_inserter(chosen));
 
-    const SyncGuard syncing = beginSync("Stelle Archivsammlung wieder her…");
+    const SyncGuard syncing = beginSync(activities::restoringCollection());
     const auto isTrashed = std::make_shared<bool>();
-    co_await rearrange(chosen, urlsOf(chosen), [=] { *isTrashed = restoreCollection(request); });
+    co_await rearrange(activities::restoringCollection(), chosen, urlsOf(chosen),
+                       [=] { *isTrashed = restoreCollection(request); });
 
     if (rootURL() == root && *isTrashed)
         showFolder(target);

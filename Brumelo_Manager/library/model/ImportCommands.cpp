@@ -1,6 +1,7 @@
 #include "library/LibraryModel.h"
 #include "library/files/Importing.h"
 #include "library/files/Numbering.h"
+#include "library/model/Activities.h"
 
 namespace brumelo {
 
@@ -16,12 +17,26 @@ Task<> LibraryModel::importFiles(Paths sources, LibraryImportDestination destina
     co_await importFiles(std::move(sources), resolveImportTarget(destination));
 }
 
-Task<> LibraryModel::importFiles(Paths sources, ImportTarget target)
+Task<> LibraryModel::importFiles(Paths sources, ImportTarget target, ProgressSink progress)
 {
+    const auto tell = [&progress](const QString &text) {
+        if (progress)
+            progress(text);
+    };
     // Converting takes long and touches no file of the library, so it needs no turn.
+    const auto conversions =
+        std::ranges::count_if(sources, [](const Path &source) { return lowerExtension(source) != "mp3"; });
+    ActivityGuard converting;
+    if (conversions > 0) {
+        converting = beginActivity(activities::converting(conversions));
+        tell(activity());
+    }
     const PreparedImport prepared = co_await inBackground([=] { return prepareImportSources(sources); });
+    converting.reset();
     const Paths files = prepared.files;
     const ProfileCatalog catalog(target.profile);
+    const QString writing = activities::importing(files.size(), target.destination);
+    tell(writing);
     // Also after a failure, since some of the files may have arrived.
     const auto rescan = onExit(this, [this] { reload(); });
 
@@ -31,10 +46,11 @@ Task<> LibraryModel::importFiles(Paths sources, ImportTarget target)
             scanned && scanned->url == target.folder ? displacedTracks(urlsOf(scanned->tracks)) : Paths();
         const auto add = [=] { addFilesToFolder(sources, files, target.folder, catalog); };
         const RearrangeGuard rearranging = moving.empty() ? RearrangeGuard() : beginRearranging();
-        co_await change({}, add, moving, target.place);
+        co_await change(writing, {}, add, moving, target.place);
     } else {
         co_await change(
-            {}, [=] { copyFilesToArchive(sources, files, target.folder, catalog); }, {}, target.place);
+            writing, {}, [=] { copyFilesToArchive(sources, files, target.folder, catalog); }, {},
+            target.place);
     }
 }
 

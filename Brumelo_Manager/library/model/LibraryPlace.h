@@ -20,7 +20,7 @@ struct LibraryPlace
 class CardRemoved : public LibraryError
 {
 public:
-    CardRemoved() : LibraryError(noCard) {}
+    CardRemoved() : LibraryError(cardRemoved) {}
 };
 
 /// For a command in its turn, before it writes anything, and for a scan before it reads. Throws

@@ -78,6 +78,11 @@ const MusicTracks &LibraryState::visibleTracks() const
     return system ? system->tracks : none;
 }
 
+QString LibraryState::scanFailureTitle() const
+{
+    return m_activeProfileID ? "Profil-Speicherort nicht verfügbar" : "SD-Karte konnte nicht gelesen werden";
+}
+
 std::optional<BrumeloMountedVolume> LibraryState::openVolume() const
 {
     if (m_activeProfileID || !m_rootURL)
@@ -255,6 +260,23 @@ void LibraryState::requireNotSyncing() const
 {
     if (isSyncing())
         throw LibraryError(LibraryError::profileStorageBusy);
+}
+
+const QString &LibraryState::activity() const
+{
+    static const QString none;
+    return m_activities.empty() ? none : m_activities.back().second;
+}
+
+LibraryState::ActivityGuard LibraryState::beginActivity(const QString &text)
+{
+    const quint64 id = ++m_activityCount;
+    m_activities.emplace_back(id, text);
+    emit activityChanged();
+    return ActivityGuard(this, [self = QPointer(this), id](void *) {
+        if (self && std::erase_if(self->m_activities, [id](const auto &entry) { return entry.first == id; }))
+            emit self->activityChanged();
+    });
 }
 
 LibrarySyncProgressReporter LibraryState::syncProgressReporter()

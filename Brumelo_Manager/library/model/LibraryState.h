@@ -57,6 +57,8 @@ public:
 
     bool isLoading() const { return m_scan.isLoading; }
     const std::optional<QString> &scanError() const { return m_scan.error; }
+    /// What could not be read when there is a `scanError`: the profile's store or the card.
+    QString scanFailureTitle() const;
     const std::optional<qint64> &librarySizeBytes() const { return m_scan.sizeBytes; }
     const QString &scanProgress() const { return m_scanProgress; }
 
@@ -113,6 +115,14 @@ public:
     /// Passes the texts of background work on to `syncProgress`.
     LibrarySyncProgressReporter syncProgressReporter();
 
+    /// What the command that was begun last of those that are still running is doing, such as
+    /// "Lösche 2 Tracks…"; empty while none runs. A command names itself once its turn has come.
+    const QString &activity() const;
+
+    /// The text stands in `activity` while a copy of the guard lives.
+    using ActivityGuard = std::shared_ptr<void>;
+    [[nodiscard]] ActivityGuard beginActivity(const QString &text);
+
 signals:
     /// `rootURL` or `activeProfileID`. The lists are empty when the root is another.
     void rootChanged();
@@ -133,6 +143,7 @@ signals:
     void isRearrangingChanged();
     void isSyncingChanged();
     void syncProgressChanged();
+    void activityChanged();
 
 protected:
     struct View
@@ -192,6 +203,9 @@ private:
     bool m_isRearranging = false;
     int m_syncCount = 0;
     QString m_syncProgress;
+    /// In the order in which they were begun.
+    std::vector<std::pair<quint64, QString>> m_activities;
+    quint64 m_activityCount = 0;
 };
 
 } // namespace brumelo

@@ -1,5 +1,6 @@
 #include "audiofiles/ID3Tag.h"
 #include "library/LibraryModel.h"
+#include "library/model/Activities.h"
 #include "library/model/RewriteLog.h"
 #include "library/profiles/ProfileCatalog.h"
 
@@ -59,7 +60,7 @@ void embedCoverInto(RewriteLog &rewrites, const QByteArray &image, const QString
 Task<> LibraryModel::writeMetadata(MetadataChanges changes, bool reloadAfterwards)
 {
     const auto catalog = changes.empty() ? std::nullopt : catalogHolding(changes.front().first, *this);
-    co_await change({}, [=, rewrites = m_rewrites] {
+    co_await change(activities::writingTags(changes.size()), {}, [=, rewrites = m_rewrites] {
         for (const auto &[track, metadata] : changes)
             rewrite(*rewrites, {track}, [&] { writeTags(metadata, track.url, catalog); });
     });
@@ -74,7 +75,8 @@ Task<> LibraryModel::writeTrackMetadata(TrackMetadata metadata, MusicTrack track
 
 Task<> LibraryModel::rewriteTrack(MusicTrack track, std::function<void()> work)
 {
-    return change({}, [=, rewrites = m_rewrites] { rewrite(*rewrites, {track}, work); });
+    return change(activities::rewritingTrack(track.url), {},
+                  [=, rewrites = m_rewrites] { rewrite(*rewrites, {track}, work); });
 }
 
 Task<> LibraryModel::writeTrackField(MusicTrack track, TrackMetadata::Field field, QString value)
@@ -91,7 +93,7 @@ Task<> LibraryModel::writeTrackField(MusicTrack track, TrackMetadata::Field fiel
 Task<> LibraryModel::setCover(QByteArray image, QString mimeType, MusicTracks tracks)
 {
     const auto catalog = tracks.empty() ? std::nullopt : catalogHolding(tracks.front(), *this);
-    co_await change({}, [=, rewrites = m_rewrites] {
+    co_await change(activities::writingCover(tracks.size()), {}, [=, rewrites = m_rewrites] {
         if (catalog) {
             rewrite(*rewrites, tracks,
                     [&] { LocalMetadataStore::setCover(image, urlsOf(tracks), *catalog); });

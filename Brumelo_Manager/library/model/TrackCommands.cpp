@@ -1,6 +1,7 @@
 #include "library/LibraryModel.h"
 #include "library/files/Numbering.h"
 #include "library/files/TrackFiles.h"
+#include "library/model/Activities.h"
 #include "platform/files/Files.h"
 
 #include <algorithm>
@@ -64,10 +65,11 @@ Task<> LibraryModel::deleteFolderTracks(MusicFolder folder, TrackIDs ids)
 {
     const MusicTracks chosen = tracksAmong(folder.tracks, ids);
     const ProfileCatalog catalog(activeProfile());
-    co_await rearrange(chosen, affectedByLeaving(folder, ids), [=] {
-        removeTrackFiles(urlsOf(chosen), catalog);
-        renumberFolderTracks(folder.url, catalog);
-    });
+    co_await rearrange(activities::deletingTracks(chosen.size()), chosen, affectedByLeaving(folder, ids),
+                       [=] {
+                           removeTrackFiles(urlsOf(chosen), catalog);
+                           renumberFolderTracks(folder.url, catalog);
+                       });
 }
 
 Task<> LibraryModel::deleteArchiveTracks(TrackIDs ids)
@@ -76,7 +78,7 @@ Task<> LibraryModel::deleteArchiveTracks(TrackIDs ids)
     const MusicTracks chosen = tracksAmong(visibleTracks(), ids);
     const auto collection = selectedUnassignedFolder() ? selectedUnassignedFolderID() : std::nullopt;
     const ProfileCatalog catalog(activeProfile());
-    co_await rearrange(chosen, urlsOf(chosen), [=] {
+    co_await rearrange(activities::deletingTracks(chosen.size()), chosen, urlsOf(chosen), [=] {
         removeTrackFiles(urlsOf(chosen), catalog);
         if (collection)
             removeEmptyCollection(*collection);
@@ -100,10 +102,11 @@ Task<> LibraryModel::moveTracksToArchive(TrackIDs ids)
             setShowingUnassigned(true);
         finishTrackCommand();
     });
-    co_await rearrange(chosen, affectedByLeaving(source, ids), [=] {
-        moveFilesToArchive(urlsOf(chosen), archive, catalog);
-        renumberFolderTracks(source.url, catalog);
-    });
+    co_await rearrange(activities::archivingTracks(chosen.size()), chosen, affectedByLeaving(source, ids),
+                       [=] {
+                           moveFilesToArchive(urlsOf(chosen), archive, catalog);
+                           renumberFolderTracks(source.url, catalog);
+                       });
 }
 
 Task<> LibraryModel::assignTracksToFolder(TrackIDs ids, int number)
@@ -123,7 +126,7 @@ Task<> LibraryModel::assignTracksToFolder(TrackIDs ids, int number)
     const ProfileCatalog catalog(activeProfile());
     // The new numbers rest on the folder being as it was scanned.
     std::ranges::copy(target.tracks, std::back_inserter(chosen));
-    co_await rearrange(chosen, tracks, [=] {
+    co_await rearrange(activities::assigningTracks(tracks.size(), number), chosen, tracks, [=] {
         moveFilesToFolder(tracks, archive, target.url, target.tracks.size(), catalog);
         if (collection)
             removeIfEmpty(*collection);
@@ -139,7 +142,7 @@ Task<> LibraryModel::moveTrack(int from, int to)
     MusicTracks order = shown->tracks;
     order.erase(order.begin() + from);
     order.insert(order.begin() + to, shown->tracks[from]);
-    co_await reorder(shown->url, std::move(order));
+    co_await reorder(shown->number, shown->url, std::move(order));
     reload();
 }
 
@@ -148,15 +151,17 @@ Task<> LibraryModel::moveSelectedTracks(int direction)
     const MusicFolder *shown = shownFolder();
     if (!shown || tracksAmong(shown->tracks, selectedTrackIDs()).empty())
         co_return;
-    co_await reorder(shown->url, withSelectionMoved(shown->tracks, selectedTrackIDs(), direction));
+    co_await reorder(shown->number, shown->url,
+                     withSelectionMoved(shown->tracks, selectedTrackIDs(), direction));
     finishTrackCommand();
 }
 
-Task<> LibraryModel::reorder(Path folder, MusicTracks order)
+Task<> LibraryModel::reorder(int number, Path folder, MusicTracks order)
 {
     const Paths urls = urlsOf(order);
     const ProfileCatalog catalog(activeProfile());
-    co_await rearrange(order, displacedTracks(urls), [=] { applyTrackOrder(urls, folder, catalog); });
+    co_await rearrange(activities::reordering(number), order, displacedTracks(urls),
+                       [=] { applyTrackOrder(urls, folder, catalog); });
 }
 
 } // namespace brumelo

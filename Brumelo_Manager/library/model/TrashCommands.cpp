@@ -1,6 +1,7 @@
 #include "library/LibraryModel.h"
 #include "library/files/Attempt.h"
 #include "library/files/Numbering.h"
+#include "library/model/Activities.h"
 #include "library/model/RewriteLog.h"
 #include "platform/files/Files.h"
 #include "platform/files/Flushing.h"
@@ -95,6 +96,7 @@ Task<Paths> LibraryModel::trashFiles(std::vector<ChosenFile> files)
 
     const RearrangeGuard rearranging = beginRearranging();
     const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activities::trashingFiles(files.size()));
     const auto rescan = onExit(this, [this] { finishTrackCommand(); });
     if (isOnCard)
         co_await requirePlace(place);

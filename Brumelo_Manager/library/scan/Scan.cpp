@@ -148,6 +148,7 @@ ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &p
     Listing listing = listAll(root, profile, stop);
     if (!listing.leftovers.empty()) {
         // Only after a crash, so a card without leftovers is read no more than before.
+        progress(recoveringProgress);
         const auto archive = profile && !listing.archiveMessage && itemExists(profile->archive)
                                  ? std::optional(profile->archive)
                                  : std::nullopt;

@@ -16,6 +16,9 @@ struct ScanResult
     LeftoverRecovery recovered;
 };
 
+/// What `progress` hears while the scan brings back what a crash left.
+inline constexpr char recoveringProgress[] = "Stelle unterbrochene Vorgänge wieder her…";
+
 /// Reads a card or a profile's contents. With a profile, also reads its archive where that exists, and
 /// reconciles all tracks with the catalog, which may rewrite them. Blocks.
 ScanResult readSnapshot(const Path &root, const std::optional<CatalogFolders> &profile,

@@ -126,8 +126,7 @@ void ProfileManagementView::fillActions(QMenu *menu, const LibraryProfile &profi
 
 void ProfileManagementView::openProfile(const LibraryProfile &profile)
 {
-    m_app.library().selectProfile(profile.id);
-    m_app.setStatus(formatted("Lokales Profil %1 geöffnet", profile.name));
+    brumelo::openProfile(m_app, profile);
     accept();
 }
 

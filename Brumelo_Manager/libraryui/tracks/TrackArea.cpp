@@ -22,9 +22,7 @@ TrackArea::TrackArea(const LibraryContext &context, TrackDurations &durations)
 void TrackArea::refresh()
 {
     if (const auto &error = m_library.scanError()) {
-        m_emptyState->setTexts(m_library.activeProfileID() ? "Profil-Speicherort nicht verfügbar"
-                                                           : "SD-Karte konnte nicht gelesen werden",
-                               "exclamationmark.triangle", *error);
+        m_emptyState->setTexts(m_library.scanFailureTitle(), "exclamationmark.triangle", *error);
     } else if (!m_library.visibleTracks().empty()) {
         return setCurrentWidget(m_table);
     } else if (m_library.isShowingUnassigned()) {

@@ -187,7 +187,8 @@ bool TrackTable::showsTheirFiles()
     if (std::ranges::all_of(m_model->rows(),
                             [&library](const MusicTrack &track) { return library.isUnchanged(track); }))
         return true;
-    if (!library.isLoading())
+    // A command that renames them rescans when it is done; until then the rows are refused.
+    if (!library.isLoading() && !library.isRearranging())
         library.reload();
     return false;
 }

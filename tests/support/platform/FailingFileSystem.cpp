@@ -1,6 +1,7 @@
 #include "support/platform/FailingFileSystem.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -77,7 +78,75 @@ bool fails(const char *path)
     return code != 0;
 }
 
+/// Called outside `verdictMutex`, so that a flush that waits holds up no other call.
+std::mutex waiterMutex;
+std::function<void()> flushWaiter;
+
+void waitIfHeld()
+{
+    std::function<void()> waiter;
+    {
+        const std::scoped_lock lock(waiterMutex);
+        waiter = flushWaiter;
+    }
+    if (waiter)
+        waiter();
+}
+
 } // namespace
+
+struct HeldFlushes::State
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool isHolding = false;
+    bool isReleased = false;
+    int waiting = 0;
+};
+
+HeldFlushes::HeldFlushes(std::function<bool(const Path &renamed)> holdsFrom)
+    : m_state(std::make_shared<State>())
+{
+    m_renames = std::make_unique<FailingFileSystem>([state = m_state, holdsFrom](const Path &path) {
+        if (!path.empty() && holdsFrom(path)) {
+            const std::scoped_lock lock(state->mutex);
+            state->isHolding = true;
+        }
+        return 0;
+    });
+    const std::scoped_lock lock(waiterMutex);
+    flushWaiter = [state = m_state] {
+        std::unique_lock lock(state->mutex);
+        if (!state->isHolding)
+            return;
+        ++state->waiting;
+        state->released.wait(lock, [&] { return state->isReleased; });
+        --state->waiting;
+    };
+}
+
+HeldFlushes::~HeldFlushes()
+{
+    release();
+    const std::scoped_lock lock(waiterMutex);
+    flushWaiter = {};
+}
+
+bool HeldFlushes::isHolding() const
+{
+    const std::scoped_lock lock(m_state->mutex);
+    return m_state->waiting > 0;
+}
+
+void HeldFlushes::release()
+{
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        m_state->isHolding = false;
+        m_state->isReleased = true;
+    }
+    m_state->released.notify_all();
+}
 
 FailingFileSystem::FailingFileSystem(Verdict verdict)
 {
@@ -144,7 +213,17 @@ WRAP(rename, (const char *from, const char *to), (from, to), from,
 WRAP(mkdir, (const char *path, mode_t mode), (path, mode), path, recordChange(path))
 WRAP(rmdir, (const char *path), (path), path, (recordChange(path), recordRemoval(path)))
 WRAP(unlink, (const char *path), (path), path, recordChange(path))
-WRAP(fsync, (int descriptor), (descriptor), "", recordFlush(descriptor))
+extern "C" int __real_fsync(int descriptor);
+extern "C" int __wrap_fsync(int descriptor)
+{
+    waitIfHeld();
+    if (fails(""))
+        return -1;
+    const int result = __real_fsync(descriptor);
+    if (result == 0)
+        recordFlush(descriptor);
+    return result;
+}
 
 /// `statfs64` where the program is built for large files.
 #define WRAP_STATFS(function, record)                                                                        \
@@ -162,6 +241,7 @@ WRAP_STATFS(statfs64, statfs64)
 extern "C" int __real_syncfs(int descriptor);
 extern "C" int __wrap_syncfs(int descriptor)
 {
+    waitIfHeld();
     struct stat status{};
     {
         const std::scoped_lock lock(flushedMutex);

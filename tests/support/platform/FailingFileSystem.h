@@ -3,6 +3,7 @@
 #include "base/Path.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <sys/types.h>
@@ -50,6 +51,26 @@ public:
 
 private:
     unsigned long m_former;
+};
+
+/// Holds back every flush, from the first rename of a path that `holdsFrom` accepts until `release`, as a
+/// slow disk does: the command has then moved its files and waits for them to reach the medium. Meanwhile
+/// it is the only `FailingFileSystem`.
+class HeldFlushes
+{
+public:
+    explicit HeldFlushes(std::function<bool(const Path &renamed)> holdsFrom);
+    ~HeldFlushes();
+    Q_DISABLE_COPY_MOVE(HeldFlushes)
+
+    /// Whether a flush is waiting now.
+    bool isHolding() const;
+    void release();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<FailingFileSystem> m_renames;
 };
 
 } // namespace brumelo::test

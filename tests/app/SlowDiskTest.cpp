@@ -1,0 +1,68 @@
+#include "library/CardLayout.h"
+#include "support/app/RunningApp.h"
+#include "support/platform/FailingFileSystem.h"
+
+#include <QComboBox>
+#include <QTableView>
+
+namespace brumelo::test {
+namespace {
+
+/// A track that leaves such a working folder stands in its place, which is not yet on the medium.
+bool leavesRenumbering(const Path &renamed)
+{
+    return fileName(renamed.parent_path()).startsWith(".brumelo-renumber-")
+           && isTrackFileName(fileName(renamed));
+}
+
+class SlowDisk : public testing::Test
+{
+protected:
+    SlowDisk() { Setting<bool>{"onboarding.completed.v1"}.set(true); }
+};
+
+TEST_F(SlowDisk, TheWindowAnswersAndSaysWhatItWaitsFor)
+{
+    Path folder;
+    {
+        RunningApp first;
+        openProfile(first.library, {{1, {"Kapitel 1", "Kapitel 2"}}});
+        folder = *first.library.rootURL() / "01";
+    }
+    // What a crash left, which the first scan brings back.
+    makeTaggedMP3(folder / ".brumelo-renumber-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6/001.mp3",
+                  {.title = "Kapitel 3"});
+    auto slowDisk = std::make_unique<HeldFlushes>(leavesRenumbering);
+    LibraryModel library;
+    CardModel cards{hostSmartCards(), scratch("dev")};
+    AppModel app{library, cards};
+    ContentView window{app};
+    show(window);
+    ASSERT_TRUE(waitUntil([&] { return slowDisk->isHolding(); }));
+    EXPECT_TRUE(waitForText(&window, "Stelle unterbrochene Vorgänge wieder her…"));
+    EXPECT_TRUE(waitUntil([&] { return app.status() == "Stelle unterbrochene Vorgänge wieder her…"; }))
+        << app.status().toStdString();
+    snapshot(&window, "window-recovering");
+    click(&window, "Einstellungen");
+    EXPECT_TRUE(waitUntil([&] { return findButton(&window, "Auf Updates prüfen"); }));
+    click(&window, "SD-Karte");
+    slowDisk->release();
+    waitUntilIdle(library);
+    EXPECT_THAT(app.status(), HasText("1 Track aus einem unterbrochenen Vorgang"));
+    EXPECT_THAT(titlesIn(folder), testing::ElementsAre("Kapitel 1", "Kapitel 2", "Kapitel 3"));
+
+    slowDisk.reset();
+    slowDisk = std::make_unique<HeldFlushes>(leavesRenumbering);
+    find<QTableView>(&window)->selectRow(2);
+    click(&window, "Nach oben");
+    ASSERT_TRUE(waitUntil([&] { return slowDisk->isHolding(); }));
+    EXPECT_TRUE(waitForText(&window, "Ändere die Reihenfolge in Ordner 01…"));
+    snapshot(&window, "window-reordering");
+    slowDisk->release();
+    waitUntilIdle(library);
+    EXPECT_THAT(app.status(), HasText("1 Track aus einem unterbrochenen Vorgang"));
+    EXPECT_THAT(titlesIn(folder), testing::ElementsAre("Kapitel 1", "Kapitel 3", "Kapitel 2"));
+}
+
+} // namespace
+} // namespace brumelo::test
