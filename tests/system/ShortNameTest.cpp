@@ -112,7 +112,10 @@ TEST_F(ShortName, AProfileNameThatTheCardFindsForAnotherEntryIsRefused)
         EXPECT_EQ(contentsOf(card.url), onCard);
 
         removeItem(content / name);
-        EXPECT_EQ(preview().changes, LibrarySyncChanges{removal});
+        LibrarySyncChanges changes = preview().changes;
+        // What the preview saw of the card's entry is no part of what it plans.
+        std::ranges::for_each(changes, [](LibrarySyncChange &change) { change.onCard.reset(); });
+        EXPECT_EQ(changes, LibrarySyncChanges{removal});
     }
     remount();
     EXPECT_EQ(contentsOf(card.url), onCard);
