@@ -24,6 +24,8 @@ QString textOf(LibraryErrorCase errorCase, const QString &detail)
         return formatted("Die Datei „%1“ wurde inzwischen verändert oder verschoben.", detail);
     case LibraryError::noCard:
         return "Bitte zuerst eine Brumelo-SD-Karte auswählen.";
+    case LibraryError::cardChanged:
+        return "Die geöffnete SD-Karte hat sich seit dem Einlesen geändert. Sie wird neu eingelesen; bitte prüfe ihren Inhalt und versuche es dann noch einmal.";
     case LibraryError::noFolder:
         return "Bitte einen Ordner auswählen.";
     case LibraryError::noFolderSlots:

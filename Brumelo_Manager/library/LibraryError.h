@@ -10,6 +10,7 @@ enum class LibraryErrorCase {
     storageMigrationSourceUnavailable,
     trackChanged,
     noCard,
+    cardChanged,
     noFolder,
     noFolderSlots,
     trackLimit,

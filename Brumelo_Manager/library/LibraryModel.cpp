@@ -321,7 +321,8 @@ Task<> LibraryModel::change(MusicTracks chosen, std::function<void()> work, Path
         closeRemovedCard(place->card.value().path);
         throw;
     } catch (const LibraryError &error) {
-        if (error.errorCase() == LibraryError::trackChanged)
+        // The window shows what the card holds now.
+        if (error.errorCase() == LibraryError::trackChanged || error.errorCase() == LibraryError::cardChanged)
             reload();
         throw;
     }

@@ -67,12 +67,17 @@ Task<> LibraryModel::createFolder()
     }
 
     const int number = firstUnusedNumber(*this);
-    co_await change({}, [=] {
-        // A second click comes before the scan has seen the folder of the first.
-        if (const Path url = root / numberedFolderName(number); !isDirectory(url))
-            createDirectory(url);
-        flushDirectory(root);
-    });
+    LibraryPlace place = openPlace();
+    place.freeFolders = {number};
+    co_await change(
+        {},
+        [=] {
+            // A second click comes before the scan has seen the folder of the first.
+            if (const Path url = root / numberedFolderName(number); !isDirectory(url))
+                createDirectory(url);
+            flushDirectory(root);
+        },
+        {}, place);
     if (rootURL() == root)
         showFolder(number);
     reload();
@@ -81,9 +86,10 @@ Task<> LibraryModel::createFolder()
 Task<> LibraryModel::renameFolder(int number, QString name)
 {
     const Path root = requiredRoot(LibraryError::noFolder);
-    requiredFolder(number);
+    LibraryPlace place = openPlace();
+    place.listedTracks = requiredFolder(number).tracks;
     const auto customName = name.trimmed().isEmpty() ? std::nullopt : std::optional(name.trimmed());
-    co_await change({}, [=] { setFolderName(customName, number, root); });
+    co_await change({}, [=] { setFolderName(customName, number, root); }, {}, place);
     if (rootURL() == root)
         setCustomName(number, customName);
 }
