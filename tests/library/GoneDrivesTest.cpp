@@ -117,12 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Commands, GoneCardCommand,
 // same reader: only what it holds tells it from the card that was opened.
 TEST_F(GoneCard, ACopyWithOtherTracksInItsPlaceTakesNoCommand)
 {
-    const auto contents = [&] {
-        std::map<QString, QByteArray> found;
-        for (const QString &path : treeOf(card.files()))
-            found[path] = path.endsWith('/') ? QByteArray() : readFile(card.files() / path);
-        return found;
-    };
     for (const char *name : {"createFolder", "import", "renameFolder"}) {
         const auto command = std::ranges::find_if(
             cardCommands, [&](const CardCommand &known) { return std::string_view(known.name) == name; });
@@ -131,10 +125,10 @@ TEST_F(GoneCard, ACopyWithOtherTracksInItsPlaceTakesNoCommand)
         // other files.
         makeTracks(card.files() / "02", {"Zweite Box"});
         makeTaggedMP3(card.files() / "01/001.mp3", {.title = "Eine andere Aufnahme"});
-        const auto before = contents();
+        const auto before = contentsOf(card.files());
 
         EXPECT_EQ(failureOf(command->start(library)), textOf(LibraryError::cardChanged)) << name;
-        EXPECT_EQ(contents(), before) << name;
+        EXPECT_EQ(contentsOf(card.files()), before) << name;
         // Read afresh.
         EXPECT_EQ(library.folders().size(), 2u) << name;
 

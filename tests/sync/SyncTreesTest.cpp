@@ -46,14 +46,6 @@ protected:
         performSync(planned, local, record);
     }
 
-    static std::map<QString, QByteArray> contentsOf(const Path &root)
-    {
-        std::map<QString, QByteArray> contents;
-        for (const QString &path : treeOf(root))
-            contents[path] = path.endsWith('/') ? QByteArray() : readFile(root / path);
-        return contents;
-    }
-
     const Path local = scratch("profile");
     const Path card = scratch("card");
     QStringList texts;
