@@ -34,6 +34,8 @@ QString textOf(LibraryErrorCase errorCase, const QString &detail)
         return "Bitte zuerst eine Brumelo-SD-Karte auswählen.";
     case LibraryError::cardRemoved:
         return "Die SD-Karte wurde entfernt oder gewechselt. Auf ihr wurde nichts geändert.";
+    case LibraryError::cardChanged:
+        return "Die geöffnete SD-Karte hat sich seit dem Einlesen geändert. Sie wird neu eingelesen; bitte prüfe ihren Inhalt und versuche es dann noch einmal.";
     case LibraryError::noFolder:
         return "Bitte einen Ordner auswählen.";
     case LibraryError::noFolderSlots:

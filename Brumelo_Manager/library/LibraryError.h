@@ -13,6 +13,7 @@ enum class LibraryErrorCase {
     profileDestinationLost,
     noCard,
     cardRemoved,
+    cardChanged,
     noFolder,
     noFolderSlots,
     trackLimit,

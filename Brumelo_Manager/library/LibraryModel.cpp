@@ -356,7 +356,8 @@ Task<> LibraryModel::change(QString activity, MusicTracks chosen, std::function<
         closeRemovedCard(place->card.value().path);
         throw;
     } catch (const LibraryError &error) {
-        if (error.errorCase() == LibraryError::trackChanged)
+        // The window shows what the card holds now.
+        if (error.errorCase() == LibraryError::trackChanged || error.errorCase() == LibraryError::cardChanged)
             reload();
         throw;
     }

@@ -113,6 +113,32 @@ INSTANTIATE_TEST_SUITE_P(Commands, GoneCardCommand,
                                     + std::get<Departure>(info.param).name;
                          });
 
+// A copy of the card for a second box has its volume serial, and the same device and mount ID in the
+// same reader: only what it holds tells it from the card that was opened.
+TEST_F(GoneCard, ACopyWithOtherTracksInItsPlaceTakesNoCommand)
+{
+    for (const char *name : {"createFolder", "import", "renameFolder"}) {
+        const auto command = std::ranges::find_if(
+            cardCommands, [&](const CardCommand &known) { return std::string_view(known.name) == name; });
+        ASSERT_EQ(library.folders().size(), 1u) << name;
+        // Faster than the program hears of it: to the program, the card that was opened now holds
+        // other files.
+        makeTracks(card.files() / "02", {"Zweite Box"});
+        makeTaggedMP3(card.files() / "01/001.mp3", {.title = "Eine andere Aufnahme"});
+        const auto before = contentsOf(card.files());
+
+        EXPECT_EQ(failureOf(command->start(library)), textOf(LibraryError::cardChanged)) << name;
+        EXPECT_EQ(contentsOf(card.files()), before) << name;
+        // Read afresh.
+        EXPECT_EQ(library.folders().size(), 2u) << name;
+
+        removeItem(card.files() / "02");
+        makeTracks(card.files() / "01", {"A", "B", "C"});
+        rescan(library);
+    }
+    EXPECT_EQ(removals.size(), 0);
+}
+
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {
     // Pulled after its tracks took their new names, before they reached the medium.

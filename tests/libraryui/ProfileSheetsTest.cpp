@@ -203,14 +203,24 @@ TEST_F(ProfileSheets, TheSyncSheetFollowsTheCardsAndKeepsItsPreviewAfterAFailure
     EXPECT_EQ(find<SyncChangeList>(sheet)->model()->rowCount(), 500);
     snapshot(sheet, "sync-rebinding");
 
-    volumes().mountCard("BRUMELO", "0000-0002");
+    // A copy of the card for a second box, with another track under a name that the preview lists.
+    makeFile(card / "0", "eine andere Aufnahme");
     click(sheet, "Profil auf SD neu zuordnen…");
     answerPrompt("Neu zuordnen und anwenden");
     EXPECT_THAT(waitForError(), HasText("hat sich seit der Vorschau geändert"));
     EXPECT_THAT(shownText(sheet), HasText("499 nur auf SD"));
+    EXPECT_EQ(readFile(card / "0"), "eine andere Aufnahme");
+    app.dismissError();
+
+    // Its eject drops the preview, and the card that comes in its place is compared afresh.
+    volumes().unmount(card);
+    EXPECT_TRUE(waitUntil([&] { return !shownText(sheet).contains("499 nur auf SD"); }));
+    makeFile(card / "499");
+    volumes().mountCard("BRUMELO", "0000-0002");
+    ASSERT_TRUE(waitForText(sheet, "500 nur auf SD"));
 
     pick(find<QComboBox>(sheet), "SD-Karte auswählen");
-    EXPECT_THAT(shownText(sheet), Not(HasText("499 nur auf SD")));
+    EXPECT_THAT(shownText(sheet), Not(HasText("500 nur auf SD")));
 }
 
 TEST_F(ProfileSheets, TheAssistantMovesAProfileAfterARefusalAndACancellation)

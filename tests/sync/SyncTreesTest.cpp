@@ -320,6 +320,48 @@ TEST_F(SyncTrees, AMissingProfileFolderNeverEmptiesTheCard)
     EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));
 }
 
+// A card copied for a second box has the previewed card's volume UUID, and other tracks under the
+// names that the preview lists.
+TEST_F(SyncTrees, ACardThatOnlyLooksLikeThePreviewedOneIsLeftAsItIs)
+{
+    makeFile(local / "01/001.mp3", "neue Aufnahme");
+    makeFile(local / "02/001.mp3", "neu");
+    const auto makeCard = [&] {
+        removeItem(card);
+        makeDated(card / "01/001.mp3", "alt", 0);
+        makeDated(card / "07/001.mp3", "nur auf der Karte", 0);
+    };
+    const std::pair<const char *, std::function<void()>> others[] = {
+        {"a removal of another size", [&] { makeFile(card / "07/001.mp3", "eine andere Aufnahme"); }},
+        {"a replacement of the same size, saved later", [&] { makeDated(card / "01/001.mp3", "ALT", 4); }},
+        {"a track where the preview saw none", [&] { makeFile(card / "02/001.mp3", "von der Familie"); }},
+        {"a track in a folder that goes", [&] { makeFile(card / "07/002.mp3", "von der Familie"); }},
+        {"a folder where the preview saw a track",
+         [&] {
+             removeItem(card / "01/001.mp3");
+             makeFile(card / "01/001.mp3/Lied.mp3");
+         }},
+    };
+    for (const auto &[other, change] : others) {
+        makeCard();
+        const LibrarySyncPreview planned = preview();
+        change();
+        const auto before = contentsOf(card);
+        EXPECT_EQ(errorOf([&] { performSync(planned, local, record); }),
+                  textOf(LibraryError::syncTargetChanged))
+            << other;
+        EXPECT_EQ(contentsOf(card), before) << other;
+    }
+
+    // FAT stores times in steps of two seconds, and what has gone meanwhile needs no removal.
+    makeCard();
+    const LibrarySyncPreview planned = preview();
+    makeDated(card / "01/001.mp3", "alt", 1);
+    removeItem(card / "07/001.mp3");
+    performSync(planned, local, record);
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "02/", "02/001.mp3"));
+}
+
 TEST_F(SyncTrees, NothingOutsideTheRootsIsReached)
 {
     const Path outside = makeFile(scratch("outside"));

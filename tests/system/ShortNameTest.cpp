@@ -13,16 +13,7 @@ namespace {
 
 using testing::IsEmpty;
 
-using Contents = std::map<QString, QByteArray>;
-
-/// Every file below `root` with its bytes, and every folder.
-Contents contentsOf(const Path &root)
-{
-    Contents contents;
-    for (const QString &path : treeOf(root))
-        contents[path] = path.endsWith('/') ? QByteArray() : readFile(root / path);
-    return contents;
-}
+using Contents = TreeContents;
 
 /// A profile synced onto a FAT32 card, as the box needs it, which UDisks2 has mounted: names that
 /// FAT finds for others, names that it refuses, and names of the systems' own files.
@@ -112,7 +103,10 @@ TEST_F(ShortName, AProfileNameThatTheCardFindsForAnotherEntryIsRefused)
         EXPECT_EQ(contentsOf(card.url), onCard);
 
         removeItem(content / name);
-        EXPECT_EQ(preview().changes, LibrarySyncChanges{removal});
+        LibrarySyncChanges changes = preview().changes;
+        // What the preview saw of the card's entry is no part of what it plans.
+        std::ranges::for_each(changes, [](LibrarySyncChange &change) { change.onCard.reset(); });
+        EXPECT_EQ(changes, LibrarySyncChanges{removal});
     }
     remount();
     EXPECT_EQ(contentsOf(card.url), onCard);

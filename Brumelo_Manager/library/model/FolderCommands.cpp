@@ -68,12 +68,17 @@ Task<> LibraryModel::createFolder()
     }
 
     const int number = firstUnusedNumber(*this);
-    co_await change(activities::creatingFolder(), {}, [=] {
-        // A second click comes before the scan has seen the folder of the first.
-        if (const Path url = root / numberedFolderName(number); !isDirectory(url))
-            createDirectory(url);
-        flushDirectory(root);
-    });
+    LibraryPlace place = openPlace();
+    place.freeFolders = {number};
+    co_await change(
+        activities::creatingFolder(), {},
+        [=] {
+            // A second click comes before the scan has seen the folder of the first.
+            if (const Path url = root / numberedFolderName(number); !isDirectory(url))
+                createDirectory(url);
+            flushDirectory(root);
+        },
+        {}, place);
     if (rootURL() == root)
         showFolder(number);
     reload();
@@ -82,9 +87,11 @@ Task<> LibraryModel::createFolder()
 Task<> LibraryModel::renameFolder(int number, QString name)
 {
     const Path root = requiredRoot(LibraryError::noFolder);
-    requiredFolder(number);
+    LibraryPlace place = openPlace();
+    place.listedTracks = requiredFolder(number).tracks;
     const auto customName = name.trimmed().isEmpty() ? std::nullopt : std::optional(name.trimmed());
-    co_await change(activities::renamingFolder(number), {}, [=] { setFolderName(customName, number, root); });
+    co_await change(
+        activities::renamingFolder(number), {}, [=] { setFolderName(customName, number, root); }, {}, place);
     if (rootURL() == root)
         setCustomName(number, customName);
 }

@@ -8,8 +8,11 @@ namespace brumelo {
 ImportTarget LibraryModel::resolveImportTarget(LibraryImportDestination destination)
 {
     const auto number = destination.folderNumber;
+    LibraryPlace place = openPlace();
+    if (number)
+        place.listedTracks = requiredFolder(*number).tracks;
     return {destination, number ? requiredFolder(*number).url : writableArchiveURL(), activeProfile(),
-            openPlace()};
+            std::move(place)};
 }
 
 Task<> LibraryModel::importFiles(Paths sources, LibraryImportDestination destination)

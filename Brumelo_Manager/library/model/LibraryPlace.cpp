@@ -1,8 +1,36 @@
 #include "library/model/LibraryPlace.h"
 
+#include "library/files/FolderFiles.h"
 #include "library/profiles/StorageLocations.h"
+#include "platform/files/FileInfo.h"
 
 namespace brumelo {
+
+namespace {
+
+/// A track that has gone meanwhile leaves nothing to lose. The listing's times are the card's own, so
+/// FAT's two-second steps compare as they stand.
+bool isAsListed(const MusicTrack &track)
+{
+    const auto present = fileInfo(track.url);
+    return !track.file || !present
+           || (present->kind == FileKind::regular && present->size == track.file->size
+               && present->modified == track.file->modified);
+}
+
+void requireAsListed(const LibraryPlace &place)
+{
+    for (const MusicTrack &track : place.listedTracks) {
+        if (!isAsListed(track))
+            throw CardChanged();
+    }
+    for (const int number : place.freeFolders) {
+        if (!isFolderSlotFree(number, place.card->path))
+            throw CardChanged();
+    }
+}
+
+} // namespace
 
 void requirePresent(const LibraryPlace &place)
 {
@@ -10,6 +38,8 @@ void requirePresent(const LibraryPlace &place)
     // and chose need not hold for it.
     if (place.card && place.card->fileSystem && !place.card->isThere())
         throw CardRemoved();
+    if (place.card)
+        requireAsListed(place);
     if (place.profile)
         requireProfileStore(*place.profile);
 }

@@ -82,7 +82,11 @@ ProfileSyncView::ProfileSyncView(AppModel &app, const LibraryProfile &profile, Q
       m_previewPanel(new SyncPreviewPanel),
       m_progress(new ProgressRow),
       m_compare(prominent(button("Vergleich starten", [this] { compare().detach(); }))),
-      m_chooseAnother(button("Andere Karte wählen", [this] { setPreview({}); })),
+      m_chooseAnother(button("Andere Karte wählen",
+                             [this] {
+                                 m_awaitsCard = false;
+                                 setPreview({});
+                             })),
       m_recover(
           button("Fehlende lokale Dateien ergänzen…", "arrow.down.to.line", [this] { recover().detach(); })),
       m_apply(prominent(button({}, "arrow.up.to.line", [this] { confirmAndApply().detach(); }))),
@@ -109,9 +113,11 @@ ProfileSyncView::ProfileSyncView(AppModel &app, const LibraryProfile &profile, Q
     if (const auto candidates = candidateVolumes(app.library()); candidates.size() == 1)
         m_selectedVolumeID = toText(candidates.front().url);
     connect(m_target, &Picker::picked, this, [this](const QVariant &value) {
+        m_awaitsCard = false;
         if (assign(m_selectedVolumeID, value.toString()))
             setPreview({});
     });
+    connect(&app.library(), &LibraryModel::volumesChanged, this, &ProfileSyncView::followCards);
     for (const auto signal :
          {&LibraryModel::volumesChanged, &LibraryModel::isSyncingChanged, &LibraryModel::syncProgressChanged})
         connect(&app.library(), signal, this, &ProfileSyncView::refresh);
@@ -151,6 +157,27 @@ void ProfileSyncView::refreshActions(bool isBusy)
     m_compare->setEnabled(!isBusy && selectedVolume());
     for (QPushButton *action : {m_chooseAnother, m_recover, m_apply})
         action->setEnabled(!isBusy);
+}
+
+void ProfileSyncView::followCards()
+{
+    // A card copied for a second box has the same volume UUID, and may take the place of the previewed
+    // one with other tracks under the same names. What comes in its place is compared anew.
+    if (m_preview && !isPreviewedCardMounted()) {
+        m_awaitsCard = true;
+        setPreview({});
+    }
+    if (m_awaitsCard && !m_preview && !m_isWorking && !m_app.library().isSyncing() && selectedVolume()) {
+        m_awaitsCard = false;
+        compare().detach();
+    }
+}
+
+bool ProfileSyncView::isPreviewedCardMounted() const
+{
+    return std::ranges::any_of(m_app.library().mountedVolumes(), [&](const BrumeloMountedVolume &volume) {
+        return volume.url == m_preview->targetURL && volume.volumeUUID == m_preview->targetUUID;
+    });
 }
 
 std::optional<BrumeloMountedVolume> ProfileSyncView::selectedVolume() const

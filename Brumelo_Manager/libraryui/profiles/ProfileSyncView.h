@@ -25,6 +25,8 @@ public:
 private:
     void refresh();
     void refreshActions(bool isBusy);
+    void followCards();
+    bool isPreviewedCardMounted() const;
     std::optional<BrumeloMountedVolume> selectedVolume() const;
     void setPreview(std::optional<LibrarySyncPreview> preview);
     void setWorking(bool isWorking);
@@ -41,6 +43,8 @@ private:
     std::optional<LibrarySyncPreview> m_preview;
     /// Covers the moments in which this sheet's command runs and the library is not yet syncing.
     bool m_isWorking = false;
+    /// The previewed card went, and the one that comes in its place is compared anew.
+    bool m_awaitsCard = false;
 
     Picker *m_target;
     QWidget *m_targetRow;

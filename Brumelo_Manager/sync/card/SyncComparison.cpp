@@ -18,7 +18,8 @@ namespace brumelo {
 namespace {
 
 using enum LibrarySyncOperation;
-using Entries = std::vector<const SyncFileEntry *>;
+/// A local file, and the card's of the same name.
+using Entries = std::vector<std::pair<const SyncFileEntry *, const SyncFileEntry *>>;
 
 /// Size and time: what tells files apart without reading them.
 using Stamp = std::pair<qint64, qint64>;
@@ -49,9 +50,11 @@ QSet<Stamp> sharedStamps(const SyncIndex &local, const SyncIndex &card)
     return shared;
 }
 
-LibrarySyncChange changeOf(const SyncFileEntry &entry, LibrarySyncOperation operation)
+LibrarySyncChange changeOf(const SyncFileEntry &entry, LibrarySyncOperation operation,
+                           const SyncFileEntry *onCard)
 {
-    return {entry.path, operation, entry.isDirectory, entry.size};
+    return {entry.path, operation, entry.isDirectory, entry.size,
+            onCard ? std::optional(stampOfCardEntry(*onCard)) : std::nullopt};
 }
 
 /// Adds the differences that the indexes prove, and gives the local files that only their content can
@@ -63,19 +66,20 @@ Entries classify(const SyncIndex &local, const SyncIndex &card, SyncDifferences 
     Entries undecided;
     for (const auto &[key, entry] : local) {
         const auto onCard = card.find(key);
-        if (onCard == card.end() || onCard->second.isLeftover)
-            changes.push_back(changeOf(entry, added));
-        else if (entry.isDirectory != onCard->second.isDirectory || entry.size != onCard->second.size)
-            changes.push_back(changeOf(entry, updated));
+        const SyncFileEntry *cardEntry = onCard == card.end() ? nullptr : &onCard->second;
+        if (!cardEntry || cardEntry->isLeftover)
+            changes.push_back(changeOf(entry, added, cardEntry));
+        else if (entry.isDirectory != cardEntry->isDirectory || entry.size != cardEntry->size)
+            changes.push_back(changeOf(entry, updated, cardEntry));
         else if (!entry.isDirectory
-                 && (stampOf(entry) != stampOf(onCard->second) || shared.contains(stampOf(entry))))
-            undecided.push_back(&entry);
+                 && (stampOf(entry) != stampOf(*cardEntry) || shared.contains(stampOf(entry))))
+            undecided.emplace_back(&entry, cardEntry);
     }
     for (const auto &[key, entry] : card) {
         if (entry.isLeftover)
             differences.leftovers << entry.path;
         else if (!local.contains(key))
-            changes.push_back(changeOf(entry, removed));
+            changes.push_back(changeOf(entry, removed, &entry));
     }
     return undecided;
 }
@@ -104,14 +108,15 @@ SyncDifferences compareTrees(const Path &contentURL, const Path &cardURL, const 
     std::ranges::sort(changes, syncChangeOrder);
     requireWritableOnCard(changes, card);
     if (!undecided.empty()) {
-        std::ranges::sort(undecided, {}, &SyncFileEntry::path);
+        std::ranges::sort(undecided, {},
+                          [](const auto &pair) -> const QString & { return pair.first->path; });
         SyncTree local(contentURL, SyncSide::profile);
         int step = 0;
-        for (const SyncFileEntry *file : undecided) {
+        for (const auto &[file, onCard] : undecided) {
             throwIfStopped(stop);
             progress(formatted("Prüfe Dateiinhalte (%1 von %2): %3", ++step, undecided.size(), file->path));
             if (!hasSameContent(local.syncRelativeURL(file->path), card.syncRelativeURL(file->path), stop))
-                changes.push_back(changeOf(*file, updated));
+                changes.push_back(changeOf(*file, updated, onCard));
         }
         std::ranges::sort(changes, syncChangeOrder);
     }

@@ -117,6 +117,23 @@ SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &pro
     return index;
 }
 
+CardEntryStamp stampOfCardEntry(const SyncFileEntry &entry)
+{
+    if (entry.isDirectory)
+        return {.isDirectory = true};
+    return {.size = entry.size, .modifiedTimeBucket = entry.modifiedTimeBucket};
+}
+
+std::optional<CardEntryStamp> currentCardStamp(const Path &url)
+{
+    const auto info = fileInfo(url);
+    if (!info)
+        return std::nullopt;
+    if (info->kind == FileKind::directory)
+        return CardEntryStamp{.isDirectory = true};
+    return CardEntryStamp{.size = info->size, .modifiedTimeBucket = timeBucket(info->modified)};
+}
+
 bool isSyncedWithoutPictures(const Path &file)
 {
     return lowerExtension(file) == u"mp3";

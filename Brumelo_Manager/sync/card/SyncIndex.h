@@ -2,6 +2,7 @@
 
 #include "base/Path.h"
 #include "library/transfer/ProgressReporter.h"
+#include "sync/card/SyncPreview.h"
 #include "sync/card/SyncTree.h"
 
 #include <stop_token>
@@ -30,6 +31,12 @@ using SyncIndex = std::unordered_map<QString, SyncFileEntry>;
 /// Throws for a symbolic link and for two names that differ only in their spelling.
 SyncIndex indexSyncTree(const Path &root, SyncSide side, const ProgressSink &progress,
                         const std::stop_token &stop = {});
+
+/// What a preview keeps of a card's entry.
+CardEntryStamp stampOfCardEntry(const SyncFileEntry &entry);
+
+/// That of the entry at `url` now; nothing where there is none.
+std::optional<CardEntryStamp> currentCardStamp(const Path &url);
 
 /// Whether the sync writes this file without its pictures.
 bool isSyncedWithoutPictures(const Path &file);

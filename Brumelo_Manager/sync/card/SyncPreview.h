@@ -19,6 +19,18 @@ enum class LibrarySyncOperation {
     removed,
 };
 
+/// What a preview saw of an entry of the card: what tells one file from another without reading it.
+struct CardEntryStamp
+{
+    bool isDirectory = false;
+    /// Both 0 for a folder.
+    qint64 size = 0;
+    /// FAT stores times in steps of two seconds.
+    qint64 modifiedTimeBucket = 0;
+
+    bool operator==(const CardEntryStamp &) const = default;
+};
+
 struct LibrarySyncChange
 {
     /// Relative to either root, in NFC, with "/" between its components.
@@ -27,6 +39,10 @@ struct LibrarySyncChange
     /// These two describe the card's entry for a removal, else the profile's.
     bool isDirectory = false;
     qint64 size = 0;
+    /// The card's entry at this path when the preview looked; nothing where it had none. A card copied
+    /// for a second box has the same volume UUID, so the apply holds each entry against this before it
+    /// removes or replaces it.
+    std::optional<CardEntryStamp> onCard = std::nullopt;
 
     bool operator==(const LibrarySyncChange &) const = default;
 };

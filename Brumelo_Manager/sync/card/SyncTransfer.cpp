@@ -12,6 +12,7 @@
 #include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 #include "sync/card/CardNames.h"
+#include "sync/card/PreviewedCard.h"
 #include "sync/card/SyncError.h"
 #include "sync/card/SyncIndex.h"
 #include "sync/card/SyncTree.h"
@@ -341,6 +342,7 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
         if (change.operation != LibrarySyncOperation::added)
             card.syncRelativeURL(change.path);
     }
+    PreviewedCard previewed(preview, card);
     for (const QString &path : preview.leftovers)
         removeLeftover(card.syncRelativeURL(path));
 
@@ -348,6 +350,7 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
     const auto forEach = [&](const QStringList &paths, const QString &text, const auto &action) {
         for (const QString &path : paths) {
             throwIfStopped(stop);
+            previewed.require(path);
             action(path);
             progress(formatted(text, path, ++step, preview.changes.size()));
         }

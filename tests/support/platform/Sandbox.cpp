@@ -95,6 +95,14 @@ QStringList treeOf(const Path &folder)
     return paths;
 }
 
+TreeContents contentsOf(const Path &folder)
+{
+    TreeContents contents;
+    for (const QString &path : treeOf(folder))
+        contents[path] = path.endsWith('/') ? QByteArray() : readFile(folder / path);
+    return contents;
+}
+
 Path trashedFiles()
 {
     return userDataFolder() / "Trash/files";

@@ -47,6 +47,10 @@ void scriptTool(const QString &name, const QByteArray &script);
 /// Everything below `folder` as sorted relative paths; folders end in "/".
 QStringList treeOf(const Path &folder);
 
+/// `treeOf` with each file's bytes; folders have none.
+using TreeContents = std::map<QString, QByteArray>;
+TreeContents contentsOf(const Path &folder);
+
 /// The folder that holds what was moved to the Trash.
 Path trashedFiles();
 
