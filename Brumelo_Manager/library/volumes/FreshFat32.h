@@ -5,7 +5,8 @@
 namespace brumelo {
 
 /// The file system that erasing lays down on a card: one partition from the first MiB to the end, with
-/// FAT32 as mkfs.fat makes it, which the formatting service runs. Counted with a little to spare.
+/// FAT32 as mkfs.fat makes it, which the formatting service runs. Counted so that it never promises more
+/// room than that file system has.
 struct FreshFat32
 {
     qint64 cluster = 0;
