@@ -165,6 +165,25 @@ TEST(CardPreparation, ReportsADamagedArchive)
     EXPECT_TRUE(treeOf(card).isEmpty());
 }
 
+TEST(CardPreparation, AddsNothingToACardWithoutRoomForAllThatIsMissing)
+{
+    // The one track missing in "mp3" and the names it adds there take a cluster each, the folder "advert"
+    // with its file and names two.
+    installSystemFileArchive();
+    const Path card = volumes().mountCard();
+    makeFile(card / "mp3/0001.mp3");
+    const QStringList before = treeOf(card);
+    volumes().setCapacity(VolumeCapacity{1 << 20, 2047, 512});
+    EXPECT_EQ(
+        errorOf([&] { prepareVolume(card); }),
+        "Die fehlenden Brumelo-Systemdateien brauchen 2.048 Byte, auf der Karte sind aber nur 2.047 Byte "
+        "frei. Sie bleibt unverändert.");
+    EXPECT_EQ(treeOf(card), before);
+
+    volumes().setCapacity(VolumeCapacity{1 << 20, 2048, 512});
+    EXPECT_EQ(prepareVolume(card), (Result{.addedFiles = 2, .existingFiles = 1}));
+}
+
 TEST(CardPreparation, CountsTheRoomThatTheFilesTakeOnAFreshCard)
 {
     // A disk of 2 MiB leaves 1,920 clusters of 512 bytes counted. The track in "mp3" takes whole clusters,

@@ -144,6 +144,22 @@ TEST_F(RealFormatter, ErasesACardOnlyForSystemFilesThatFitThere)
     EXPECT_EQ(fileInfo("/media/parent/BRUMELO/mp3/0001.mp3").value().size, 131'037'696);
 }
 
+TEST_F(RealFormatter, PreparesACardWithoutErasingOnlyWhenAllThatIsMissingFits)
+{
+    const BrumeloMountedVolume old = insertCard();
+    const QStringList before = treeOf(old.url);
+    installSystemFilesWithTrackOf(60'000'000);
+    RunningApp running;
+    auto *onboarding = waitForSheet<OnboardingView>();
+    for (const char *title : {"Einrichtung starten", "KAMERA", "SD-Karte vorbereiten"})
+        click(onboarding, title);
+    ASSERT_TRUE(waitForSheet<PromptSheet>());
+    EXPECT_THAT(answerPrompt("OK").message.toStdString(),
+                testing::MatchesRegex("Die fehlenden Brumelo-Systemdateien brauchen 60 MB, auf der Karte "
+                                      "sind aber nur 4[0-9],[0-9] MB frei. Sie bleibt unverändert."));
+    EXPECT_EQ(treeOf(old.url), before);
+}
+
 TEST_F(RealFormatter, ErasesACardWithoutPartitions)
 {
     asRoot(

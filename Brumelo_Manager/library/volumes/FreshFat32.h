@@ -16,9 +16,9 @@ struct FreshFat32
     /// On a disk of `diskSize` bytes.
     static FreshFat32 onDisk(qint64 diskSize);
 
-    /// What a copy of `folder` takes there: whole clusters for each file, and for each folder's names
-    /// 32 bytes for the short name and for each 13 characters, with room for the working name of a copy
-    /// on its way. Blocks.
+    /// What a copy of `folder` takes there, or on any FAT with that cluster: whole clusters for each file,
+    /// and for each folder's names 32 bytes for the short name and for each 13 characters, with room for the
+    /// working name of a copy on its way. Blocks.
     qint64 roomFor(const Path &folder) const;
 };
 
