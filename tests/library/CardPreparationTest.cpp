@@ -1,6 +1,7 @@
 #include "LibraryTest.h"
 #include "base/Text.h"
 #include "library/volumes/BrumeloCardPreparation.h"
+#include "library/volumes/FreshFat32.h"
 #include "platform/files/Files.h"
 #include "platform/host/Locations.h"
 #include "platform/host/Process.h"
@@ -164,17 +165,75 @@ TEST(CardPreparation, ReportsADamagedArchive)
     EXPECT_TRUE(treeOf(card).isEmpty());
 }
 
+TEST(CardPreparation, AddsNothingToACardWithoutRoomForAllThatIsMissing)
+{
+    // The one track missing in "mp3" and the names it adds there take a cluster each, the folder "advert"
+    // with its file and names two.
+    installSystemFileArchive();
+    const Path card = volumes().mountCard();
+    makeFile(card / "mp3/0001.mp3");
+    const QStringList before = treeOf(card);
+    volumes().setCapacity(VolumeCapacity{1 << 20, 2047, 512});
+    EXPECT_EQ(
+        errorOf([&] { prepareVolume(card); }),
+        "Die fehlenden Brumelo-Systemdateien brauchen 2.048 Byte, auf der Karte sind aber nur 2.047 Byte "
+        "frei. Sie bleibt unverändert.");
+    EXPECT_EQ(treeOf(card), before);
+
+    volumes().setCapacity(VolumeCapacity{1 << 20, 2048, 512});
+    EXPECT_EQ(prepareVolume(card), (Result{.addedFiles = 2, .existingFiles = 1}));
+}
+
 TEST(CardPreparation, CountsTheRoomThatTheFilesTakeOnAFreshCard)
 {
-    // Each of the three files takes a cluster of 512 bytes, and so does each folder's list of names. The
-    // disks hold six and five clusters after the first MiB and the file system's own sectors.
-    installSystemFileArchive();
-    const auto files = BrumeloCardPreparation::unpackSystemFiles();
-    EXPECT_NO_THROW(BrumeloCardPreparation::requireRoomOnErasedCard(files, 1'069'616));
+    // A disk of 2 MiB leaves 1,920 clusters of 512 bytes counted. The track in "mp3" takes whole clusters,
+    // the file in "advert" one, and so does each folder's list of names.
+    const auto installWithTrackOf = [](qint64 size) {
+        const Path archive = installSystemFileArchive({"sd-card/advert/0001.mp3"});
+        makeFile(scratch("track/sd-card/mp3/0001.mp3"));
+        runProcess("/bin/sh",
+                   {"-c",
+                    R"(cd "$0" && truncate -s "$2" sd-card/mp3/0001.mp3 && zip -q "$1" sd-card/mp3/0001.mp3)",
+                    scratch("track"), archive, QString::number(size)});
+    };
+    constexpr qint64 disk = 2 << 20;
+    installWithTrackOf(981'504);
+    EXPECT_NO_THROW(
+        BrumeloCardPreparation::requireRoomOnErasedCard(BrumeloCardPreparation::unpackSystemFiles(), disk));
+    installWithTrackOf(981'505);
     EXPECT_EQ(
-        errorOf([&] { BrumeloCardPreparation::requireRoomOnErasedCard(files, 1'069'096); }),
-        "Die Brumelo-Systemdateien brauchen entpackt 3 KB, die Karte fasst formatiert aber nur 2 KB. Sie "
-        "bleibt unverändert.");
+        errorOf([&] {
+            BrumeloCardPreparation::requireRoomOnErasedCard(BrumeloCardPreparation::unpackSystemFiles(),
+                                                            disk);
+        }),
+        "Die Brumelo-Systemdateien brauchen entpackt 984 KB, die Karte fasst formatiert aber nur 983 KB. "
+        "Sie bleibt unverändert.");
+}
+
+// Erasing is refused when the files would not fit, so the room counted must never be more than the
+// file system really has, whether the partition ends with the disk or on the last whole MiB before it.
+TEST(CardPreparation, CountsNoMoreRoomOnAFreshCardThanMkfsLaysDown)
+{
+    constexpr qint64 mebibyte = 1 << 20;
+    const Path image = makeFile(scratch("card.img"));
+    for (const qint64 disk : {64 * mebibyte, 128 * mebibyte, 262 * mebibyte, 1024 * mebibyte, 1'000'000'000LL,
+                              4'000'000'000LL, 8193 * mebibyte + 4096, 16'000'000'000LL, 32'000'000'000LL}) {
+        const FreshFat32 counted = FreshFat32::onDisk(disk);
+        for (const qint64 partition : {disk - mebibyte, (disk - mebibyte) / mebibyte * mebibyte}) {
+            const ProcessResult result = runProcess(
+                "/bin/sh", {"-c",
+                            R"(rm -f "$0" && truncate -s "$1" "$0" && /sbin/mkfs.fat -F 32 "$0" >/dev/null &&
+                                   minfo -i "$0" :: | sed -n 's/^cluster size: \([0-9]*\) sectors$/\1/p' &&
+                                   mdir -i "$0" :: | tr -d ' ' | sed -n 's/^\([0-9]*\)bytesfree$/\1/p')",
+                            image, QString::number(partition)});
+            const QStringList made = QString::fromUtf8(result.output).split('\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(made.size(), 2) << partition << result.errorOutput.toStdString();
+            EXPECT_GE(counted.cluster, made[0].toLongLong() * 512) << partition;
+            EXPECT_LE(counted.room, made[1].toLongLong()) << partition;
+            EXPECT_GT(counted.room, made[1].toLongLong() - 16 * mebibyte) << partition;
+        }
+    }
+    removeItem(image);
 }
 
 // Whatever interrupts a copy then cannot leave half a file under a name that counts as existing.

@@ -44,7 +44,7 @@ TEST(VolumeDiscovery, ListsCardsFirstThenByName)
     for (const BrumeloMountedVolume &volume : found)
         names << volume.name;
     ASSERT_THAT(names, testing::ElementsAre("Zoo", "Ablage", "Karte 2", "Karte 10"));
-    const auto [total, available] = SimulatedVolumes::defaultCapacity;
+    const auto [total, available, cluster] = SimulatedVolumes::defaultCapacity;
     EXPECT_EQ(found[0], (BrumeloMountedVolume{scratch("media/Zoo"), "Zoo", possible, "0000-0001", true, total,
                                               available, "disk of Zoo"}));
 

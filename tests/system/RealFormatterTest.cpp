@@ -125,22 +125,39 @@ void installSystemFilesWithTrackOf(qint64 size)
 TEST_F(RealFormatter, ErasesACardOnlyForSystemFilesThatFitThere)
 {
     // The FAT32 that erasing lays on the card of 128 MiB has 256,061 free clusters of 512 bytes. Counted
-    // with a little to spare, the track may take 256,056 of them, beside the folders and the other file.
+    // with some to spare, 255,936, of which the track may take 255,933, beside the folders and the other
+    // file.
     const BrumeloMountedVolume old = insertCard();
-    installSystemFilesWithTrackOf(131'100'673);
+    installSystemFilesWithTrackOf(131'037'697);
     RunningApp running;
     auto *onboarding = openErasing();
     EXPECT_EQ(
         eraseCard(onboarding, running.app),
-        "Die Brumelo-Systemdateien brauchen entpackt 131.102.720 Byte, die Karte fasst formatiert aber nur "
-        "131.102.208 Byte. Sie bleibt unverändert.");
+        "Die Brumelo-Systemdateien brauchen entpackt 131.039.744 Byte, die Karte fasst formatiert aber nur "
+        "131.039.232 Byte. Sie bleibt unverändert.");
     ASSERT_TRUE(volumeService().volumeAt(old.url)) << "The card was erased.";
     expectUntouched(old);
 
-    installSystemFilesWithTrackOf(131'100'672);
+    installSystemFilesWithTrackOf(131'037'696);
     ASSERT_EQ(eraseCard(onboarding, running.app), "");
     EXPECT_EQ(running.app.status(), "Karte formatiert; 2 Systemdateien geschrieben.");
-    EXPECT_EQ(fileInfo("/media/parent/BRUMELO/mp3/0001.mp3").value().size, 131'100'672);
+    EXPECT_EQ(fileInfo("/media/parent/BRUMELO/mp3/0001.mp3").value().size, 131'037'696);
+}
+
+TEST_F(RealFormatter, PreparesACardWithoutErasingOnlyWhenAllThatIsMissingFits)
+{
+    const BrumeloMountedVolume old = insertCard();
+    const QStringList before = treeOf(old.url);
+    installSystemFilesWithTrackOf(60'000'000);
+    RunningApp running;
+    auto *onboarding = waitForSheet<OnboardingView>();
+    for (const char *title : {"Einrichtung starten", "KAMERA", "SD-Karte vorbereiten"})
+        click(onboarding, title);
+    ASSERT_TRUE(waitForSheet<PromptSheet>());
+    EXPECT_THAT(answerPrompt("OK").message.toStdString(),
+                testing::MatchesRegex("Die fehlenden Brumelo-Systemdateien brauchen 60 MB, auf der Karte "
+                                      "sind aber nur 4[0-9],[0-9] MB frei. Sie bleibt unverändert."));
+    EXPECT_EQ(treeOf(old.url), before);
 }
 
 TEST_F(RealFormatter, ErasesACardWithoutPartitions)

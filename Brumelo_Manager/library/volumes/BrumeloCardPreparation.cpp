@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -181,17 +182,50 @@ void copySystemFolders(const Path &source, const Path &destination, BrumeloCardP
     }
 }
 
+/// What copying the files of `source` that `destination` lacks takes on `card`, as `copySystemFolders`
+/// would copy them: a missing folder whole, and in a folder that is there its missing files and a
+/// cluster more for their names.
+qint64 roomForMissing(const Path &source, const Path &destination, const FreshFat32 &card)
+{
+    const auto existing = fileInfo(destination);
+    if (!existing)
+        return card.roomFor(source);
+    if (existing->kind != FileKind::directory)
+        return 0;
+    QSet<QString> present;
+    for (const DirectoryEntry &entry : listDirectory(destination))
+        present.insert(foldedName(entry.name));
+
+    qint64 room = 0;
+    bool addsNames = false;
+    for (const DirectoryEntry &item : listDirectory(source)) {
+        if (item.isHidden())
+            continue;
+        const QString key = foldedName(item.name);
+        if (item.kind == FileKind::directory) {
+            const Path target = present.contains(key) ? childIgnoringCase(destination, item.name)
+                                                      : destination / item.path.filename();
+            room += roomForMissing(item.path, target, card);
+            addsNames = addsNames || !present.contains(key);
+        } else if (!present.contains(key)) {
+            if (const auto info = fileInfo(item.path))
+                room += (info->size + card.cluster - 1) / card.cluster * card.cluster;
+            addsNames = true;
+        }
+        present.insert(key);
+    }
+    return room + (addsNames ? card.cluster : 0);
+}
+
 /// The sizes are rounded as usual, unless that would make them look the same.
-QString doesNotFitText(qint64 needed, qint64 capacity)
+QString doesNotFitText(const char *sentence, qint64 needed, qint64 capacity)
 {
     const QLocale german(QLocale::German);
     const bool lookTheSame = formatByteCount(needed) == formatByteCount(capacity);
     const auto shown = [&](qint64 bytes) {
         return lookTheSame ? german.toString(bytes) + " Byte" : formatByteCount(bytes);
     };
-    return formatted(
-        "Die Brumelo-Systemdateien brauchen entpackt %1, die Karte fasst formatiert aber nur %2. Sie bleibt unverändert.",
-        shown(needed), shown(capacity));
+    return formatted(sentence, shown(needed), shown(capacity));
 }
 
 } // namespace
@@ -202,7 +236,11 @@ BrumeloCardPreparationError::BrumeloCardPreparationError(Case errorCase, const Q
 }
 
 BrumeloCardPreparationError::BrumeloCardPreparationError(qint64 needed, qint64 capacity)
-    : CasedError(doesNotFit, doesNotFitText(needed, capacity))
+    : CasedError(
+          doesNotFit,
+          doesNotFitText("Die Brumelo-Systemdateien brauchen entpackt %1, die Karte fasst formatiert aber "
+                         "nur %2. Sie bleibt unverändert.",
+                         needed, capacity))
 {
 }
 
@@ -266,6 +304,19 @@ BrumeloCardPreparationResult BrumeloCardPreparation::prepareVolume(const Path &v
                                                                    const SystemFiles &files)
 {
     requireCard(volume);
+    // A copy that fails for want of room would leave the card half prepared.
+    if (const auto capacity = volumeService().capacity(volume)) {
+        const FreshFat32 card{std::max<qint64>(capacity->cluster, 512), capacity->available};
+        qint64 needed = 0;
+        for (const char *name : systemFolderNames)
+            needed += roomForMissing(files.folder() / name, childIgnoringCase(volume, name), card);
+        if (needed > card.room)
+            throw Failure(
+                Failure::doesNotFit,
+                doesNotFitText("Die fehlenden Brumelo-Systemdateien brauchen %1, auf der Karte sind "
+                               "aber nur %2 frei. Sie bleibt unverändert.",
+                               needed, card.room));
+    }
     BrumeloCardPreparationResult result;
     for (const char *name : systemFolderNames)
         copySystemFolders(files.folder() / name, childIgnoringCase(volume, name), result);

@@ -65,8 +65,9 @@ SystemFiles unpackSystemFiles();
 /// file system that erasing lays down on it. Blocks.
 void requireRoomOnErasedCard(const SystemFiles &files, qint64 diskSize);
 
-/// Adds the box's system files that the card mounted at `volume` lacks, and leaves all others alone.
-/// Blocks until they are on the card. Throws `BrumeloCardPreparationError`, `FileError` or `LaunchError`,
+/// Adds the box's system files that the card mounted at `volume` lacks, and leaves all others alone;
+/// when they would not fit in its free room, throws `doesNotFit` before the first change. Blocks until
+/// they are on the card. Throws `BrumeloCardPreparationError`, `FileError` or `LaunchError`,
 /// and `LibraryError::noCard` when no card is mounted there.
 BrumeloCardPreparationResult prepareVolume(const Path &volume);
 BrumeloCardPreparationResult prepareVolume(const Path &volume, const SystemFiles &files);

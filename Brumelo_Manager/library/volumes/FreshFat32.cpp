@@ -16,20 +16,34 @@ qint64 roundedUp(qint64 bytes, qint64 cluster)
     return (bytes + cluster - 1) / cluster * cluster;
 }
 
+/// As mkfs.fat lays it on a partition of `partition` bytes, counted so that it never promises more.
+FreshFat32 onPartition(qint64 partition)
+{
+    // The cluster follows the size in MiB, rounded up.
+    const qint64 mebibytes = (partition + mebibyte - 1) / mebibyte;
+    const qint64 cluster = mebibytes > 32768   ? 32768
+                           : mebibytes > 16384 ? 16384
+                           : mebibytes > 8192  ? 8192
+                           : mebibytes > 260   ? 4096
+                                               : sectorBytes;
+    // mkfs.fat leaves out what does not fill a whole track, of at most 63 sectors. Of the rest go its 32
+    // reserved sectors and two tables of four bytes for each cluster, each rounded up to a cluster so that
+    // the data is aligned, and the root folder's cluster.
+    const qint64 usable = (partition / sectorBytes - 63) * sectorBytes;
+    const qint64 table = roundedUp((usable / cluster + 2) * 4, cluster);
+    const qint64 clusters = (usable - roundedUp(32 * sectorBytes, cluster) - 2 * table) / cluster;
+    return {cluster, std::max<qint64>(clusters - 1, 0) * cluster};
+}
+
 } // namespace
 
 FreshFat32 FreshFat32::onDisk(qint64 diskSize)
 {
-    const qint64 partition = diskSize - mebibyte;
-    const qint64 cluster = partition > 32768 * mebibyte   ? 32768
-                           : partition > 16384 * mebibyte ? 16384
-                           : partition > 8192 * mebibyte  ? 8192
-                           : partition > 260 * mebibyte   ? 4096
-                                                          : sectorBytes;
-    // Its 32 reserved sectors, the data aligned to a cluster, two tables of four bytes for each cluster
-    // rounded up to a sector, and the root folder's cluster.
-    const qint64 clusters = (partition - 34 * sectorBytes - cluster) / (cluster + 8);
-    return {cluster, std::max<qint64>(clusters - 1, 0) * cluster};
+    // The partition starts at the first MiB. Where the disk does not end on a whole MiB, its end may be
+    // rounded down to one, which can also give it a smaller cluster.
+    const FreshFat32 whole = onPartition(diskSize - mebibyte);
+    const FreshFat32 aligned = onPartition((diskSize - mebibyte) / mebibyte * mebibyte);
+    return {std::max(whole.cluster, aligned.cluster), std::min(whole.room, aligned.room)};
 }
 
 qint64 FreshFat32::roomFor(const Path &folder) const

@@ -155,7 +155,7 @@ std::optional<VolumeCapacity> HostVolumes::capacity(const Path &path) const
     if (::statvfs(path.c_str(), &status) != 0)
         return std::nullopt;
     return VolumeCapacity{qint64(status.f_blocks * status.f_frsize),
-                          qint64(status.f_bavail * status.f_frsize)};
+                          qint64(status.f_bavail * status.f_frsize), qint64(status.f_bsize)};
 }
 
 std::optional<qint64> HostVolumes::diskSize(const QString &disk) const

@@ -30,6 +30,8 @@ struct VolumeCapacity
 {
     qint64 total = 0;
     qint64 available = 0;
+    /// What each file takes at the least, a FAT's cluster; 0 when unknown.
+    qint64 cluster = 0;
 };
 
 /// A volume could not be unmounted or ejected.
