@@ -152,6 +152,9 @@ TEST(Texts, GiveEachCountedNounItsSingular)
         "X und X weitere Dateien X",
         "X weitere Dateien in X weiteren Ordnern",
         " Darunter sind X Dateien, die Musik enthalten können; sie werden endgültig gelöscht: X.",
+        // A cover for several tracks: the second count is of all of them.
+        "„X“ hat es nicht erhalten (gespeichert ist es in X von X Tracks): X",
+        "„X“ und die Tracks danach haben es nicht erhalten (gespeichert ist es in X von X Tracks): X",
     };
     // Their words stay the same for every count; "Datei(en)" reads right for one and for several.
     const QStringList sameForEveryCount = {"X Quelldatei(en) · X Abschnitte · zuletzt geändert X"};
