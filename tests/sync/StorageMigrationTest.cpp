@@ -389,7 +389,9 @@ TEST_F(StorageMigration, AKilledMoveLeavesNoHiddenCopyInTheChosenFolder)
         stop.request_stop();
     });
     EXPECT_THROW(move(Kind::profiles(), target, stop.get_token()), Cancelled);
-    removeItem(target);
+    // Into the very folder that was chosen, which a real kill leaves where it is.
+    for (const DirectoryEntry &entry : listDirectory(target))
+        removeItem(target / entry.name);
     removeItem(userDefaultsFile());
     std::filesystem::copy(killed / "target", target, std::filesystem::copy_options::recursive);
     std::filesystem::copy(killed / "settings", userDefaultsFile());
@@ -462,6 +464,14 @@ TEST_F(StorageMigration, NothingGoesToAGoneDestination)
                           : textOf(LibraryError::storageMigrationDestinationUnavailable));
             EXPECT_THAT(treeOf(stick.mountPoint()), IsEmpty());
             expectNothingMoved();
+
+            // Another stick of the same make holds, where the pulled one had the copy, what may be a
+            // family's only other store: it stays as it is.
+            const QStringList left = treeOf(stick.files());
+            stick.plugInAnother("5E21-77C0");
+            waitUntilIdle(library);
+            EXPECT_EQ(treeOf(stick.files()), left);
+            stick.pull();
 
             // What the move left on the drive goes when it is back.
             stick.plugBackIn();
