@@ -405,8 +405,9 @@ TEST_F(StorageMigration, AKilledMoveLeavesNoHiddenCopyInTheChosenFolder)
         LibraryModel restarted;
         const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
         waitUntilIdle(restarted);
-        EXPECT_THAT(textsOf(status),
-                    ElementsAre(HasText(formatted("„%1“", target / copy.front().chopped(1)))));
+        // By the folder that the user chose, not by the hidden working name in it.
+        EXPECT_THAT(textsOf(status), ElementsAre(testing::AllOf(HasText(formatted("im Ordner „%1“", target)),
+                                                                testing::Not(HasText(".brumelo-")))));
         EXPECT_TRUE(isDirectory(target / copy.front()));
     }
     moveItem(scratch("away"), profilesRootURL(drive));

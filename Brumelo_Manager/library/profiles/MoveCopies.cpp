@@ -113,22 +113,34 @@ bool holdsStore(const Path &copy, const LibraryProfiles &profiles)
     return std::ranges::any_of(stores, [&](const Path &store) { return isSameOrInside(copy, store); });
 }
 
-std::optional<QString> keptCopiesText(const QStringList &copies, bool originalsAreWhole)
+/// Where the user finds a copy: a hidden one by the folder that holds it, since its own name is the
+/// program's working name.
+Path shownPlace(const Path &copy)
 {
-    if (copies.isEmpty())
+    return fileName(copy).startsWith('.') ? copy.parent_path() : copy;
+}
+
+std::optional<QString> keptCopiesText(const Paths &copies, bool originalsAreWhole)
+{
+    if (copies.empty())
         return std::nullopt;
-    const QString names = copies.join(" · ");
+    QStringList places;
+    for (const Path &copy : copies) {
+        const QString place = formatted("„%1“", shownPlace(copy));
+        if (!places.contains(place))
+            places << place;
+    }
     if (copies.size() == 1)
         return formatted(
             originalsAreWhole
-                ? "Ein abgebrochener Umzug hat eine Kopie hinterlassen: %1. Sie bleibt erhalten, weil darin Daten liegen, die noch verwendet werden."
-                : "Ein abgebrochener Umzug hat eine Kopie hinterlassen: %1. Sie bleibt erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
-            names);
+                ? "Ein abgebrochener Umzug hat im Ordner %1 eine Kopie hinterlassen. Sie bleibt erhalten, weil darin Daten liegen, die noch verwendet werden."
+                : "Ein abgebrochener Umzug hat im Ordner %1 eine Kopie hinterlassen. Sie bleibt erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
+            places.front());
     return formatted(
         originalsAreWhole
-            ? "Abgebrochene Umzüge haben %1 Kopien hinterlassen: %2. Sie bleiben erhalten, weil darin Daten liegen, die noch verwendet werden."
-            : "Abgebrochene Umzüge haben %1 Kopien hinterlassen: %2. Sie bleiben erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
-        copies.size(), names);
+            ? "Abgebrochene Umzüge haben %1 Kopien hinterlassen, in %2. Sie bleiben erhalten, weil darin Daten liegen, die noch verwendet werden."
+            : "Abgebrochene Umzüge haben %1 Kopien hinterlassen, in %2. Sie bleiben erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
+        int(copies.size()), places.join(" · "));
 }
 
 } // namespace
@@ -163,7 +175,7 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
     attempt([&] {
         originalsAreWhole = profiles && !isArchiveBaseMissing() && std::ranges::all_of(*profiles, isWhole);
     });
-    QStringList kept;
+    Paths kept;
     for (const QString &text : recordedMoveCopies.get()) {
         const MoveCopyRecord record = parsedRecord(text);
         const Path &copy = record.copy;
@@ -184,7 +196,7 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
             } else if (isStore || isGone(copy)) {
                 forget(copy);
             } else if (isThere) {
-                kept << formatted("„%1“", copy);
+                kept.push_back(copy);
             }
         });
     }
