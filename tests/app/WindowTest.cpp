@@ -133,8 +133,8 @@ TEST_F(Window, SaysInTheStatusLineWhatCameBackAfterACrashAndWhatWasDamaged)
                      "„(beschädigt)“ im Namen: 1 in „Hörspiele für Kinder“, 1 in „Gute-Nacht-Lieder“."));
     snapshot(&running.window, "window-recovered-long");
     EXPECT_TRUE(isShownWhole(
-        "Ein abgebrochener Umzug hat eine Kopie hinterlassen: „/media/parent/SICHERUNG/.brumelo-profiles-"
-        "migration-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6“. Sie bleibt erhalten, bis die Daten am bisherigen "
+        "Abgebrochene Umzüge haben 2 Kopien hinterlassen, in „/media/parent/SICHERUNG für die Familie“ · "
+        "„/home/parent/Musik/Brumelo Manager Profiles“. Sie bleiben erhalten, bis die Daten am bisherigen "
         "Ort wieder vollständig erreichbar sind."));
     snapshot(&running.window, "window-move-copy-kept");
 }

@@ -389,7 +389,9 @@ TEST_F(StorageMigration, AKilledMoveLeavesNoHiddenCopyInTheChosenFolder)
         stop.request_stop();
     });
     EXPECT_THROW(move(Kind::profiles(), target, stop.get_token()), Cancelled);
-    removeItem(target);
+    // Into the very folder that was chosen, which a real kill leaves where it is.
+    for (const DirectoryEntry &entry : listDirectory(target))
+        removeItem(target / entry.name);
     removeItem(userDefaultsFile());
     std::filesystem::copy(killed / "target", target, std::filesystem::copy_options::recursive);
     std::filesystem::copy(killed / "settings", userDefaultsFile());
@@ -403,8 +405,9 @@ TEST_F(StorageMigration, AKilledMoveLeavesNoHiddenCopyInTheChosenFolder)
         LibraryModel restarted;
         const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
         waitUntilIdle(restarted);
-        EXPECT_THAT(textsOf(status),
-                    ElementsAre(HasText(formatted("„%1“", target / copy.front().chopped(1)))));
+        // By the folder that the user chose, not by the hidden working name in it.
+        EXPECT_THAT(textsOf(status), ElementsAre(testing::AllOf(HasText(formatted("im Ordner „%1“", target)),
+                                                                testing::Not(HasText(".brumelo-")))));
         EXPECT_TRUE(isDirectory(target / copy.front()));
     }
     moveItem(scratch("away"), profilesRootURL(drive));
@@ -462,6 +465,14 @@ TEST_F(StorageMigration, NothingGoesToAGoneDestination)
                           : textOf(LibraryError::storageMigrationDestinationUnavailable));
             EXPECT_THAT(treeOf(stick.mountPoint()), IsEmpty());
             expectNothingMoved();
+
+            // Another stick of the same make holds, where the pulled one had the copy, what may be a
+            // family's only other store: it stays as it is.
+            const QStringList left = treeOf(stick.files());
+            stick.plugInAnother("5E21-77C0");
+            waitUntilIdle(library);
+            EXPECT_EQ(treeOf(stick.files()), left);
+            stick.pull();
 
             // What the move left on the drive goes when it is back.
             stick.plugBackIn();

@@ -6,6 +6,9 @@
 #include "platform/files/Files.h"
 #include "platform/host/UserDefaults.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 
 namespace brumelo {
@@ -13,6 +16,74 @@ namespace brumelo {
 namespace {
 
 const Setting<QStringList> recordedMoveCopies{"library.storageMoveCopies"};
+
+/// One entry of the record: the copy, and the folder chosen for it with its file system then.
+struct MoveCopyRecord
+{
+    Path copy;
+    std::optional<ChosenFolder> place;
+};
+
+QString numberText(quint64 number)
+{
+    return QString::number(number);
+}
+
+QString recordText(const MoveCopyRecord &record)
+{
+    QJsonObject object{{"copy", toText(record.copy)}};
+    if (record.place) {
+        object["place"] = toText(record.place->path);
+        if (const auto &fileSystem = record.place->fileSystem) {
+            object["device"] = numberText(fileSystem->device);
+            object["mount"] = numberText(fileSystem->mount);
+            if (fileSystem->uuid)
+                object["volume"] = *fileSystem->uuid;
+            if (fileSystem->birth)
+                object["birth"] = QString::number(fileSystem->birth->time_since_epoch().count());
+        }
+    }
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+/// An entry of an earlier form is the copy's path alone.
+MoveCopyRecord parsedRecord(const QString &text)
+{
+    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (!object.contains("copy"))
+        return {toPath(text), std::nullopt};
+    MoveCopyRecord record{toPath(object["copy"].toString()), std::nullopt};
+    if (object.contains("place")) {
+        ChosenFolder place{toPath(object["place"].toString()), std::nullopt};
+        if (object.contains("device")) {
+            FileSystemIdentity fileSystem{.device = object["device"].toString().toULongLong(),
+                                          .mount = object["mount"].toString().toULongLong()};
+            if (object.contains("volume"))
+                fileSystem.uuid = object["volume"].toString();
+            if (object.contains("birth"))
+                fileSystem.birth =
+                    FileTime(std::chrono::nanoseconds(object["birth"].toString().toLongLong()));
+            place.fileSystem = fileSystem;
+        }
+        record.place = place;
+    }
+    return record;
+}
+
+/// Whether the file system that held the chosen folder holds it again, also after being mounted anew:
+/// by its volume's UUID, or the folder's birth, or else as the very mount of then.
+bool isBackInPlace(const ChosenFolder &place)
+{
+    const auto &then = place.fileSystem;
+    const auto now = fileSystemOf(place.path);
+    if (!then || !now)
+        return false;
+    if (then->uuid)
+        return now->uuid == then->uuid;
+    if (then->birth)
+        return now->birth == then->birth;
+    return now == then;
+}
 
 void store(const QStringList &copies)
 {
@@ -25,7 +96,7 @@ void store(const QStringList &copies)
 void forget(const Path &copy) noexcept
 {
     QStringList copies = recordedMoveCopies.get();
-    if (copies.removeAll(toText(copy)) > 0)
+    if (copies.removeIf([&](const QString &text) { return parsedRecord(text).copy == copy; }) > 0)
         attempt([&] { store(copies); });
 }
 
@@ -42,37 +113,49 @@ bool holdsStore(const Path &copy, const LibraryProfiles &profiles)
     return std::ranges::any_of(stores, [&](const Path &store) { return isSameOrInside(copy, store); });
 }
 
-std::optional<QString> keptCopiesText(const QStringList &copies, bool originalsAreWhole)
+/// Where the user finds a copy: a hidden one by the folder that holds it, since its own name is the
+/// program's working name.
+Path shownPlace(const Path &copy)
 {
-    if (copies.isEmpty())
+    return fileName(copy).startsWith('.') ? copy.parent_path() : copy;
+}
+
+std::optional<QString> keptCopiesText(const Paths &copies, bool originalsAreWhole)
+{
+    if (copies.empty())
         return std::nullopt;
-    const QString names = copies.join(" · ");
+    QStringList places;
+    for (const Path &copy : copies) {
+        const QString place = formatted("„%1“", shownPlace(copy));
+        if (!places.contains(place))
+            places << place;
+    }
     if (copies.size() == 1)
         return formatted(
             originalsAreWhole
-                ? "Ein abgebrochener Umzug hat eine Kopie hinterlassen: %1. Sie bleibt erhalten, weil darin Daten liegen, die noch verwendet werden."
-                : "Ein abgebrochener Umzug hat eine Kopie hinterlassen: %1. Sie bleibt erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
-            names);
+                ? "Ein abgebrochener Umzug hat im Ordner %1 eine Kopie hinterlassen. Sie bleibt erhalten, weil darin Daten liegen, die noch verwendet werden."
+                : "Ein abgebrochener Umzug hat im Ordner %1 eine Kopie hinterlassen. Sie bleibt erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
+            places.front());
     return formatted(
         originalsAreWhole
-            ? "Abgebrochene Umzüge haben %1 Kopien hinterlassen: %2. Sie bleiben erhalten, weil darin Daten liegen, die noch verwendet werden."
-            : "Abgebrochene Umzüge haben %1 Kopien hinterlassen: %2. Sie bleiben erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
-        copies.size(), names);
+            ? "Abgebrochene Umzüge haben %1 Kopien hinterlassen, in %2. Sie bleiben erhalten, weil darin Daten liegen, die noch verwendet werden."
+            : "Abgebrochene Umzüge haben %1 Kopien hinterlassen, in %2. Sie bleiben erhalten, bis die Daten am bisherigen Ort wieder vollständig erreichbar sind.",
+        int(copies.size()), places.join(" · "));
 }
 
 } // namespace
 
-void recordMoveCopy(const Path &copy)
+void recordMoveCopy(const Path &copy, const std::optional<ChosenFolder> &place)
 {
     QStringList copies = recordedMoveCopies.get();
-    if (!copies.contains(toText(copy)))
-        store(copies << toText(copy));
+    copies.removeIf([&](const QString &text) { return parsedRecord(text).copy == copy; });
+    store(copies << recordText({copy, place}));
 }
 
 RecordedMoveCopy::RecordedMoveCopy(Path copy, std::optional<ChosenFolder> place)
     : m_copy(std::move(copy)), m_place(std::move(place))
 {
-    recordMoveCopy(m_copy);
+    recordMoveCopy(m_copy, m_place);
 }
 
 RecordedMoveCopy::~RecordedMoveCopy()
@@ -92,9 +175,13 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
     attempt([&] {
         originalsAreWhole = profiles && !isArchiveBaseMissing() && std::ranges::all_of(*profiles, isWhole);
     });
-    QStringList kept;
+    Paths kept;
     for (const QString &text : recordedMoveCopies.get()) {
-        const Path copy = toPath(text);
+        const MoveCopyRecord record = parsedRecord(text);
+        const Path &copy = record.copy;
+        // Until then what lies there is another drive's, or nothing.
+        if (record.place && !isBackInPlace(*record.place))
+            continue;
         attempt([&] {
             // A later move may have made it a store of its own.
             const bool isStore =
@@ -109,7 +196,7 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
             } else if (isStore || isGone(copy)) {
                 forget(copy);
             } else if (isThere) {
-                kept << formatted("„%1“", copy);
+                kept.push_back(copy);
             }
         });
     }

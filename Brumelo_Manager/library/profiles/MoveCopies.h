@@ -11,8 +11,10 @@
 /// gone: what a killed move, or a drive pulled during one, leaves there is found again.
 namespace brumelo {
 
-/// Throws when the record cannot be stored.
-void recordMoveCopy(const Path &copy);
+/// Throws when the record cannot be stored. The record keeps the file system that held `place`, and only
+/// a copy found on that one again is ever removed: another drive that comes to the same folder may hold a
+/// store of the same name.
+void recordMoveCopy(const Path &copy, const std::optional<ChosenFolder> &place);
 
 /// Puts a copy on record while it lives, and takes it off when nothing of it is left. A copy on a drive
 /// that has gone stays on record.

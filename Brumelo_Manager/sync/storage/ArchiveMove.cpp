@@ -177,7 +177,7 @@ Task<StorageMigrationNote> migrateArchive(LibraryModel &library, std::optional<C
         setUnassignedStorageBaseURL(currentBase);
         reopen();
         if (base)
-            attempt([&] { recordMoveCopy(archivesRootURL(*base)); });
+            attempt([&] { recordMoveCopy(archivesRootURL(*base), chosen); });
         throw lostDestination(chosen, copies.front());
     }
     co_return trashOldArchives(currentBase, base, profiles);

@@ -49,7 +49,7 @@ void putIntoPlace(Switchover &switchover, const std::optional<ChosenFolder> &bas
         // What the switch did there can be undone only once the drive is back, by the next start.
         switchover.abandon();
         if (switchover.isInPlace())
-            attempt([&] { recordMoveCopy(switchover.destination()); });
+            attempt([&] { recordMoveCopy(switchover.destination(), base); });
         requireDestinationRemains(base);
     }
 }

@@ -78,7 +78,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
         library.updateProfile(before);
         if (library.activeProfileID() == id)
             library.selectProfile(id);
-        attempt([&] { recordMoveCopy(newFolder); });
+        attempt([&] { recordMoveCopy(newFolder, base); });
         throw lostDestination(base, newFolder);
     }
     OldCopies oldCopies;
@@ -146,7 +146,7 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     if (!copiesRemain(base, copies)) {
         setProfileStorageBaseURL(formerBase);
         reopen(profiles);
-        attempt([&] { recordMoveCopy(newRoot); });
+        attempt([&] { recordMoveCopy(newRoot, base); });
         throw lostDestination(base, newRoot);
     }
     OldCopies oldCopies;

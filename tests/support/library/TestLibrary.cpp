@@ -63,6 +63,13 @@ void CardOnItsOwnDisk::plugBackIn()
     volumes().mountCard("BRUMELO", m_uuid);
 }
 
+void CardOnItsOwnDisk::plugInAnother(const std::optional<QString> &uuid)
+{
+    removeItem(m_mountPoint);
+    std::filesystem::create_directory_symlink(m_files, m_mountPoint);
+    swap(uuid);
+}
+
 void CardOnItsOwnDisk::swap(const std::optional<QString> &uuid)
 {
     const Path former = m_disk.path() / "former";

@@ -50,6 +50,9 @@ public:
     /// After `pull`: the same card, with what it held then, in the same reader.
     void plugBackIn();
 
+    /// After `pull`: another card with what this one held then, in the same reader, made as by `swap`.
+    void plugInAnother(const std::optional<QString> &uuid);
+
     /// Another card with the same files takes its place in the same reader, with the same device and
     /// mount: its file system, and so each of its folders, is made anew, with `uuid`.
     void swap(const std::optional<QString> &uuid);
