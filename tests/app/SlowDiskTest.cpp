@@ -64,5 +64,23 @@ TEST_F(SlowDisk, TheWindowAnswersAndSaysWhatItWaitsFor)
     EXPECT_THAT(titlesIn(folder), testing::ElementsAre("Kapitel 1", "Kapitel 3", "Kapitel 2"));
 }
 
+TEST_F(SlowDisk, SaysThatTheAppClosesOnceTheCommandHasEnded)
+{
+    RunningApp running;
+    openProfile(running.library, {{1, {"Kapitel 1", "Kapitel 2"}}});
+    HeldFlushes slowDisk(leavesRenumbering);
+    find<QTableView>(&running.window)->selectRow(0);
+    click(&running.window, "Nach unten");
+    ASSERT_TRUE(waitUntil([&] { return slowDisk.isHolding(); }));
+    EXPECT_TRUE(waitForText(&running.window, "Ändere die Reihenfolge in Ordner 01…"));
+
+    EXPECT_FALSE(running.window.close());
+    EXPECT_TRUE(waitForText(&running.window, "Die App wird beendet, sobald die laufenden Vorgänge"));
+    EXPECT_THAT(running.app.status(), HasText("Die App wird beendet"));
+    snapshot(&running.window, "window-closing-while-reordering");
+    slowDisk.release();
+    EXPECT_TRUE(waitUntil([&] { return !running.window.isVisible(); }));
+}
+
 } // namespace
 } // namespace brumelo::test
