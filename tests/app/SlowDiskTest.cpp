@@ -82,5 +82,19 @@ TEST_F(SlowDisk, SaysThatTheAppClosesOnceTheCommandHasEnded)
     EXPECT_TRUE(waitUntil([&] { return !running.window.isVisible(); }));
 }
 
+TEST_F(SlowDisk, NamesASyncAndAMoveOfTheStorageWhileTheyRun)
+{
+    RunningApp running;
+    openProfile(running.library, {{1, {"Kapitel 1"}}});
+    const auto status = [&] { return running.app.status(); };
+    {
+        const auto syncing = running.library.beginSync("Vergleiche lokale Bibliothek und SD-Karte…");
+        EXPECT_TRUE(waitForText(&running.window, "Vergleiche lokale Bibliothek und SD-Karte…"));
+        running.library.syncProgressReporter()("Kopiere 3 Dateien…");
+        EXPECT_TRUE(waitUntil([&] { return status() == "Kopiere 3 Dateien…"; })) << status().toStdString();
+    }
+    EXPECT_TRUE(waitUntil([&] { return !status().endsWith("…"); })) << status().toStdString();
+}
+
 } // namespace
 } // namespace brumelo::test
