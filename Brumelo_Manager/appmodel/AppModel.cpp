@@ -54,7 +54,20 @@ void AppModel::setSection(Section section)
 
 void AppModel::setStatus(const QString &status)
 {
-    if (assign(m_status, status) && m_shownActivity.isEmpty())
+    showStatus(status, false);
+}
+
+void AppModel::announce(const QString &status)
+{
+    showStatus(status, true);
+}
+
+void AppModel::showStatus(const QString &status, bool stands)
+{
+    const QString shown = this->status();
+    m_status = status;
+    m_statusStands = stands;
+    if (this->status() != shown)
         emit statusChanged();
 }
 

@@ -26,8 +26,14 @@ public:
 
     /// The text of the status bar. Running work ends in "…". While a command of the library has run for a
     /// moment, its `activity` stands there in place of the text that was set, which comes back after it.
-    const QString &status() const { return m_shownActivity.isEmpty() ? m_status : m_shownActivity; }
+    const QString &status() const
+    {
+        return m_statusStands || m_shownActivity.isEmpty() ? m_status : m_shownActivity;
+    }
     void setStatus(const QString &status);
+    /// Sets a text that stands also before a command's activity, until the next one is set: what the whole
+    /// application is about to do, as closing once its work has ended.
+    void announce(const QString &status);
     /// Sets `status` only while `former` is the text that was set last.
     void replaceStatus(const QString &former, const QString &status);
 
@@ -51,6 +57,7 @@ signals:
     void onboardingPresentedChanged();
 
 private:
+    void showStatus(const QString &status, bool stands);
     void followActivity();
     /// A scan that fails says which place could not be read; the next one that succeeds takes that back.
     void followScan();
@@ -61,6 +68,7 @@ private:
     CardModel &m_cards;
     Section m_section = Section::library;
     QString m_status = "Bereit";
+    bool m_statusStands = false;
     /// A command that ends at once would only make the line flicker.
     QTimer m_activityDelay;
     QString m_shownActivity;

@@ -64,5 +64,37 @@ TEST_F(SlowDisk, TheWindowAnswersAndSaysWhatItWaitsFor)
     EXPECT_THAT(titlesIn(folder), testing::ElementsAre("Kapitel 1", "Kapitel 3", "Kapitel 2"));
 }
 
+TEST_F(SlowDisk, SaysThatTheAppClosesOnceTheCommandHasEnded)
+{
+    RunningApp running;
+    openProfile(running.library, {{1, {"Kapitel 1", "Kapitel 2"}}});
+    HeldFlushes slowDisk(leavesRenumbering);
+    find<QTableView>(&running.window)->selectRow(0);
+    click(&running.window, "Nach unten");
+    ASSERT_TRUE(waitUntil([&] { return slowDisk.isHolding(); }));
+    EXPECT_TRUE(waitForText(&running.window, "Ändere die Reihenfolge in Ordner 01…"));
+
+    EXPECT_FALSE(running.window.close());
+    EXPECT_TRUE(waitForText(&running.window, "Die App wird beendet, sobald die laufenden Vorgänge"));
+    EXPECT_THAT(running.app.status(), HasText("Die App wird beendet"));
+    snapshot(&running.window, "window-closing-while-reordering");
+    slowDisk.release();
+    EXPECT_TRUE(waitUntil([&] { return !running.window.isVisible(); }));
+}
+
+TEST_F(SlowDisk, NamesASyncAndAMoveOfTheStorageWhileTheyRun)
+{
+    RunningApp running;
+    openProfile(running.library, {{1, {"Kapitel 1"}}});
+    const auto status = [&] { return running.app.status(); };
+    {
+        const auto syncing = running.library.beginSync("Vergleiche lokale Bibliothek und SD-Karte…");
+        EXPECT_TRUE(waitForText(&running.window, "Vergleiche lokale Bibliothek und SD-Karte…"));
+        running.library.syncProgressReporter()("Kopiere 3 Dateien…");
+        EXPECT_TRUE(waitUntil([&] { return status() == "Kopiere 3 Dateien…"; })) << status().toStdString();
+    }
+    EXPECT_TRUE(waitUntil([&] { return !status().endsWith("…"); })) << status().toStdString();
+}
+
 } // namespace
 } // namespace brumelo::test

@@ -161,7 +161,7 @@ void ContentView::closeEvent(QCloseEvent *event)
     const bool waits = hasBackgroundWork() && !m_closeWhenIdle.isActive();
     event->setAccepted(!waits);
     if (waits) {
-        m_app.setStatus(closingStatus);
+        m_app.announce(closingStatus);
         m_closeWhenIdle.start(50ms);
     } else {
         m_closeWhenIdle.stop();

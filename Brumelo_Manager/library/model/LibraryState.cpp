@@ -239,8 +239,11 @@ void LibraryState::setRearranging(bool isRearranging)
 
 void LibraryState::setSyncProgress(const QString &text)
 {
-    if (assign(m_syncProgress, text))
-        emit syncProgressChanged();
+    if (!assign(m_syncProgress, text))
+        return;
+    emit syncProgressChanged();
+    if (m_activities.empty())
+        emit activityChanged();
 }
 
 LibraryState::SyncGuard LibraryState::beginSync(const QString &progress)
@@ -265,7 +268,9 @@ void LibraryState::requireNotSyncing() const
 const QString &LibraryState::activity() const
 {
     static const QString none;
-    return m_activities.empty() ? none : m_activities.back().second;
+    if (!m_activities.empty())
+        return m_activities.back().second;
+    return isSyncing() ? m_syncProgress : none;
 }
 
 LibraryState::ActivityGuard LibraryState::beginActivity(const QString &text)

@@ -116,7 +116,8 @@ public:
     LibrarySyncProgressReporter syncProgressReporter();
 
     /// What the command that was begun last of those that are still running is doing, such as
-    /// "Lösche 2 Tracks…"; empty while none runs. A command names itself once its turn has come.
+    /// "Lösche 2 Tracks…", else the `syncProgress` of a sync or a move of the storage; empty while none runs.
+    /// A command names itself once its turn has come.
     const QString &activity() const;
 
     /// The text stands in `activity` while a copy of the guard lives.
