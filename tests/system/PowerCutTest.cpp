@@ -406,6 +406,14 @@ TEST_F(PowerCut, LeavesEveryTrackWholeOrAsItWasAndTheNextSyncFinishesTheCard)
     cutAtEach(percentOfTheBytes, [this](int percent) { syncUntilBytes(percent); });
 }
 
+/// Where nothing but the sync's own flushes writes the card, the kernel's writeback decides the order.
+TEST_F(PowerCut, LeavesEveryTrackWholeOrAsItWasAlsoOnACardMountedWithoutFlush)
+{
+    withFlushOption = false;
+    constexpr int percentOfTheBytes[] = {10, 50, 90};
+    cutAtEach(percentOfTheBytes, [this](int percent) { syncUntilBytes(percent); });
+}
+
 TEST_F(PowerCut, KeepsAReplacedTrackWhileItsSuccessorTakesItsName)
 {
     constexpr int writesOfTheCard[] = {0, 1, 2, 3, 5, 8};

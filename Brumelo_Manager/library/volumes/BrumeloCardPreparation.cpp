@@ -5,6 +5,7 @@
 #include "library/LibraryError.h"
 #include "library/volumes/FreshFat32.h"
 #include "platform/files/File.h"
+#include "platform/files/FileSystemType.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/HostWording.h"
@@ -18,6 +19,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <vector>
 
 namespace brumelo {
 
@@ -110,12 +112,35 @@ void extractZip(const Path &archive, const Path &destination)
     }
 }
 
-// Under its own name, a copy that was cut short would count as existing from then on.
-void copyThroughWorkingName(const Path &source, const Path &target)
+/// A copy under a working name: under its own name, a copy that was cut short would count as existing
+/// from then on.
+struct WaitingCopy
 {
-    const TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-setup-", ".tmp"));
+    TemporaryItem copy;
+    Path target;
+};
+
+WaitingCopy copyUnderWorkingName(const Path &source, const Path &target)
+{
+    TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-setup-", ".tmp"));
     copyFile(source, copy.path());
-    moveItem(copy.path(), target);
+    return {std::move(copy), target};
+}
+
+/// FAT writes a renamed entry at once, but without its first cluster and size, which follow only with
+/// the file's own writeback: the next copy's flush would put an empty file under the name, which counts
+/// as existing too. So a folder's copies take their names together, and the file system is flushed
+/// before anything else is written there.
+void nameCopies(std::vector<WaitingCopy> &copies, const Path &folder)
+{
+    if (copies.empty())
+        return;
+    for (WaitingCopy &waiting : copies) {
+        moveItem(waiting.copy.path(), waiting.target);
+        waiting.copy.keep();
+    }
+    if (isFatFileSystem(folder))
+        flushVolume(folder);
 }
 
 Failure foreignEntry(const QString &entry)
@@ -162,6 +187,7 @@ void copySystemFolders(const Path &source, const Path &destination, BrumeloCardP
     for (const DirectoryEntry &entry : listDirectory(destination))
         present.insert(foldedName(entry.name), entry.path);
 
+    std::vector<WaitingCopy> copies;
     for (const DirectoryEntry &item : listDirectory(source)) {
         if (item.isHidden())
             continue;
@@ -175,11 +201,12 @@ void copySystemFolders(const Path &source, const Path &destination, BrumeloCardP
         } else if (present.contains(key)) {
             ++result.existingFiles;
         } else {
-            copyThroughWorkingName(item.path, target);
+            copies.push_back(copyUnderWorkingName(item.path, target));
             ++result.addedFiles;
         }
         present.insert(key, target);
     }
+    nameCopies(copies, destination);
 }
 
 /// What copying the files of `source` that `destination` lacks takes on `card`, as `copySystemFolders`
