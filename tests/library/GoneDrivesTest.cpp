@@ -139,6 +139,20 @@ TEST_F(GoneCard, ACopyWithOtherTracksInItsPlaceTakesNoCommand)
     EXPECT_EQ(removals.size(), 0);
 }
 
+TEST_F(GoneCard, ACopyInItsPlaceKeepsWhatTheCleaningsQuestionDidNotName)
+{
+    makeFile(card.files() / "Fotos/Urlaub.jpg");
+    ASSERT_THAT(run(library.computeCleanPreview()).rootItems, ElementsAre("Fotos"));
+    // The copy for the second box holds a story where the first card held photos.
+    removeItem(card.files() / "Fotos");
+    makeTaggedMP3(card.files() / "Hörspiele/001.mp3", {.title = "Hörspiel"});
+    const auto before = contentsOf(card.files());
+
+    EXPECT_EQ(failureOf(library.cleanCard()), textOf(LibraryError::cardChanged));
+    EXPECT_EQ(contentsOf(card.files()), before);
+    EXPECT_EQ(removals.size(), 0);
+}
+
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {
     // Pulled after its tracks took their new names, before they reached the medium.

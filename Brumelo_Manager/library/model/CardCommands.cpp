@@ -65,6 +65,10 @@ Task<CleanCardResult> LibraryModel::cleanCard()
     // The user agreed to what was counted on one card. Another one put in its place keeps its entries.
     if (cleanPreview() && counted.volumeUUID != m_cleanPreviewVolumeUUID)
         throw LibraryError(LibraryError::syncTargetChanged);
+    // A copy of the card for a second box has its volume UUID, and other entries where the question
+    // named those of the first; what the question did not name is not deleted unasked.
+    if (cleanPreview() && counted.preview != *cleanPreview())
+        throw CardChanged();
     publishCleanPreview(counted);
 
     Paths moving;
