@@ -6,12 +6,14 @@
 #include "bench/support/Bench.h"
 #include "library/CardLayout.h"
 #include "library/LibraryModel.h"
+#include "platform/files/FileInfo.h"
 #include "platform/files/Files.h"
 #include "platform/files/TemporaryItem.h"
 #include "support/audiofiles/AudioFixtures.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <fstream>
 
 namespace brumelo::bench {
@@ -20,11 +22,16 @@ namespace {
 
 constexpr qint64 pendingBytes = 2'000'000'000;
 
-/// As a download or a copy in the file manager leaves it: in memory, not yet on the disk.
+constexpr int rounds = 3;
+
+/// As a download or a copy in the file manager leaves it: in memory, not yet on the disk. Always a new
+/// file: ext4 starts writing a file that was cut to nothing and written again as soon as it is closed.
 void writeUnflushed(const Path &file)
 {
+    if (fileInfo(file))
+        throw Error("The unrelated data would replace a file.");
     const std::string chunk(1 << 20, 'x');
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    std::ofstream stream(file, std::ios::binary);
     for (qint64 written = 0; written < pendingBytes; written += qint64(chunk.size()))
         stream.write(chunk.data(), std::streamsize(chunk.size()));
     if (!stream.flush())
@@ -37,6 +44,12 @@ void waitUntilIdle(LibraryModel &library)
         return library.queue().isIdle() && !library.isLoading() && !library.isRearranging()
                && !library.isDiscoveringVolumes();
     });
+}
+
+double median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values.at(values.size() / 2);
 }
 
 } // namespace
@@ -66,19 +79,32 @@ void run()
     if (library.folder(1)->tracks.size() != 60)
         throw Error("The profile does not show its 60 tracks.");
 
-    const Path unrelated = place.path() / "download";
-    writeUnflushed(unrelated);
-    const double syncfs = secondsOf([&] { flushVolume(place.path()); });
-    writeUnflushed(unrelated);
-    const double reorder = secondsOf([&] { await(library.moveTrack(0, 1)); });
-    waitUntilIdle(library);
-    removeItem(unrelated);
-    if (library.folder(1)->tracks.at(1).title != "Lied 1")
-        throw Error("The reorder did not move the track.");
+    // Each round gives both the same fresh 2 GB, written just before, with nothing else pending: how
+    // much of it the disk has taken meanwhile depends on the machine, not on the command.
+    std::vector<double> syncfs;
+    std::vector<double> reorder;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const Path unrelated = place.path() / formatted("download-%1", round).toStdString();
+        writeUnflushed(unrelated);
+        syncfs.push_back(secondsOf([&] { flushVolume(place.path()); }));
+        removeItem(unrelated);
+        flushVolume(place.path());
 
-    report("syncfs with 2 GB pending", syncfs, "s");
-    report("reorder in a profile with 2 GB pending", reorder, "s");
-    expectAtMost("reorder in a profile with 2 GB pending / syncfs", reorder / syncfs, 0.1, "×");
+        writeUnflushed(unrelated);
+        const auto [from, to] = round % 2 == 0 ? std::pair(0, 1) : std::pair(1, 0);
+        reorder.push_back(secondsOf([&] { await(library.moveTrack(from, to)); }));
+        waitUntilIdle(library);
+        if (library.folder(1)->tracks.at(to).title != "Lied 1")
+            throw Error("The reorder did not move the track.");
+        removeItem(unrelated);
+        flushVolume(place.path());
+        ratios.push_back(reorder.back() / syncfs.back());
+    }
+
+    report("syncfs with 2 GB pending", median(syncfs), "s");
+    report("reorder in a profile with 2 GB pending", median(reorder), "s");
+    expectAtMost("reorder in a profile with 2 GB pending / syncfs", median(ratios), 0.1, "×");
 }
 
 } // namespace brumelo::bench

@@ -17,6 +17,8 @@
 
 #include <fstream>
 
+#include <linux/magic.h>
+
 namespace brumelo::test {
 namespace {
 
@@ -145,6 +147,31 @@ TEST_F(StorageMigration, OneProfileMovesOutAndBack)
     createDirectory(home);
     EXPECT_EQ(move(only(mia()), {}), std::nullopt);
     EXPECT_EQ(profileFolderURL(mia()), home);
+    expectAllData();
+}
+
+TEST_F(StorageMigration, EachMoveFlushesTheFoldersThatItChangedOrTheWholeFileSystemOnFat)
+{
+    for (const unsigned long type : {MSDOS_SUPER_MAGIC, XFS_SUPER_MAGIC}) {
+        for (const Kind &kind : allKinds()) {
+            SCOPED_TRACE(testing::Message() << (type == MSDOS_SUPER_MAGIC ? "FAT, " : "journal, ")
+                                            << kind.title().toStdString());
+            const Path base = target / std::to_string(type) / kind.title().toStdString();
+            createDirectories(base);
+            const ReportedFileSystem reported(type);
+            const FailingFileSystem logged([](const Path &) { return 0; });
+            const int volumeFlushes = FailingFileSystem::volumeFlushes();
+
+            EXPECT_EQ(move(kind, base), std::nullopt);
+
+            if (type == MSDOS_SUPER_MAGIC) {
+                EXPECT_TRUE(FailingFileSystem::isFlushedWhole(base));
+            } else {
+                EXPECT_EQ(FailingFileSystem::volumeFlushes(), volumeFlushes);
+                EXPECT_THAT(FailingFileSystem::unflushedFolders(base), IsEmpty());
+            }
+        }
+    }
     expectAllData();
 }
 

@@ -1,9 +1,12 @@
 #include "SyncFixtures.h"
 #include "base/Text.h"
 #include "support/audiofiles/AudioFixtures.h"
+#include "support/platform/FailingFileSystem.h"
 #include "support/sync/FailingFlushes.h"
 #include "sync/card/SyncComparison.h"
 #include "sync/card/SyncTransfer.h"
+
+#include <linux/magic.h>
 
 namespace brumelo::test {
 namespace {
@@ -275,6 +278,29 @@ TEST_F(SyncTrees, RecoveryNeverReplacesWhatTheProfileHas)
     EXPECT_EQ(readFile(local / "08/002.MP3"), "added meanwhile");
     EXPECT_EQ(fileInfo(local / "08/001.mp3")->modified, fileInfo(card / "08/001.mp3")->modified);
     EXPECT_THAT(texts, ElementsAre("Ergänze 08/001.mp3 (1 von 3)…"));
+}
+
+TEST_F(SyncTrees, RecoveryFlushesEachFolderThatItChangedOrTheWholeFileSystemOnFat)
+{
+    for (const unsigned long type : {MSDOS_SUPER_MAGIC, XFS_SUPER_MAGIC}) {
+        SCOPED_TRACE(type == MSDOS_SUPER_MAGIC ? "FAT" : "journal");
+        const Path profile = scratch("recovered") / std::to_string(type);
+        for (const char *path : {"08/001.mp3", "09/deep/002.mp3", "003.mp3"})
+            makeFile(card / path, "card");
+        const auto planned = preview();
+        const ReportedFileSystem reported(type);
+        const FailingFileSystem logged([](const Path &) { return 0; });
+        const int volumeFlushes = FailingFileSystem::volumeFlushes();
+
+        EXPECT_EQ(performRecovery(planned, profile, record), 3);
+
+        if (type == MSDOS_SUPER_MAGIC) {
+            EXPECT_TRUE(FailingFileSystem::isFlushedWhole(profile.parent_path()));
+        } else {
+            EXPECT_EQ(FailingFileSystem::volumeFlushes(), volumeFlushes);
+            EXPECT_THAT(FailingFileSystem::unflushedFolders(profile.parent_path()), IsEmpty());
+        }
+    }
 }
 
 TEST_F(SyncTrees, AFullCardKeepsTheOldFileAndNoLitter)

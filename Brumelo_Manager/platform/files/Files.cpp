@@ -144,18 +144,21 @@ void createDirectory(const Path &path, Access access)
         throw FileError(FileError::create, path, errno);
 }
 
-void createDirectories(const Path &path, Access access)
+Paths createDirectories(const Path &path, Access access)
 {
     if (isDirectory(path))
-        return;
+        return {};
+    Paths made;
     if (path.has_relative_path() && path.has_parent_path())
-        createDirectories(path.parent_path(), access);
+        made = createDirectories(path.parent_path(), access);
     try {
         createDirectory(path, access);
+        made.push_back(path);
     } catch (const FileError &) {
         if (!isDirectory(path))
             throw;
     }
+    return made;
 }
 
 void copyFile(const Path &source, const Path &target, Flush flush, const std::stop_token &stop)

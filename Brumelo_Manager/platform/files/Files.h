@@ -13,8 +13,9 @@ void writeFileAtomically(const Path &path, QByteArrayView bytes, Access access =
 /// Fails when the name is taken or the parent is missing.
 void createDirectory(const Path &path, Access access = Access::shared);
 
-/// Creates whatever is missing of `path`; folders that exist keep their permissions.
-void createDirectories(const Path &path, Access access = Access::shared);
+/// Creates whatever is missing of `path`; folders that exist keep their permissions. Returns the folders
+/// made, the outermost first: their parents' entries changed.
+Paths createDirectories(const Path &path, Access access = Access::shared);
 
 /// `later` is for many files in a row; the caller then flushes them with `Changes`.
 enum class Flush { now, later };

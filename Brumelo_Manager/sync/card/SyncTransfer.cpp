@@ -283,12 +283,20 @@ private:
     std::vector<Path> m_formerFlushing;
 };
 
+/// Adds each folder made to `made`, the outermost first.
+void createFolders(const Path &folder, Paths &made)
+{
+    const Paths missing = createDirectories(folder);
+    made.insert(made.end(), missing.begin(), missing.end());
+}
+
 /// False when the profile has an entry of that name.
-bool addToProfile(const Path &source, const Path &target, bool isFat, const std::stop_token &stop)
+bool addToProfile(const Path &source, const Path &target, bool isFat, Paths &madeFolders,
+                  const std::stop_token &stop)
 {
     if (fileInfo(target))
         return false;
-    createDirectories(target.parent_path());
+    createFolders(target.parent_path(), madeFolders);
     TemporaryItem copy(workingPath(target.parent_path(), ".brumelo-recovery-", ".partial"));
     // Flushed before it gets its name: a sync would put a file cut short by a crash over the good one.
     copyFile(source, copy.path(), Flush::now, stop);
@@ -310,15 +318,27 @@ struct Additions
     Paths files;
     Paths folders;
 
+    /// The folders whose entries changed: those that took a file or a folder. The files' data is
+    /// flushed before they take their names.
+    Changes changes() const
+    {
+        Changes changed;
+        for (const Path &file : files)
+            changed.folder(file.parent_path());
+        for (const Path &folder : folders)
+            changed.folder(folder.parent_path());
+        return changed;
+    }
+
     /// They are copies of what stays on the card.
-    void takeBack(const Path &contentURL) const
+    void takeBack() const
     {
         for (const Path &file : files)
             removeQuietly(file);
         for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
             removeIfEmpty(*folder);
         try {
-            flushVolume(contentURL);
+            changes().flush();
         } catch (const FileError &) {
             // The error that called for this is the one to report.
         }
@@ -390,7 +410,8 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
 {
     requireSeparate(contentURL, preview.targetURL);
     SyncTree card(preview.targetURL, SyncSide::card);
-    createDirectories(contentURL);
+    Additions added;
+    createFolders(contentURL, added.folders);
     SyncTree local(contentURL, SyncSide::profile);
     const bool isFat = flushMethodOf(contentURL) == FlushMethod::volume;
 
@@ -408,14 +429,13 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
             local.syncRelativeURL(path);
     }
 
-    Additions added;
     // Another card in the reader gives back what came of it, also when a file is missing on it.
     const auto requireSource = [&] {
         try {
             if (confirmSource)
                 confirmSource();
         } catch (const std::exception &) {
-            added.takeBack(contentURL);
+            added.takeBack();
             throw;
         }
     };
@@ -424,10 +444,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
             throwIfStopped(stop);
             if (isUnderAnyPath(path, blocked))
                 continue;
-            if (const Path folder = local.syncRelativeURL(path); !fileInfo(folder)) {
-                createDirectories(folder);
-                added.folders.push_back(folder);
-            }
+            createFolders(local.syncRelativeURL(path), added.folders);
         }
         for (const QString &path : files) {
             throwIfStopped(stop);
@@ -436,7 +453,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
                 continue;
             if (const Path target = local.syncRelativeURL(path);
                 !isUnderAnyPath(path, blocked)
-                && addToProfile(card.syncRelativeURL(path), target, isFat, stop)) {
+                && addToProfile(card.syncRelativeURL(path), target, isFat, added.folders, stop)) {
                 added.files.push_back(target);
                 progress(formatted("Ergänze %1 (%2 von %3)…", path, added.files.size(), files.size()));
             }
@@ -445,7 +462,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
         requireSource();
         throw;
     }
-    flushVolume(contentURL);
+    added.changes().flush();
     requireSource();
     return int(added.files.size());
 }

@@ -52,7 +52,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
     const Path newFolder = profileDirectoryURL(id, pathOf(base));
     if (isSameStorageLocation(currentFolder, newFolder))
         co_return std::nullopt;
-    createDirectories(newFolder.parent_path());
+    const Paths madeFolders = createDirectories(newFolder.parent_path());
 
     const auto access = co_await beginExclusiveAccess(library, "Bereite Profilumzug vor…");
     requireDestinationBase(base);
@@ -63,7 +63,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
         copyingTo(base, [&] { stageTrees({{currentFolder, staging}}, progress, stop); });
     });
 
-    Switchover switchover(staging, newFolder, ".brumelo-profile-previous-");
+    Switchover switchover(staging, newFolder, ".brumelo-profile-previous-", madeFolders);
     // A drive that went during the copy leaves a mount point, where the copy may have ended.
     putIntoPlace(switchover, base);
     const LibraryProfile before = library.requiredProfile(id);
@@ -108,7 +108,7 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     const auto isGathered = [&](const Path &source) { return liesIn(source, currentRoot); };
     if (isSameStorageLocation(currentRoot, newRoot) && std::ranges::all_of(sources, isGathered))
         co_return std::nullopt;
-    createDirectories(newRoot.parent_path());
+    const Paths madeFolders = createDirectories(newRoot.parent_path());
 
     const auto access = co_await beginExclusiveAccess(library, "Bereite Profilumzug vor…");
     // What an earlier move that was cut short left there would go to the Trash with the destination.
@@ -125,7 +125,7 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
         copyingTo(base, [&] { stageProfiles(staging, currentRoot, profiles, newRecords, progress, stop); });
     });
 
-    Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-");
+    Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-", madeFolders);
     putIntoPlace(switchover, base);
     const auto formerBase = profileStorageBaseURL();
     setProfileStorageBaseURL(pathOf(base));

@@ -2,15 +2,17 @@
 
 #include "base/Text.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/files/Trash.h"
 
 namespace brumelo {
 
-Switchover::Switchover(Path staging, Path destination, const QString &previousPrefix)
+Switchover::Switchover(Path staging, Path destination, const QString &previousPrefix, Paths madeFolders)
     : m_staging(std::move(staging)),
       m_destination(std::move(destination)),
-      m_previous(workingPath(m_destination.parent_path(), previousPrefix))
+      m_previous(workingPath(m_destination.parent_path(), previousPrefix)),
+      m_madeFolders(std::move(madeFolders))
 {
 }
 
@@ -32,14 +34,19 @@ Switchover::~Switchover()
 
 void Switchover::putIntoPlace()
 {
+    Changes changes;
+    for (const Path &folder : m_madeFolders)
+        changes.folder(folder.parent_path());
     if (fileInfo(m_destination)) {
         moveItem(m_destination, m_previous);
         m_isSetAside = true;
+        changes.moved(m_destination, m_previous);
     }
     moveItem(m_staging, m_destination);
     m_isInPlace = true;
-    // A store on FAT: its folder's flush would write the renamed entry without its clusters.
-    flushVolume(m_destination);
+    // On FAT this flushes the whole store's file system: a folder's flush would write the renamed
+    // entry without its clusters.
+    changes.moved(m_staging, m_destination).flush();
 }
 
 void OldCopies::trash(const Path &folder, const QString &label)

@@ -14,7 +14,8 @@ class Switchover
 {
 public:
     /// What lies at `destination` will wait beside it under a name that begins with `previousPrefix`.
-    Switchover(Path staging, Path destination, const QString &previousPrefix);
+    /// `madeFolders` were made for it above the destination, and are flushed with the new name.
+    Switchover(Path staging, Path destination, const QString &previousPrefix, Paths madeFolders = {});
     ~Switchover();
     Q_DISABLE_COPY_MOVE(Switchover)
 
@@ -32,6 +33,7 @@ private:
     Path m_staging;
     Path m_destination;
     Path m_previous;
+    Paths m_madeFolders;
     bool m_isSetAside = false;
     bool m_isInPlace = false;
     bool m_isCommitted = false;

@@ -1,7 +1,10 @@
 #include "support/platform/FailingFileSystem.h"
 
+#include "platform/files/FileInfo.h"
+
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include <sys/stat.h>
@@ -178,6 +181,39 @@ std::vector<FailingFileSystem::Event> FailingFileSystem::events()
 {
     const std::scoped_lock lock(flushedMutex);
     return eventLog;
+}
+
+Paths FailingFileSystem::unflushedFolders(const Path &place)
+{
+    const Path within = asTheKernelNamesIt(place);
+    std::map<Path, bool> isFlushed;
+    for (const auto &[kind, path] : events()) {
+        if (kind == Event::changed || kind == Event::entered)
+            isFlushed[path] = false;
+        else if (kind == Event::removed)
+            std::erase_if(isFlushed, [&](const auto &folder) { return isWithin(folder.first, path); });
+        else if (kind == Event::flushed && isFlushed.contains(path))
+            isFlushed[path] = true;
+    }
+    Paths unflushed;
+    for (const auto &[folder, flushed] : isFlushed) {
+        if (!flushed && isWithin(folder, within) && isDirectory(folder))
+            unflushed.push_back(folder);
+    }
+    return unflushed;
+}
+
+bool FailingFileSystem::isFlushedWhole(const Path &place)
+{
+    const Path within = asTheKernelNamesIt(place);
+    bool isFlushed = true;
+    for (const auto &[kind, path] : events()) {
+        if ((kind == Event::changed || kind == Event::entered) && isWithin(path, within))
+            isFlushed = false;
+        else if (kind == Event::volumeFlushed)
+            isFlushed = true;
+    }
+    return isFlushed;
 }
 
 FailingFileSystem::~FailingFileSystem()

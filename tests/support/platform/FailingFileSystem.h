@@ -38,6 +38,13 @@ public:
         Path path;
     };
     static std::vector<Event> events();
+
+    /// Of the events so far, the folders in `place` whose last change no flush of their own followed; a
+    /// removed folder's changes no longer count.
+    static Paths unflushedFolders(const Path &place);
+    /// Whether a flush of a whole file system followed the last change of a folder in `place`, or nothing
+    /// changed there.
+    static bool isFlushedWhole(const Path &place);
 };
 
 /// While it lives, `statfs` reports this type for every file system, as a card or another disk would, and a
