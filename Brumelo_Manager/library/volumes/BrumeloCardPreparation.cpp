@@ -5,8 +5,8 @@
 #include "library/LibraryError.h"
 #include "library/volumes/FreshFat32.h"
 #include "platform/files/File.h"
-#include "platform/files/FileSystemType.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/HostWording.h"
 #include "platform/host/Locations.h"
@@ -139,8 +139,7 @@ void nameCopies(std::vector<WaitingCopy> &copies, const Path &folder)
         moveItem(waiting.copy.path(), waiting.target);
         waiting.copy.keep();
     }
-    if (isFatFileSystem(folder))
-        flushVolume(folder);
+    Changes{folder}.flush();
 }
 
 Failure foreignEntry(const QString &entry)
