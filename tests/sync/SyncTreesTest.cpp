@@ -273,8 +273,8 @@ TEST_F(SyncTrees, TheCardsAnnouncementsStayUntilTheProfileHoldsSome)
 
     const LibrarySyncPreview planned = preview();
     EXPECT_THAT(summaryOf(planned.changes), ElementsAre("+01/", "+01/001.mp3", "-07/", "-07/001.mp3"));
-    EXPECT_THAT(summaryOf(planned.keptOnCard), ElementsAre("-Advert/", "-Advert/0001.mp3", "-MP3/0001.mp3",
-                                                           "-MP3/de/", "-MP3/de/0002.mp3"));
+    EXPECT_THAT(summaryOf(planned.keptOnCard),
+                ElementsAre("-Advert/", "-Advert/0001.mp3", "-MP3/0001.mp3", "-MP3/de/", "-MP3/de/0002.mp3"));
     EXPECT_EQ(planned.removalCount(), 2);
     EXPECT_EQ(planned.keptFileCount(), 3);
     sync();

@@ -73,10 +73,9 @@ SyncPreviewPanel::SyncPreviewPanel()
                 "Vergleich anhand von Pfad, Dateigröße und Änderungszeit. Es wurden keine vollständigen Audiodateien gelesen und nichts auf die SD-Karte geschrieben."),
         },
         {.margins = sides(14, 11)});
-    setLayout(column(
-        {panel(summary), m_bindingNote, expanding(m_changesFrame), m_remainder, expanding(m_noDifferences),
-         m_keptNote},
-        {.spacing = 10}));
+    setLayout(column({panel(summary), m_bindingNote, expanding(m_changesFrame), m_remainder,
+                      expanding(m_noDifferences), m_keptNote},
+                     {.spacing = 10}));
 }
 
 void SyncPreviewPanel::setPreview(const LibrarySyncPreview &preview, const QString &profileName)

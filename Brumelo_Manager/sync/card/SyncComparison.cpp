@@ -122,7 +122,8 @@ void leaveOnCard(SyncDifferences &differences, const QSet<QString> &folders, con
         return;
     LibrarySyncChanges changes;
     for (LibrarySyncChange &change : differences.changes) {
-        const bool isInside = folders.contains(foldedName(change.path)) || isUnderAnyPath(change.path, folders);
+        const bool isInside =
+            folders.contains(foldedName(change.path)) || isUnderAnyPath(change.path, folders);
         if (isInside && change.operation == removed) {
             differences.keptOnCard.push_back(std::move(change));
         } else if (isInside && change.operation == updated && change.onCard && !change.onCard->isDirectory) {
