@@ -208,6 +208,7 @@ TEST_F(ProfileSheets, TheSyncSheetSaysThatTheCardsAnnouncementsStayAndOffersThem
     const auto again = present<ProfileSyncView>(profile);
     click(again, "Vergleich starten");
     ASSERT_TRUE(waitForText(again, kept));
+    snapshot(again, "sync-announcements-only");
     click(again, "Fehlende lokale Dateien ergänzen…");
     ASSERT_TRUE(waitForStatus("3 Dateien in Profil Mia ergänzt"));
     click(again, "Vergleich starten");
