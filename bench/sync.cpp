@@ -52,9 +52,10 @@ LibrarySyncPreview preview(const Path &profile, const Path &card)
 {
     LibrarySyncPreview result;
     result.targetURL = card;
-    auto [changes, leftovers] = compareTrees(profile, card, ignored);
+    auto [changes, leftovers, kept] = compareTrees(profile, card, ignored);
     result.changes = std::move(changes);
     result.leftovers = std::move(leftovers);
+    result.keptOnCard = std::move(kept);
     return result;
 }
 

@@ -183,6 +183,40 @@ TEST_F(ProfileSheets, ComparesRecoversAndSyncs)
     click(again, "Fertig");
 }
 
+// A profile made empty has no announcements, and the family no other copy of the card's.
+TEST_F(ProfileSheets, TheSyncSheetSaysThatTheCardsAnnouncementsStayAndOffersThem)
+{
+    const Path card = volumes().mountCard();
+    for (const char *path : {"mp3/0001.mp3", "advert/0001.mp3", "advert/0002.mp3"})
+        makeFile(card / path, path);
+    const auto profile = makeProfile("Mia");
+    makeTaggedMP3(profileContentURL(profile) / "01/001.mp3");
+    const QString kept = "Die 3 Ansagen der Box in „mp3“ und „advert“ bleiben auf der SD-Karte";
+
+    const auto sheet = present<ProfileSyncView>(profile);
+    click(sheet, "Vergleich starten");
+    ASSERT_TRUE(waitForText(sheet, kept));
+    EXPECT_THAT(shownText(sheet), HasText("2 nur lokal\n0 nur auf SD\n0 abweichend"));
+    EXPECT_NE(findButton(sheet, "Fehlende lokale Dateien ergänzen…"), nullptr);
+    snapshot(sheet, "sync-announcements");
+    click(sheet, "Lokales Profil auf SD anwenden…");
+    EXPECT_THAT(answerPrompt("Auf SD anwenden").message, HasText("0 Einträge, die im Profil fehlen"));
+    ASSERT_TRUE(waitForStatus("Profil Mia mit BRUMELO synchronisiert"));
+    EXPECT_EQ(readFile(card / "mp3/0001.mp3"), "mp3/0001.mp3");
+    EXPECT_EQ(readFile(card / "advert/0002.mp3"), "advert/0002.mp3");
+
+    const auto again = present<ProfileSyncView>(profile);
+    click(again, "Vergleich starten");
+    ASSERT_TRUE(waitForText(again, kept));
+    snapshot(again, "sync-announcements-only");
+    click(again, "Fehlende lokale Dateien ergänzen…");
+    ASSERT_TRUE(waitForStatus("3 Dateien in Profil Mia ergänzt"));
+    click(again, "Vergleich starten");
+    EXPECT_TRUE(waitForText(again, "Keine Unterschiede"));
+    EXPECT_THAT(shownText(again), Not(HasText("Ansage")));
+    EXPECT_EQ(treeOf(card), treeOf(profileContentURL(profile)));
+}
+
 TEST_F(ProfileSheets, TheSyncSheetFollowsTheCardsAndKeepsItsPreviewAfterAFailure)
 {
     auto profile = makeProfile("Mia");

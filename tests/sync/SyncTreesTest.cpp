@@ -34,9 +34,10 @@ protected:
     {
         LibrarySyncPreview result;
         result.targetURL = card;
-        auto [changes, leftovers] = compareTrees(local, card, record);
+        auto [changes, leftovers, kept] = compareTrees(local, card, record);
         result.changes = std::move(changes);
         result.leftovers = std::move(leftovers);
+        result.keptOnCard = std::move(kept);
         return result;
     }
 
@@ -260,6 +261,44 @@ TEST_F(SyncTrees, NamesThatTheCardKeepsAsItsOwnFilesAreLeftAlone)
 
     makeFile(local / "01/.brumelo-manager.json.");
     EXPECT_THAT(changes(), ElementsAre("+01/", "+01/.brumelo-manager.json."));
+}
+
+// A profile made empty has no announcements, and the family no other copy of the card's.
+TEST_F(SyncTrees, TheCardsAnnouncementsStayUntilTheProfileHoldsSome)
+{
+    createDirectory(local / "mp3");
+    makeFile(local / "01/001.mp3");
+    for (const char *path : {"MP3/0001.mp3", "MP3/de/0002.mp3", "Advert/0001.mp3", "07/001.mp3"})
+        makeFile(card / path, path);
+
+    const LibrarySyncPreview planned = preview();
+    EXPECT_THAT(summaryOf(planned.changes), ElementsAre("+01/", "+01/001.mp3", "-07/", "-07/001.mp3"));
+    EXPECT_THAT(summaryOf(planned.keptOnCard),
+                ElementsAre("-Advert/", "-Advert/0001.mp3", "-MP3/0001.mp3", "-MP3/de/", "-MP3/de/0002.mp3"));
+    EXPECT_EQ(planned.removalCount(), 2);
+    EXPECT_EQ(planned.keptFileCount(), 3);
+    sync();
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "Advert/", "Advert/0001.mp3", "MP3/",
+                                          "MP3/0001.mp3", "MP3/de/", "MP3/de/0002.mp3"));
+    EXPECT_EQ(readFile(card / "MP3/0001.mp3"), "MP3/0001.mp3");
+
+    // Nor does a folder of the profile take an announcement's place.
+    createDirectory(local / "mp3/0001.mp3");
+    EXPECT_THAT(changes(), IsEmpty());
+    removeItem(local / "mp3/0001.mp3");
+
+    EXPECT_EQ(performRecovery(preview(), local, record), 3);
+    EXPECT_THAT(treeOf(local), ElementsAre("01/", "01/001.mp3", "Advert/", "Advert/0001.mp3", "mp3/",
+                                           "mp3/0001.mp3", "mp3/de/", "mp3/de/0002.mp3"));
+
+    // Where the profile holds them, they are synced as any other file.
+    removeItem(local / "mp3/0001.mp3");
+    removeItem(local / "Advert/0001.mp3");
+    const LibrarySyncPreview later = preview();
+    EXPECT_THAT(summaryOf(later.changes), ElementsAre("-MP3/0001.mp3"));
+    EXPECT_THAT(summaryOf(later.keptOnCard), ElementsAre("-Advert/0001.mp3"));
+    sync();
+    EXPECT_THAT(treeOf(card / "MP3"), ElementsAre("de/", "de/0002.mp3"));
 }
 
 TEST_F(SyncTrees, RecoveryNeverReplacesWhatTheProfileHas)

@@ -145,6 +145,34 @@ TEST_F(RealSync, AnAlmostFullCardTakesOneChangedTrackAfterAnother)
     EXPECT_THAT(treeOf(card.url), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "advert/", "mp3/"));
 }
 
+// A profile made empty has no announcements, and the family no other copy of the card's.
+TEST_F(RealSync, AnEmptyProfileLeavesTheAnnouncementsOfACardThatTheBoxPlays)
+{
+    const QByteArray hello = taggedMP3({.title = "Hallo"});
+    const QByteArray advert = taggedMP3({.title = "Werbung"});
+    makeFile(card.url / "MP3/0001.mp3", hello);
+    makeFile(card.url / "advert/0001.mp3", advert);
+    for (const char *name : {"01/001.mp3", "01/002.mp3", "01/003.mp3"})
+        makeTaggedMP3(content / name);
+    sync();
+
+    asRoot("umount " + partition + " && fsck.fat -n " + partition);
+    card = mountAsUser(partition);
+    EXPECT_THAT(treeOf(card.url), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "01/003.mp3", "MP3/",
+                                              "MP3/0001.mp3", "advert/", "advert/0001.mp3"));
+    EXPECT_EQ(readFile(card.url / "MP3/0001.mp3"), hello);
+    EXPECT_EQ(readFile(card.url / "advert/0001.mp3"), advert);
+
+    const auto preview = await(previewSync(*library, library->activeProfileID().value(), card));
+    EXPECT_THAT(preview.changes, IsEmpty());
+    EXPECT_EQ(preview.keptFileCount(), 2);
+    EXPECT_EQ(await(recoverMissingLocalFiles(*library, preview)), 2);
+    EXPECT_EQ(readFile(content / "mp3/0001.mp3"), hello);
+    const auto after = await(previewSync(*library, library->activeProfileID().value(), card));
+    EXPECT_THAT(after.changes, IsEmpty());
+    EXPECT_THAT(after.keptOnCard, IsEmpty());
+}
+
 TEST_F(RealSync, ARecoveryFromACardSwappedDuringTheCopyKeepsNothingOfIt)
 {
     for (const char *name : {"08/001.mp3", "08/002.mp3", "08/003.mp3"})

@@ -1,6 +1,7 @@
 #include "libraryui/profiles/SyncPreviewPanel.h"
 
 #include "base/Text.h"
+#include "library/CardLayout.h"
 #include "libraryui/profiles/SyncChangeList.h"
 #include "widgets/Layout.h"
 #include "widgets/controls/Label.h"
@@ -24,6 +25,21 @@ int rowCount(const LibrarySyncPreview &preview, LibrarySyncOperation operation)
     return static_cast<int>(std::ranges::count(preview.changes, operation, &LibrarySyncChange::operation));
 }
 
+/// "„mp3“ und „advert“", in the card's spelling.
+QString keptFolderNames(const LibrarySyncPreview &preview)
+{
+    QStringList names;
+    for (const char *folder : systemFolderNames) {
+        const auto isInFolder = [&](const LibrarySyncChange &entry) {
+            return foldedName(entry.path.section(u'/', 0, 0)) == QLatin1String(folder);
+        };
+        if (const auto entry = std::ranges::find_if(preview.keptOnCard, isInFolder);
+            entry != preview.keptOnCard.end())
+            names << entry->path.section(u'/', 0, 0);
+    }
+    return u'„' + names.join("“ und „") + u'“';
+}
+
 QLayout *withSymbol(const QString &symbol, Label *count)
 {
     return row({new SymbolView(symbol, Tone::primary, 14), count}, {.spacing = 5});
@@ -44,7 +60,8 @@ SyncPreviewPanel::SyncPreviewPanel()
           box(column({new SymbolLabel("checkmark.circle",
                                       "Keine Unterschiede bei Pfad, Dateigröße und Änderungszeit gefunden.",
                                       TextStyle::caption, Tone::success),
-                      stretch()})))
+                      stretch()}))),
+      m_keptNote(new SymbolLabel("speaker.wave.2", {}, TextStyle::caption, Tone::secondary))
 {
     auto *summary = column(
         {
@@ -56,9 +73,9 @@ SyncPreviewPanel::SyncPreviewPanel()
                 "Vergleich anhand von Pfad, Dateigröße und Änderungszeit. Es wurden keine vollständigen Audiodateien gelesen und nichts auf die SD-Karte geschrieben."),
         },
         {.margins = sides(14, 11)});
-    setLayout(column(
-        {panel(summary), m_bindingNote, expanding(m_changesFrame), m_remainder, expanding(m_noDifferences)},
-        {.spacing = 10}));
+    setLayout(column({panel(summary), m_bindingNote, expanding(m_changesFrame), m_remainder,
+                      expanding(m_noDifferences), m_keptNote},
+                     {.spacing = 10}));
 }
 
 void SyncPreviewPanel::setPreview(const LibrarySyncPreview &preview, const QString &profileName)
@@ -78,6 +95,7 @@ void SyncPreviewPanel::setPreview(const LibrarySyncPreview &preview, const QStri
     const char *remainder = leftOut == 1 ? "%1 weiterer Eintrag ist in der Vorschau enthalten."
                                          : "Weitere %1 Einträge sind in der Vorschau enthalten.";
     m_remainder->setTextOrHide(leftOut > 0 ? formatted(remainder, leftOut) : QString());
+    showKeptNote(preview);
 }
 
 void SyncPreviewPanel::showBindingNote(const LibrarySyncPreview &preview, const QString &profileName)
@@ -95,6 +113,20 @@ void SyncPreviewPanel::showBindingNote(const LibrarySyncPreview &preview, const 
                 ? "Mit der Bestätigung wird dieses Profil dauerhaft dieser SD-Karte zugeordnet."
                 : "Die Karte stellt keine Volume-UUID bereit. Bitte prüfe den Zielpfad bei jedem Abgleich sorgfältig.");
     }
+}
+
+void SyncPreviewPanel::showKeptNote(const LibrarySyncPreview &preview)
+{
+    const int count = preview.keptFileCount();
+    m_keptNote->setVisible(count > 0);
+    m_keptNote->setText(
+        count == 1
+            ? formatted(
+                  "Die Ansage der Box in %1 bleibt auf der SD-Karte, weil das lokale Profil dort keine Dateien enthält. „Fehlende lokale Dateien ergänzen…“ übernimmt sie ins Profil.",
+                  keptFolderNames(preview))
+            : formatted(
+                  "Die %1 Ansagen der Box in %2 bleiben auf der SD-Karte, weil das lokale Profil dort keine Dateien enthält. „Fehlende lokale Dateien ergänzen…“ übernimmt sie ins Profil.",
+                  count, keptFolderNames(preview)));
 }
 
 } // namespace brumelo

@@ -22,6 +22,7 @@ public:
 
 private:
     void showBindingNote(const LibrarySyncPreview &preview, const QString &profileName);
+    void showKeptNote(const LibrarySyncPreview &preview);
 
     Label *m_target;
     Label *m_localOnly;
@@ -32,6 +33,8 @@ private:
     QWidget *m_changesFrame;
     Label *m_remainder;
     QWidget *m_noDifferences;
+    /// Next to the recovery, which takes these files into the profile.
+    SymbolLabel *m_keptNote;
 };
 
 } // namespace brumelo

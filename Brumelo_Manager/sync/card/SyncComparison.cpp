@@ -3,6 +3,7 @@
 #include "audiofiles/MP3MetadataSanitizer.h"
 #include "base/Async.h"
 #include "base/Text.h"
+#include "library/CardLayout.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/FileDigest.h"
 #include "library/volumes/BrumeloMountedVolume.h"
@@ -84,6 +85,58 @@ Entries classify(const SyncIndex &local, const SyncIndex &card, SyncDifferences 
     return undecided;
 }
 
+/// The folders at the root, by `foldedName`, below which the index has a file.
+QSet<QString> foldersWithFiles(const SyncIndex &index)
+{
+    QSet<QString> folders;
+    for (const auto &[key, entry] : index) {
+        if (const qsizetype slash = key.indexOf(u'/'); slash > 0 && !entry.isDirectory && !entry.isLeftover)
+            folders.insert(key.first(slash));
+    }
+    return folders;
+}
+
+/// The system folders whose files the sync leaves on the card: those in which the card has a file and
+/// the profile none, whether its folder is empty or missing. A profile made empty has no announcements,
+/// and the family no other copy of the card's.
+QSet<QString> systemFoldersToKeep(const SyncIndex &local, const SyncIndex &card)
+{
+    const QSet<QString> inProfile = foldersWithFiles(local);
+    const QSet<QString> onCard = foldersWithFiles(card);
+    QSet<QString> kept;
+    for (const char *name : systemFolderNames) {
+        const QString folder = foldedName(name);
+        const auto localEntry = local.find(folder);
+        const bool isFolderOrNone = localEntry == local.end() || localEntry->second.isDirectory;
+        if (onCard.contains(folder) && !inProfile.contains(folder) && isFolderOrNone)
+            kept.insert(folder);
+    }
+    return kept;
+}
+
+/// Moves what would remove or replace a file of the card in one of `folders` from the changes to
+/// those kept.
+void leaveOnCard(SyncDifferences &differences, const QSet<QString> &folders, const SyncIndex &card)
+{
+    if (folders.isEmpty())
+        return;
+    LibrarySyncChanges changes;
+    for (LibrarySyncChange &change : differences.changes) {
+        const bool isInside =
+            folders.contains(foldedName(change.path)) || isUnderAnyPath(change.path, folders);
+        if (isInside && change.operation == removed) {
+            differences.keptOnCard.push_back(std::move(change));
+        } else if (isInside && change.operation == updated && change.onCard && !change.onCard->isDirectory) {
+            // The profile has no file there, only a folder of the announcement's name.
+            const SyncFileEntry &onCard = card.at(foldedName(change.path));
+            differences.keptOnCard.push_back(changeOf(onCard, removed, &onCard));
+        } else {
+            changes.push_back(std::move(change));
+        }
+    }
+    differences.changes = std::move(changes);
+}
+
 bool hasSameContent(const Path &localFile, const Path &cardFile, const std::stop_token &stop)
 {
     if (isSyncedWithoutPictures(localFile))
@@ -105,7 +158,9 @@ SyncDifferences compareTrees(const Path &contentURL, const Path &cardURL, const 
     SyncDifferences differences;
     LibrarySyncChanges &changes = differences.changes;
     Entries undecided = classify(localIndex, cardIndex, differences);
+    leaveOnCard(differences, systemFoldersToKeep(localIndex, cardIndex), cardIndex);
     std::ranges::sort(changes, syncChangeOrder);
+    std::ranges::sort(differences.keptOnCard, syncChangeOrder);
     requireWritableOnCard(changes, card);
     if (!undecided.empty()) {
         std::ranges::sort(undecided, {},
@@ -137,7 +192,8 @@ LibrarySyncPreview computeSyncPreview(const LibraryProfile &profile, const Brume
             .requiresRebinding = areBothKnown && profile.boundVolumeUUID != volume.volumeUUID,
             .requiresBinding = !areBothKnown,
             .changes = std::move(differences.changes),
-            .leftovers = std::move(differences.leftovers)};
+            .leftovers = std::move(differences.leftovers),
+            .keptOnCard = std::move(differences.keptOnCard)};
 }
 
 } // namespace brumelo

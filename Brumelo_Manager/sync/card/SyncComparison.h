@@ -16,6 +16,8 @@ struct SyncDifferences
     LibrarySyncChanges changes;
     /// See `LibrarySyncPreview::leftovers`.
     QStringList leftovers;
+    /// See `LibrarySyncPreview::keptOnCard`.
+    LibrarySyncChanges keptOnCard;
 };
 
 /// The differences between a profile's content folder, which may be missing, and a card's root. Files

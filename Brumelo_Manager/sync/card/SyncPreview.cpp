@@ -47,4 +47,9 @@ int LibrarySyncPreview::changedFileCount() const
     return fileCount(changes, LibrarySyncOperation::updated);
 }
 
+int LibrarySyncPreview::keptFileCount() const
+{
+    return fileCount(keptOnCard, LibrarySyncOperation::removed);
+}
+
 } // namespace brumelo

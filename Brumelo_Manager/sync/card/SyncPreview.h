@@ -67,12 +67,18 @@ struct LibrarySyncPreview
     /// Copies that a sync cut short left on the card, in its spelling. They are no change of their own
     /// and are not shown; applying the preview removes them.
     QStringList leftovers;
+    /// Entries only on the card that applying the preview leaves there: the box's announcements in a
+    /// system folder in which the profile has no file, as a profile made empty has none. The family
+    /// has no other copy of them. Each as a removal would be, in `syncChangeOrder`; a recovery takes
+    /// them into the profile, and from then on they are synced as any other file.
+    LibrarySyncChanges keptOnCard;
 
-    /// Files and folders alike; the other three count files only.
+    /// Files and folders alike; the other four count files only.
     int removalCount() const;
     int localOnlyFileCount() const;
     int cardOnlyFileCount() const;
     int changedFileCount() const;
+    int keptFileCount() const;
 };
 
 } // namespace brumelo

@@ -34,14 +34,29 @@ bool isRemoval(const Change &change)
     return change.operation == LibrarySyncOperation::removed;
 }
 
-QStringList pathsWhere(const LibrarySyncPreview &preview, bool (*isWanted)(const Change &))
+QStringList pathsWhere(const LibrarySyncChanges &changes, bool (*isWanted)(const Change &))
 {
     QStringList paths;
-    for (const Change &change : preview.changes) {
+    for (const Change &change : changes) {
         if (isWanted(change))
             paths << change.path;
     }
     return paths;
+}
+
+QStringList pathsWhere(const LibrarySyncPreview &preview, bool (*isWanted)(const Change &))
+{
+    return pathsWhere(preview.changes, isWanted);
+}
+
+/// Its removals, and the system files that the sync leaves on the card.
+LibrarySyncChanges cardOnlyEntries(const LibrarySyncPreview &preview)
+{
+    LibrarySyncChanges entries;
+    std::ranges::copy_if(preview.changes, std::back_inserter(entries), isRemoval);
+    std::ranges::copy(preview.keptOnCard, std::back_inserter(entries));
+    std::ranges::sort(entries, syncChangeOrder);
+    return entries;
 }
 
 /// By length, so that `std::less` puts a folder before its entries and `std::greater` after them.
@@ -421,8 +436,9 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
         if (change.operation == LibrarySyncOperation::updated && !change.isDirectory)
             blocked.insert(foldedName(change.path));
     }
-    const auto folders = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && c.isDirectory; });
-    const auto files = pathsWhere(preview, [](const Change &c) { return isRemoval(c) && !c.isDirectory; });
+    const LibrarySyncChanges cardOnly = cardOnlyEntries(preview);
+    const auto folders = pathsWhere(cardOnly, [](const Change &c) { return c.isDirectory; });
+    const auto files = pathsWhere(cardOnly, [](const Change &c) { return !c.isDirectory; });
     // On a FAT drive, a name of the card's may be another entry's short name in the profile.
     for (const QString &path : folders + files) {
         if (!isUnderAnyPath(path, blocked))

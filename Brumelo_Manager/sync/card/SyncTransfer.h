@@ -14,7 +14,8 @@ namespace brumelo {
 void performSync(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
                  const std::stop_token &stop = {});
 
-/// Copies the card-only entries into the profile without replacing anything, and counts the files.
+/// Copies the card-only entries into the profile without replacing anything, those that the sync leaves
+/// on the card among them, and counts the files.
 /// When `confirmSource` throws after the copying, the profile is given back what this added to it.
 int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, const ProgressSink &progress,
                     const std::stop_token &stop = {}, const std::function<void()> &confirmSource = {});
