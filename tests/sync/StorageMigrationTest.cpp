@@ -8,6 +8,7 @@
 #include "library/profiles/ProfileStore.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/Locations.h"
+#include "platform/host/UserDefaults.h"
 #include "support/library/TestLibrary.h"
 #include "support/platform/FailingFileSystem.h"
 #include "support/sync/AfterEachCopy.h"
@@ -15,9 +16,12 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <array>
 #include <fstream>
 
 #include <linux/magic.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace brumelo::test {
 namespace {
@@ -108,6 +112,42 @@ protected:
             return itemExists(archivesRootURL(base));
         }
         return false;
+    }
+
+    /// Moves in a child process, which stops once `isPlaced` holds at one of its file-system calls, and
+    /// kills it there with SIGKILL. Gives whether it got that far.
+    bool killMove(const Kind &kind, const std::optional<Path> &base, const std::function<bool()> &isPlaced)
+    {
+        waitUntilIdle(library);
+        // Ends the pool's threads, which a child would not have, so that its own start anew.
+        waitForBackgroundWork();
+        std::array<int, 2> reached{};
+        if (pipe(reached.data()) != 0)
+            return false;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(reached[0]);
+            const FailingFileSystem stopping([&](const Path &) {
+                if (isPlaced()) {
+                    [[maybe_unused]] const auto written = write(reached[1], "x", 1);
+                    for (;;)
+                        pause();
+                }
+                return 0;
+            });
+            try {
+                move(kind, base);
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        close(reached[1]);
+        char byte = 0;
+        const bool hasReached = read(reached[0], &byte, 1) == 1;
+        close(reached[0]);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return hasReached;
     }
 
     const Path drive = scratch("drive");
@@ -444,6 +484,52 @@ TEST_F(StorageMigration, AKilledMoveLeavesNoHiddenCopyInTheChosenFolder)
     EXPECT_THAT(treeOf(target), IsEmpty());
     EXPECT_THAT(textsOf(status), IsEmpty());
     expectAllData();
+}
+
+TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
+{
+    const Path data = applicationSupportFolder().parent_path();
+    const auto archiveHome = [&] { return archiveURL(mia(), std::nullopt); };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        Kind kind;
+        std::optional<Path> base;
+        std::function<bool()> isPlaced;
+    };
+    const std::vector<Case> cases{
+        {"all profiles", {}, Kind::profiles(), target, [&] { return isPlaced(Kind::profiles(), target); }},
+        {"one profile", {}, only(mia()), target, [&] { return isPlaced(only(mia()), target); }},
+        {"the archive", {}, Kind::unassigned(), target, [&] { return isPlaced(Kind::unassigned(), target); }},
+        // What lay in the chosen folder waits aside, and comes back.
+        {"all profiles to where one already lies", [&] { move(only(ben()), target); }, Kind::profiles(),
+         target, [&] { return isPlaced(Kind::profiles(), target); }},
+        {"the archive back into the profiles' folders", [&] { move(Kind::unassigned(), target); },
+         Kind::unassigned(), std::nullopt, [&] { return itemExists(archiveHome()); }},
+    };
+    for (const Case &move : cases) {
+        SCOPED_TRACE(move.name);
+        if (move.before)
+            move.before();
+        const TreeContents files = contentsOf(scratch());
+        const TreeContents stores = contentsOf(data);
+        ASSERT_TRUE(killMove(move.kind, move.base, move.isPlaced)) << "the move ended before its switch";
+        ASSERT_NE(contentsOf(scratch()), files);
+
+        LibraryModel restarted;
+        const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+        waitUntilIdle(restarted);
+        EXPECT_THAT(textsOf(status), IsEmpty());
+        // Apart from the empty folder that the move makes for a profile before it begins.
+        TreeContents left = contentsOf(scratch());
+        if (!files.contains("target/Brumelo Manager Profiles/"))
+            left.erase("target/Brumelo Manager Profiles/");
+        EXPECT_EQ(left, files);
+        EXPECT_EQ(contentsOf(data), stores);
+        EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+        expectAllData();
+    }
 }
 
 TEST_F(StorageMigration, NothingGoesToAGoneDestination)
