@@ -56,7 +56,11 @@ Task<> LibraryModel::removeLeftoversOfEarlierRuns()
 
 Task<> LibraryModel::settleMoveCopies()
 {
-    const auto kept = co_await m_queue.run([index = readIndex()] { return settleRecordedMoveCopies(index); });
+    const auto turn = co_await m_queue.enter();
+    // Removing a copy of every profile takes a while.
+    const ActivityGuard doing = beginActivity(activities::settlingMoveCopies());
+    const auto kept =
+        co_await inBackground([index = readIndex()] { return settleRecordedMoveCopies(index); });
     if (kept)
         emit leftoversRecovered(*kept);
 }
