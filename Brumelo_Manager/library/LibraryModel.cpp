@@ -385,10 +385,12 @@ void LibraryModel::settleRearrangement()
         setRearranging(false);
 }
 
-Task<> LibraryModel::rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work)
+Task<> LibraryModel::rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work,
+                               std::optional<LibraryPlace> place)
 {
     const RearrangeGuard rearranging = beginRearranging();
-    co_await change(std::move(activity), std::move(chosen), std::move(work), std::move(moving));
+    co_await change(std::move(activity), std::move(chosen), std::move(work), std::move(moving),
+                    std::move(place));
 }
 
 } // namespace brumelo
