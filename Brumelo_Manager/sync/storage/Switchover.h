@@ -30,9 +30,9 @@ public:
     void putIntoPlace();
     /// Once the setting points at the destination.
     void commit();
-    /// For a destination whose drive has gone, where nothing can be undone: leaves all as it is.
+    /// For a destination whose drive has gone, where nothing can be undone: leaves all as it is, and on
+    /// record for when the drive is back.
     void abandon() { m_isCommitted = true; }
-    bool isInPlace() const { return m_isInPlace; }
 
 private:
     Path m_staging;
