@@ -11,17 +11,15 @@
 #include "platform/host/UserDefaults.h"
 #include "support/library/TestLibrary.h"
 #include "support/platform/FailingFileSystem.h"
+#include "support/platform/KilledChild.h"
 #include "support/sync/AfterEachCopy.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-#include <array>
 #include <fstream>
 
 #include <linux/magic.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace brumelo::test {
 namespace {
@@ -114,40 +112,11 @@ protected:
         return false;
     }
 
-    /// Moves in a child process, which stops once `isPlaced` holds at one of its file-system calls, and
-    /// kills it there with SIGKILL. Gives whether it got that far.
+    /// Moves in a child process, which is killed once `isPlaced` holds. Gives whether it got that far.
     bool killMove(const Kind &kind, const std::optional<Path> &base, const std::function<bool()> &isPlaced)
     {
         waitUntilIdle(library);
-        // Ends the pool's threads, which a child would not have, so that its own start anew.
-        waitForBackgroundWork();
-        std::array<int, 2> reached{};
-        if (pipe(reached.data()) != 0)
-            return false;
-        const pid_t child = fork();
-        if (child == 0) {
-            close(reached[0]);
-            const FailingFileSystem stopping([&](const Path &) {
-                if (isPlaced()) {
-                    [[maybe_unused]] const auto written = write(reached[1], "x", 1);
-                    for (;;)
-                        pause();
-                }
-                return 0;
-            });
-            try {
-                move(kind, base);
-            } catch (...) {
-            }
-            _exit(1);
-        }
-        close(reached[1]);
-        char byte = 0;
-        const bool hasReached = read(reached[0], &byte, 1) == 1;
-        close(reached[0]);
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        return hasReached;
+        return killedOnceFarEnough([&] { move(kind, base); }, isPlaced);
     }
 
     const Path drive = scratch("drive");
