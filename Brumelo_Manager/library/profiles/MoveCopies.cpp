@@ -200,9 +200,11 @@ std::optional<Path> settlePlacedCopy(const MoveCopyRecord &record, const Origina
     if (!originals.areWhole || (!hasSetAside && holdsStoreWithin(destination, *originals.profiles)))
         return destination;
     removeItem(destination);
-    if (hasSetAside)
+    if (hasSetAside) {
         moveItem(previous, destination);
-    Changes{destination.parent_path()}.flush();
+        Changes().moved(previous, destination).flush();
+    }
+    flushRemovalQuietly(destination.parent_path());
     forget(record.copy);
     return std::nullopt;
 }
