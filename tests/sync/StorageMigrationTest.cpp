@@ -501,6 +501,21 @@ TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
     }
 }
 
+TEST_F(StorageMigration, AMoveKilledOnceTheSettingHasSwitchedKeepsTheNewStore)
+{
+    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return profileStorageBaseURL() == target; }));
+
+    LibraryModel restarted;
+    const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+    waitUntilIdle(restarted);
+    EXPECT_THAT(textsOf(status), IsEmpty());
+    ASSERT_EQ(restarted.profiles().size(), 2u);
+    for (const LibraryProfile &profile : restarted.profiles()) {
+        EXPECT_TRUE(isWithin(profileContentURL(profile), target)) << profile.name.toStdString();
+        EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
+    }
+}
+
 TEST_F(StorageMigration, NothingGoesToAGoneDestination)
 {
     enum class Moment { afterTheChoice, whileWaiting, whileCopying, atTheSwitch, afterTheSwitch };
