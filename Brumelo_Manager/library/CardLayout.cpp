@@ -49,15 +49,20 @@ bool isTrackFileName(const QString &name)
     return name.size() == 7 && beginsWithDigits(name, 3) && name.endsWith(u".mp3", Qt::CaseInsensitive);
 }
 
-Paths listTrackFiles(const Path &folder, std::vector<DirectoryEntry> *hidden)
+Paths listTrackFiles(const Path &folder, std::vector<DirectoryEntry> *hidden,
+                     std::vector<DirectoryEntry> *others)
 {
     // For three digits, the listing's order of bytes is the order of the numbers.
     Paths tracks;
     for (DirectoryEntry &entry : listDirectory(folder)) {
-        if (isTrackFileName(entry.name) && isFile(entry))
+        if (isTrackFileName(entry.name) && isFile(entry)) {
             tracks.push_back(std::move(entry.path));
-        else if (hidden && entry.isHidden())
-            hidden->push_back(std::move(entry));
+            continue;
+        }
+        if (hidden && entry.isHidden())
+            hidden->push_back(entry);
+        if (others)
+            others->push_back(std::move(entry));
     }
     return tracks;
 }

@@ -24,8 +24,9 @@ QString trackFileName(std::size_t position);
 bool isTrackFileName(const QString &name);
 
 /// The tracks of a numbered folder, in order. A folder named like a track is none. The hidden entries
-/// go to `hidden`, when given.
-Paths listTrackFiles(const Path &folder, std::vector<DirectoryEntry> *hidden = nullptr);
+/// go to `hidden`, and all that are no track to `others`, when given.
+Paths listTrackFiles(const Path &folder, std::vector<DirectoryEntry> *hidden = nullptr,
+                     std::vector<DirectoryEntry> *others = nullptr);
 
 /// The MP3 files of a system folder or the archive, in natural order.
 Paths listMP3Files(const Path &folder, std::vector<DirectoryEntry> *hidden = nullptr);

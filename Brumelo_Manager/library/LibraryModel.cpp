@@ -56,7 +56,11 @@ Task<> LibraryModel::removeLeftoversOfEarlierRuns()
 
 Task<> LibraryModel::settleMoveCopies()
 {
-    const auto kept = co_await m_queue.run([index = readIndex()] { return settleRecordedMoveCopies(index); });
+    const auto turn = co_await m_queue.enter();
+    // Removing a copy of every profile takes a while.
+    const ActivityGuard doing = beginActivity(activities::settlingMoveCopies());
+    const auto kept =
+        co_await inBackground([index = readIndex()] { return settleRecordedMoveCopies(index); });
     if (kept)
         emit leftoversRecovered(*kept);
 }
@@ -381,10 +385,12 @@ void LibraryModel::settleRearrangement()
         setRearranging(false);
 }
 
-Task<> LibraryModel::rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work)
+Task<> LibraryModel::rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work,
+                               std::optional<LibraryPlace> place)
 {
     const RearrangeGuard rearranging = beginRearranging();
-    co_await change(std::move(activity), std::move(chosen), std::move(work), std::move(moving));
+    co_await change(std::move(activity), std::move(chosen), std::move(work), std::move(moving),
+                    std::move(place));
 }
 
 } // namespace brumelo

@@ -187,7 +187,8 @@ private:
     Task<> change(QString activity, MusicTracks chosen, std::function<void()> work, Paths moving = {},
                   std::optional<LibraryPlace> place = {});
     /// The same for work that renames or removes the tracks `moving`.
-    Task<> rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work);
+    Task<> rearrange(QString activity, MusicTracks chosen, Paths moving, std::function<void()> work,
+                     std::optional<LibraryPlace> place = std::nullopt);
     Task<> reorder(int number, Path folder, MusicTracks order);
     Task<> deleteFolderTracks(MusicFolder folder, TrackIDs ids);
     Task<> deleteArchiveTracks(TrackIDs ids);

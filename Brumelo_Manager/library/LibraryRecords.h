@@ -36,6 +36,21 @@ QString displayTitle(const MusicTrack &track);
 /// Those of `tracks` that `ids` names, in the order of `tracks`.
 MusicTracks tracksAmong(const MusicTracks &tracks, const TrackIDs &ids);
 
+/// An entry of a numbered folder that is no track, or one below it, as a scan saw it.
+struct SeenEntry
+{
+    /// From the numbered folder, joined by "/".
+    QString path;
+    FileKind kind = FileKind::other;
+    /// Of a file: a folder is told by what it holds.
+    qint64 size = 0;
+    FileTime modified;
+
+    bool operator==(const SeenEntry &) const = default;
+};
+
+using SeenEntries = std::vector<SeenEntry>;
+
 /// One of the folders "01" to "99".
 struct MusicFolder
 {
@@ -45,6 +60,9 @@ struct MusicFolder
     std::optional<QString> customName;
     /// Of its newest track, else of the folder itself.
     QDateTime modifiedAt;
+    /// What it held beside its tracks, down to its last subfolder: a command on the whole folder acts
+    /// on that as well.
+    SeenEntries otherEntries;
 
     /// The custom name, else the first album among its tracks, else "Ordner 07".
     QString displayName() const;

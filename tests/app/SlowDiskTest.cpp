@@ -1,6 +1,8 @@
 #include "library/CardLayout.h"
+#include "library/profiles/MoveCopies.h"
 #include "support/app/RunningApp.h"
 #include "support/platform/FailingFileSystem.h"
+#include "support/platform/SimulatedVolumes.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -94,6 +96,26 @@ TEST_F(SlowDisk, NamesASyncAndAMoveOfTheStorageWhileTheyRun)
         EXPECT_TRUE(waitUntil([&] { return status() == "Kopiere 3 Dateien…"; })) << status().toStdString();
     }
     EXPECT_TRUE(waitUntil([&] { return !status().endsWith("…"); })) << status().toStdString();
+}
+
+TEST_F(SlowDisk, NamesTheRemovalOfWhatAKilledMoveLeftOnADriveThatComesBack)
+{
+    RunningApp running;
+    openProfile(running.library, {{1, {"Kapitel 1"}}});
+    const Path drive = scratch("drive");
+    const Path copy = drive / ".brumelo-profiles-migration-0C6D7E3A-1B2C-4D5E-8F90-A1B2C3D4E5F6";
+    makeFile(copy / "profiles.json");
+    recordMoveCopy(copy, ChosenFolder::at(drive));
+    HeldFlushes slowDisk([&](const Path &path) { return isWithin(path, copy); });
+    volumes().mountCard("STICK");
+    ASSERT_TRUE(waitUntil([&] { return slowDisk.isHolding(); }));
+    EXPECT_TRUE(waitForText(&running.window, "Räume Kopien abgebrochener Umzüge auf…"));
+    EXPECT_EQ(running.app.status(), "Räume Kopien abgebrochener Umzüge auf…");
+    snapshot(&running.window, "window-removing-move-copies");
+    slowDisk.release();
+    waitUntilIdle(running.library);
+    EXPECT_FALSE(itemExists(copy));
+    EXPECT_FALSE(running.app.status().endsWith("…")) << running.app.status().toStdString();
 }
 
 } // namespace

@@ -153,6 +153,45 @@ TEST_F(GoneCard, ACopyInItsPlaceKeepsWhatTheCleaningsQuestionDidNotName)
     EXPECT_EQ(removals.size(), 0);
 }
 
+TEST_F(GoneCard, ACopyInItsPlaceKeepsWhatTheListingOfADeletedFolderDidNotSee)
+{
+    // Beside the tracks, the card that was opened holds a picture and a folder of notes.
+    makeFile(card.files() / "01/cover.jpg", "Bild");
+    makeFile(card.files() / "01/extras/notiz.txt", "Notiz");
+    rescan(library);
+    const Path kept = scratch("01");
+    std::filesystem::copy(card.files() / "01", kept, std::filesystem::copy_options::recursive);
+    // Where the copy for the second box differs, with the same tracks 001 to 003.
+    const std::pair<const char *, std::function<void()>> copies[] = {
+        {"a further track", [&] { makeTaggedMP3(card.files() / "01/004.mp3", {.title = "Zweite Box"}); }},
+        {"an MP3 by another name",
+         [&] { makeTaggedMP3(card.files() / "01/Hörspiel.mp3", {.title = "Hörspiel"}); }},
+        {"a song in a subfolder",
+         [&] { makeTaggedMP3(card.files() / "01/extras/lied.mp3", {.title = "Lied"}); }},
+        {"another picture", [&] { makeFile(card.files() / "01/cover.jpg", "Ein anderes Bild"); }},
+    };
+    for (const auto &[name, copy] : copies) {
+        SCOPED_TRACE(name);
+        copy();
+        const auto before = contentsOf(card.files());
+
+        EXPECT_EQ(failureOf(library.deleteFolder(1)), textOf(LibraryError::cardChanged));
+        EXPECT_EQ(contentsOf(card.files()), before);
+        // Read afresh.
+        ASSERT_EQ(library.folders().size(), 1u);
+        EXPECT_EQ(library.folders().front().tracks.size(),
+                  std::string_view(name) == "a further track" ? 4u : 3u);
+
+        removeItem(card.files() / "01");
+        std::filesystem::copy(kept, card.files() / "01", std::filesystem::copy_options::recursive);
+        rescan(library);
+    }
+    // What the listing saw goes, with all of it.
+    run(library.deleteFolder(1));
+    EXPECT_FALSE(itemExists(card.files() / "01"));
+    EXPECT_EQ(removals.size(), 0);
+}
+
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {
     // Pulled after its tracks took their new names, before they reached the medium.

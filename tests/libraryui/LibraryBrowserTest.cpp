@@ -313,7 +313,7 @@ TEST(FolderOrder, BreaksTiesByAscendingNumber)
     const auto folder = [](int number, const char *name, qint64 size, qint64 modified) {
         MusicTrack track;
         track.fileSizeBytes = size;
-        return MusicFolder{number, {}, {track}, name, QDateTime::fromSecsSinceEpoch(modified)};
+        return MusicFolder{number, {}, {track}, name, QDateTime::fromSecsSinceEpoch(modified), {}};
     };
     const std::vector folders{folder(1, "Teil 10", 5, 30), folder(2, "teil 2", 9, 10),
                               folder(3, "Teil 9", 5, 20)};

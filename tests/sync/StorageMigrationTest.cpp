@@ -8,8 +8,10 @@
 #include "library/profiles/ProfileStore.h"
 #include "platform/files/TemporaryItem.h"
 #include "platform/host/Locations.h"
+#include "platform/host/UserDefaults.h"
 #include "support/library/TestLibrary.h"
 #include "support/platform/FailingFileSystem.h"
+#include "support/platform/KilledChild.h"
 #include "support/sync/AfterEachCopy.h"
 
 #include <QRegularExpression>
@@ -108,6 +110,13 @@ protected:
             return itemExists(archivesRootURL(base));
         }
         return false;
+    }
+
+    /// Moves in a child process, which is killed once `isPlaced` holds. Gives whether it got that far.
+    bool killMove(const Kind &kind, const std::optional<Path> &base, const std::function<bool()> &isPlaced)
+    {
+        waitUntilIdle(library);
+        return killedOnceFarEnough([&] { move(kind, base); }, isPlaced);
     }
 
     const Path drive = scratch("drive");
@@ -444,6 +453,67 @@ TEST_F(StorageMigration, AKilledMoveLeavesNoHiddenCopyInTheChosenFolder)
     EXPECT_THAT(treeOf(target), IsEmpty());
     EXPECT_THAT(textsOf(status), IsEmpty());
     expectAllData();
+}
+
+TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
+{
+    const Path data = applicationSupportFolder().parent_path();
+    const auto archiveHome = [&] { return archiveURL(mia(), std::nullopt); };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        Kind kind;
+        std::optional<Path> base;
+        std::function<bool()> isPlaced;
+    };
+    const std::vector<Case> cases{
+        {"all profiles", {}, Kind::profiles(), target, [&] { return isPlaced(Kind::profiles(), target); }},
+        {"one profile", {}, only(mia()), target, [&] { return isPlaced(only(mia()), target); }},
+        {"the archive", {}, Kind::unassigned(), target, [&] { return isPlaced(Kind::unassigned(), target); }},
+        // What lay in the chosen folder waits aside, and comes back.
+        {"all profiles to where one already lies", [&] { move(only(ben()), target); }, Kind::profiles(),
+         target, [&] { return isPlaced(Kind::profiles(), target); }},
+        {"the archive back into the profiles' folders", [&] { move(Kind::unassigned(), target); },
+         Kind::unassigned(), std::nullopt, [&] { return itemExists(archiveHome()); }},
+    };
+    for (const Case &move : cases) {
+        SCOPED_TRACE(move.name);
+        if (move.before)
+            move.before();
+        const TreeContents files = contentsOf(scratch());
+        const TreeContents stores = contentsOf(data);
+        ASSERT_TRUE(killMove(move.kind, move.base, move.isPlaced)) << "the move ended before its switch";
+        ASSERT_NE(contentsOf(scratch()), files);
+
+        LibraryModel restarted;
+        const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+        waitUntilIdle(restarted);
+        EXPECT_THAT(textsOf(status), IsEmpty());
+        // Apart from the empty folder that the move makes for a profile before it begins.
+        TreeContents left = contentsOf(scratch());
+        if (!files.contains("target/Brumelo Manager Profiles/"))
+            left.erase("target/Brumelo Manager Profiles/");
+        EXPECT_EQ(left, files);
+        EXPECT_EQ(contentsOf(data), stores);
+        EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+        expectAllData();
+    }
+}
+
+TEST_F(StorageMigration, AMoveKilledOnceTheSettingHasSwitchedKeepsTheNewStore)
+{
+    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return profileStorageBaseURL() == target; }));
+
+    LibraryModel restarted;
+    const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+    waitUntilIdle(restarted);
+    EXPECT_THAT(textsOf(status), IsEmpty());
+    ASSERT_EQ(restarted.profiles().size(), 2u);
+    for (const LibraryProfile &profile : restarted.profiles()) {
+        EXPECT_TRUE(isWithin(profileContentURL(profile), target)) << profile.name.toStdString();
+        EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
+    }
 }
 
 TEST_F(StorageMigration, NothingGoesToAGoneDestination)

@@ -70,6 +70,7 @@ protected:
 
     const QString first = "/tmp/first.img";
     const QString second = "/tmp/second.img";
+    const QString third = "/tmp/third.img";
 };
 
 TEST_F(ClonedCard, ThePreviewOfOneCardIsNotAppliedToItsCopy)
@@ -119,6 +120,26 @@ TEST_F(ClonedCard, ACardOpenedDirectlyTakesNoCommandMeantForTheOneBefore)
         EXPECT_EQ(library.folders().size(), 3u) << name;
         expectCardIs(second);
     }
+}
+
+TEST_F(ClonedCard, AFolderDeletedOnACardOpenedDirectlyTakesNothingThatItsListingDidNotShow)
+{
+    // The copy for the second box has the same track in folder 03, and a story beside it.
+    Path root = insert(first).url;
+    makeTracks(root / "03", {"Drei"});
+    save(first);
+    asRoot(formatted("cp %1 %2", first, third));
+    root = insert(third).url;
+    makeTaggedMP3(root / "03/Hörspiel.mp3", {.title = "Hörspiel"});
+    save(third);
+
+    LibraryModel library;
+    library.openRoot(insert(first).url);
+    waitUntilIdle(library);
+    ASSERT_TRUE(library.folder(3));
+    insert(third);
+    EXPECT_EQ(errorOf([&] { finish(library, library.deleteFolder(3)); }), textOf(LibraryError::cardChanged));
+    expectCardIs(third);
 }
 
 /// As the sync sheet counts the files that only the card has; -1 without a preview.

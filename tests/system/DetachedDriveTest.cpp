@@ -3,8 +3,10 @@
 #include "library/LibraryModel.h"
 #include "library/profiles/ProfileStore.h"
 #include "platform/files/Files.h"
+#include "platform/host/UserDefaults.h"
 #include "support/library/TestLibrary.h"
 #include "support/platform/FailingFileSystem.h"
+#include "support/platform/KilledChild.h"
 #include "support/platform/Sandbox.h"
 #include "sync/storage/StorageMigration.h"
 #include "system/Guest.h"
@@ -93,16 +95,22 @@ protected:
     LibraryModel library;
 };
 
+/// What stands on the drive once the copy of a move there has taken its place.
+Path placedCopy(const Kind &kind, const Path &drive)
+{
+    const Path store = profilesRootURL(drive);
+    return kind.scope == Kind::Scope::profile    ? store / uuidText(kind.profileID)
+           : kind.scope == Kind::Scope::profiles ? store / "profiles.json"
+                                                 : archivesRootURL(drive);
+}
+
 TEST_F(DetachedDrive, RightAfterTheSwitchKeepsTheOriginalsAndTheSettingAndSaysSo)
 {
     const LibraryProfile mia = library.activeProfile().value();
     for (const Kind &kind : {Kind::profile(mia.id, mia.name), Kind::profiles(), Kind::unassigned()}) {
         SCOPED_TRACE(kind.title().toStdString());
         Drive drive;
-        const Path store = profilesRootURL(drive.mountPoint());
-        const Path placed = kind.scope == Kind::Scope::profile    ? store / uuidText(mia.id)
-                            : kind.scope == Kind::Scope::profiles ? store / "profiles.json"
-                                                                  : archivesRootURL(drive.mountPoint());
+        const Path placed = placedCopy(kind, drive.mountPoint());
         // At the first flush after that of the copy's new name there, such as the setting's or the index's.
         bool isPlaced = false;
         bool isDetached = false;
@@ -131,6 +139,29 @@ TEST_F(DetachedDrive, RightAfterTheSwitchKeepsTheOriginalsAndTheSettingAndSaysSo
         waitUntilIdle(restarted);
         EXPECT_THAT(treeOf(drive.mountPoint()).filter(".mp3"), IsEmpty());
         EXPECT_THAT(treeOf(drive.mountPoint()).filter(".brumelo-"), IsEmpty());
+        expectAllInPlace();
+    }
+}
+
+TEST_F(DetachedDrive, AMoveKilledBeforeTheSettingSwitchesLeavesNothingThere)
+{
+    const LibraryProfile mia = library.activeProfile().value();
+    for (const Kind &kind : {Kind::profile(mia.id, mia.name), Kind::profiles(), Kind::unassigned()}) {
+        SCOPED_TRACE(kind.title().toStdString());
+        Drive drive;
+        const Path placed = placedCopy(kind, drive.mountPoint());
+        waitUntilIdle(library);
+        // At the flush of the copy's new name on the drive.
+        ASSERT_TRUE(killedOnceFarEnough(
+            [&] { await(migrateStorage(library, kind, ChosenFolder::at(drive.mountPoint()))); },
+            [&] { return itemExists(placed); }));
+        ASSERT_TRUE(itemExists(placed));
+
+        LibraryModel restarted;
+        waitUntilIdle(restarted);
+        // Apart from the empty folder that a move of one profile makes before it begins.
+        EXPECT_THAT(treeOf(drive.mountPoint()), testing::IsSubsetOf({"Brumelo Manager Profiles/"}));
+        EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
         expectAllInPlace();
     }
 }

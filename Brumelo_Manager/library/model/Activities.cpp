@@ -94,6 +94,11 @@ QString removingLeftovers()
     return "Räume Reste unterbrochener Vorgänge auf…";
 }
 
+QString settlingMoveCopies()
+{
+    return "Räume Kopien abgebrochener Umzüge auf…";
+}
+
 QString cleaningCard()
 {
     return "Bereinige die SD-Karte…";

@@ -21,6 +21,7 @@ QString writingCover(std::size_t count);
 QString rewritingTrack(const Path &track);
 QString trashingFiles(std::size_t count);
 QString removingLeftovers();
+QString settlingMoveCopies();
 QString cleaningCard();
 QString ejectingCard();
 

@@ -102,8 +102,13 @@ Task<> LibraryModel::deleteFolder(int number)
         co_return;
     const MusicFolder deleted = *folder(number);
     const ProfileCatalog catalog(activeProfile());
-    co_await rearrange(activities::trashingFolder(number), deleted.tracks, urlsOf(deleted.tracks),
-                       [=] { trashFolder(deleted, catalog); });
+    // All of it goes, also what no track of the listing is.
+    LibraryPlace place = openPlace();
+    if (place.card)
+        place.listedFolders = {deleted};
+    co_await rearrange(
+        activities::trashingFolder(number), deleted.tracks, urlsOf(deleted.tracks),
+        [=] { trashFolder(deleted, catalog); }, place);
     reload();
 }
 

@@ -1,8 +1,11 @@
 #include "library/model/LibraryPlace.h"
 
+#include "library/files/FolderContents.h"
 #include "library/files/FolderFiles.h"
 #include "library/profiles/StorageLocations.h"
 #include "platform/files/FileInfo.h"
+
+#include <algorithm>
 
 namespace brumelo {
 
@@ -26,6 +29,10 @@ void requireAsListed(const LibraryPlace &place)
     }
     for (const int number : place.freeFolders) {
         if (!isFolderSlotFree(number, place.card->path))
+            throw CardChanged();
+    }
+    for (const MusicFolder &folder : place.listedFolders) {
+        if (!std::ranges::all_of(folder.tracks, isAsListed) || !holdsOnlyWhatWasSeen(folder))
             throw CardChanged();
     }
 }

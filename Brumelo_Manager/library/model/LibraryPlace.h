@@ -21,6 +21,8 @@ struct LibraryPlace
     /// with the same serial, passes for the one that was opened.
     MusicTracks listedTracks;
     std::vector<int> freeFolders;
+    /// Folders that a command acts on whole, with their tracks and all else in them.
+    std::vector<MusicFolder> listedFolders;
 };
 
 /// The card is no longer where it was opened.
@@ -38,8 +40,9 @@ public:
 };
 
 /// For a command in its turn, before it writes anything, and for a scan before it reads. Throws
-/// `CardRemoved`, `CardChanged` when another file has a listed track's name or a free folder has been
-/// taken, or `profileStorageUnavailable` when the profile's store has gone.
+/// `CardRemoved`, `CardChanged` when another file has a listed track's name, a free folder has been
+/// taken or a listed folder holds what its listing did not see, or `profileStorageUnavailable` when the
+/// profile's store has gone.
 void requirePresent(const LibraryPlace &place);
 
 } // namespace brumelo

@@ -4,6 +4,7 @@
 #include "library/files/Attempt.h"
 #include "library/profiles/StorageLocations.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/host/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -22,6 +23,7 @@ struct MoveCopyRecord
 {
     Path copy;
     std::optional<ChosenFolder> place;
+    std::optional<MoveCopyPlacement> placement;
 };
 
 QString numberText(quint64 number)
@@ -43,6 +45,10 @@ QString recordText(const MoveCopyRecord &record)
                 object["birth"] = QString::number(fileSystem->birth->time_since_epoch().count());
         }
     }
+    if (const auto &placement = record.placement) {
+        object["destination"] = toText(placement->destination);
+        object["previous"] = toText(placement->previous);
+    }
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
@@ -51,8 +57,8 @@ MoveCopyRecord parsedRecord(const QString &text)
 {
     const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
     if (!object.contains("copy"))
-        return {toPath(text), std::nullopt};
-    MoveCopyRecord record{toPath(object["copy"].toString()), std::nullopt};
+        return {toPath(text), std::nullopt, std::nullopt};
+    MoveCopyRecord record{toPath(object["copy"].toString()), std::nullopt, std::nullopt};
     if (object.contains("place")) {
         ChosenFolder place{toPath(object["place"].toString()), std::nullopt};
         if (object.contains("device")) {
@@ -67,6 +73,9 @@ MoveCopyRecord parsedRecord(const QString &text)
         }
         record.place = place;
     }
+    if (object.contains("destination"))
+        record.placement = MoveCopyPlacement{toPath(object["destination"].toString()),
+                                             toPath(object["previous"].toString())};
     return record;
 }
 
@@ -107,10 +116,37 @@ bool isGone(const Path &copy)
     return !fileInfo(copy) && isDirectory(parent) && !listDirectory(parent).empty();
 }
 
+/// The stores, and the archives in the profiles' folders where no archive base is set.
+Paths liveLocations(const LibraryProfiles &profiles)
+{
+    Paths locations = storeLocations(profiles);
+    if (!unassignedStorageBaseURL()) {
+        for (const LibraryProfile &profile : profiles)
+            locations.push_back(archiveURL(profile, std::nullopt));
+    }
+    return locations;
+}
+
+bool isLive(const Path &copy, const std::optional<LibraryProfiles> &profiles)
+{
+    return profiles && std::ranges::any_of(liveLocations(*profiles), [&](const Path &location) {
+               return isSameStorageLocation(copy, location);
+           });
+}
+
 bool holdsStore(const Path &copy, const LibraryProfiles &profiles)
 {
     const Paths stores = storeLocations(profiles);
     return std::ranges::any_of(stores, [&](const Path &store) { return isSameOrInside(copy, store); });
+}
+
+/// Whether a store lies in it, or it is one: a copy in a store's own folder, such as an archive in its
+/// profile's folder, holds none.
+bool holdsStoreWithin(const Path &copy, const LibraryProfiles &profiles)
+{
+    const Path folder = resolved(copy);
+    return std::ranges::any_of(storeLocations(profiles),
+                               [&](const Path &store) { return isWithin(resolved(store), folder); });
 }
 
 /// Where the user finds a copy: a hidden one by the folder that holds it, since its own name is the
@@ -143,13 +179,77 @@ std::optional<QString> keptCopiesText(const Paths &copies, bool originalsAreWhol
         int(copies.size()), places.join(" · "));
 }
 
+/// What the start finds of the data that the copies were made of.
+struct Originals
+{
+    const std::optional<LibraryProfiles> &profiles;
+    bool areWhole = false;
+};
+
+/// Removes a copy that has taken its place where no setting points, and brings back what it had set
+/// aside. Gives what stays.
+std::optional<Path> settlePlacedCopy(const MoveCopyRecord &record, const Originals &originals)
+{
+    const auto &[destination, previous] = record.placement.value();
+    if (isLive(destination, originals.profiles)) {
+        forget(record.copy);
+        return std::nullopt;
+    }
+    // What was set aside holds whatever stores lie in the copy, as they were before the move.
+    const bool hasSetAside = !previous.empty() && fileInfo(previous).has_value();
+    if (!originals.areWhole || (!hasSetAside && holdsStoreWithin(destination, *originals.profiles)))
+        return destination;
+    removeItem(destination);
+    if (hasSetAside) {
+        moveItem(previous, destination);
+        Changes().moved(previous, destination).flush();
+    }
+    flushRemovalQuietly(destination.parent_path());
+    forget(record.copy);
+    return std::nullopt;
+}
+
+std::optional<Path> settleCopy(const MoveCopyRecord &record, const Originals &originals)
+{
+    const Path &copy = record.copy;
+    const bool isThere = fileInfo(copy).has_value();
+    if (!isThere && record.placement && fileInfo(record.placement->destination))
+        return settlePlacedCopy(record, originals);
+    // A later move may have made it a store of its own.
+    const bool isStore = isLive(copy, originals.profiles);
+    if (isThere && !isStore && originals.areWhole && !holdsStore(copy, *originals.profiles)) {
+        removeItem(copy);
+        flushRemovalQuietly(copy.parent_path());
+        forget(copy);
+    } else if (isStore || isGone(copy)) {
+        forget(copy);
+    } else if (isThere) {
+        return copy;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-void recordMoveCopy(const Path &copy, const std::optional<ChosenFolder> &place)
+void recordMoveCopy(const Path &copy, const std::optional<ChosenFolder> &place,
+                    const std::optional<MoveCopyPlacement> &placement)
 {
     QStringList copies = recordedMoveCopies.get();
     copies.removeIf([&](const QString &text) { return parsedRecord(text).copy == copy; });
-    store(copies << recordText({copy, place}));
+    store(copies << recordText({copy, place, placement}));
+}
+
+void forgetMoveCopyIfGone(const Path &copy, const std::optional<ChosenFolder> &place) noexcept
+{
+    attempt([&] {
+        if (!fileInfo(copy) && (!place || place->isThere()))
+            forget(copy);
+    });
+}
+
+void forgetMoveCopy(const Path &copy) noexcept
+{
+    forget(copy);
 }
 
 RecordedMoveCopy::RecordedMoveCopy(Path copy, std::optional<ChosenFolder> place)
@@ -160,10 +260,7 @@ RecordedMoveCopy::RecordedMoveCopy(Path copy, std::optional<ChosenFolder> place)
 
 RecordedMoveCopy::~RecordedMoveCopy()
 {
-    attempt([&] {
-        if (!fileInfo(m_copy) && (!m_place || m_place->isThere()))
-            forget(m_copy);
-    });
+    forgetMoveCopyIfGone(m_copy, m_place);
 }
 
 std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfiles> &profiles) noexcept
@@ -171,36 +268,22 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
     const auto isWhole = [](const LibraryProfile &profile) {
         return isDirectory(profileContentURL(profile));
     };
-    bool originalsAreWhole = false;
+    Originals originals{profiles};
     attempt([&] {
-        originalsAreWhole = profiles && !isArchiveBaseMissing() && std::ranges::all_of(*profiles, isWhole);
+        originals.areWhole = profiles && !isArchiveBaseMissing() && std::ranges::all_of(*profiles, isWhole);
     });
     Paths kept;
     for (const QString &text : recordedMoveCopies.get()) {
         const MoveCopyRecord record = parsedRecord(text);
-        const Path &copy = record.copy;
         // Until then what lies there is another drive's, or nothing.
         if (record.place && !isBackInPlace(*record.place))
             continue;
         attempt([&] {
-            // A later move may have made it a store of its own.
-            const bool isStore =
-                profiles && std::ranges::any_of(storeLocations(*profiles), [&](const Path &store) {
-                    return isSameStorageLocation(copy, store);
-                });
-            const bool isThere = fileInfo(copy).has_value();
-            if (isThere && !isStore && originalsAreWhole && !holdsStore(copy, *profiles)) {
-                removeItem(copy);
-                flushRemovalQuietly(copy.parent_path());
-                forget(copy);
-            } else if (isStore || isGone(copy)) {
-                forget(copy);
-            } else if (isThere) {
-                kept.push_back(copy);
-            }
+            if (const auto stays = settleCopy(record, originals))
+                kept.push_back(*stays);
         });
     }
-    return keptCopiesText(kept, originalsAreWhole);
+    return keptCopiesText(kept, originals.areWhole);
 }
 
 } // namespace brumelo

@@ -5,6 +5,7 @@
 #include "base/Parallel.h"
 #include "base/Text.h"
 #include "library/files/Attempt.h"
+#include "library/files/FolderContents.h"
 
 namespace brumelo {
 
@@ -23,7 +24,10 @@ struct Batch
 void listTracks(ScannedFolder &folder)
 {
     std::vector<DirectoryEntry> hidden;
-    Paths urls = folder.number ? listTrackFiles(folder.url, &hidden) : listMP3Files(folder.url, &hidden);
+    std::vector<DirectoryEntry> others;
+    Paths urls =
+        folder.number ? listTrackFiles(folder.url, &hidden, &others) : listMP3Files(folder.url, &hidden);
+    folder.otherEntries = seenEntriesOf(others);
     folder.leftovers.clear();
     for (DirectoryEntry &entry : hidden) {
         if (isWorkingName(entry.name))

@@ -18,6 +18,8 @@ struct ScannedFolder
     /// For each track, whether its tag may hold a picture. No `bool`, since threads write side by side.
     std::vector<char> mayHavePicture = {};
     QDateTime modifiedAt = {};
+    /// Of a numbered folder, what it holds beside its tracks.
+    SeenEntries otherEntries = {};
     /// The working items among its entries.
     std::vector<Leftover> leftovers = {};
 };

@@ -119,7 +119,7 @@ void addCardFolders(LibrarySnapshot &snapshot, ScannedFolders folders, const Fol
         const auto name = names.find(*folder.number);
         snapshot.folders.push_back({*folder.number, folder.url, std::move(folder.tracks),
                                     name != names.end() ? std::optional(name->second) : std::nullopt,
-                                    folder.modifiedAt});
+                                    folder.modifiedAt, std::move(folder.otherEntries)});
     }
 }
 

@@ -70,7 +70,7 @@ void switchTo(const StagedArchives &staged, const std::optional<ChosenFolder> &b
 {
     std::list<Switchover> switchovers;
     for (const auto &[staging, destination] : staged)
-        switchovers.emplace_back(staging, destination, ".brumelo-unassigned-previous-");
+        switchovers.emplace_back(staging, destination, ".brumelo-unassigned-previous-", base);
     for (Switchover &switchover : switchovers) {
         copyingTo(base, [&] { requireNoEntries(switchover.destination()); });
         putIntoPlace(switchover, base);

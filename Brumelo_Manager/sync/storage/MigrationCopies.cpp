@@ -2,8 +2,6 @@
 
 #include "base/Uuid.h"
 #include "library/LibraryError.h"
-#include "library/files/Attempt.h"
-#include "library/profiles/MoveCopies.h"
 #include "library/profiles/ProfileStore.h"
 #include "library/profiles/StorageLocations.h"
 #include "library/transfer/TreeCopy.h"
@@ -46,10 +44,9 @@ void putIntoPlace(Switchover &switchover, const std::optional<ChosenFolder> &bas
     } catch (const std::exception &) {
         if (!base || base->isThere())
             throw;
-        // What the switch did there can be undone only once the drive is back, by the next start.
+        // What the switch did there can be undone only once the drive is back, by the next start, which
+        // finds it by the switch's record.
         switchover.abandon();
-        if (switchover.isInPlace())
-            attempt([&] { recordMoveCopy(switchover.destination(), base); });
         requireDestinationRemains(base);
     }
 }

@@ -63,7 +63,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
         copyingTo(base, [&] { stageTrees({{currentFolder, staging}}, progress, stop); });
     });
 
-    Switchover switchover(staging, newFolder, ".brumelo-profile-previous-", madeFolders);
+    Switchover switchover(staging, newFolder, ".brumelo-profile-previous-", base, madeFolders);
     // A drive that went during the copy leaves a mount point, where the copy may have ended.
     putIntoPlace(switchover, base);
     const LibraryProfile before = library.requiredProfile(id);
@@ -125,7 +125,7 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
         copyingTo(base, [&] { stageProfiles(staging, currentRoot, profiles, newRecords, progress, stop); });
     });
 
-    Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-", madeFolders);
+    Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-", base, madeFolders);
     putIntoPlace(switchover, base);
     const auto formerBase = profileStorageBaseURL();
     setProfileStorageBaseURL(pathOf(base));

@@ -1,6 +1,8 @@
 #include "sync/storage/Switchover.h"
 
 #include "base/Text.h"
+#include "library/files/Attempt.h"
+#include "library/profiles/MoveCopies.h"
 #include "platform/files/Files.h"
 #include "platform/files/Flushing.h"
 #include "platform/files/TemporaryItem.h"
@@ -8,10 +10,12 @@
 
 namespace brumelo {
 
-Switchover::Switchover(Path staging, Path destination, const QString &previousPrefix, Paths madeFolders)
+Switchover::Switchover(Path staging, Path destination, const QString &previousPrefix,
+                       std::optional<ChosenFolder> place, Paths madeFolders)
     : m_staging(std::move(staging)),
       m_destination(std::move(destination)),
       m_previous(workingPath(m_destination.parent_path(), previousPrefix)),
+      m_place(std::move(place)),
       m_madeFolders(std::move(madeFolders))
 {
 }
@@ -23,17 +27,31 @@ Switchover::~Switchover()
     try {
         if (m_isInPlace)
             moveItem(m_destination, m_staging);
+        // The copy has its own name again, and what comes back to the destination is not the copy.
+        if (m_isRecorded)
+            attempt([&] { recordMoveCopy(m_staging, m_place); });
         if (m_isSetAside)
             moveItem(m_previous, m_destination);
         removeQuietly(m_staging);
+        if (m_isRecorded)
+            forgetMoveCopyIfGone(m_staging, m_place);
     } catch (const FileError &error) {
         // Both copies stay, and the user has to hear that a folder is not where it belongs.
         reportUnhandledError(error.message());
     }
 }
 
+void Switchover::commit()
+{
+    m_isCommitted = true;
+    if (m_isRecorded)
+        forgetMoveCopy(m_staging);
+}
+
 void Switchover::putIntoPlace()
 {
+    recordMoveCopy(m_staging, m_place, MoveCopyPlacement{m_destination, m_previous});
+    m_isRecorded = true;
     Changes changes;
     for (const Path &folder : m_madeFolders)
         changes.folder(folder.parent_path());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Path.h"
+#include "platform/volumes/FileSystemIdentity.h"
 
 #include <QStringList>
 
@@ -9,13 +10,16 @@
 namespace brumelo {
 
 /// Puts a staged copy into place by renames within one folder. Unless it is committed, it takes the
-/// copy away again, deletes it, and brings back what was there before.
+/// copy away again, deletes it, and brings back what was there before. From before the copy takes its
+/// place until the commit, the copy is on record as a move's copy in `place`, so that a start after a
+/// kill in between takes it away as well.
 class Switchover
 {
 public:
     /// What lies at `destination` will wait beside it under a name that begins with `previousPrefix`.
     /// `madeFolders` were made for it above the destination, and are flushed with the new name.
-    Switchover(Path staging, Path destination, const QString &previousPrefix, Paths madeFolders = {});
+    Switchover(Path staging, Path destination, const QString &previousPrefix,
+               std::optional<ChosenFolder> place, Paths madeFolders = {});
     ~Switchover();
     Q_DISABLE_COPY_MOVE(Switchover)
 
@@ -24,16 +28,19 @@ public:
 
     /// Returns when the new name is on the medium.
     void putIntoPlace();
-    void commit() { m_isCommitted = true; }
-    /// For a destination whose drive has gone, where nothing can be undone: leaves all as it is.
+    /// Once the setting points at the destination.
+    void commit();
+    /// For a destination whose drive has gone, where nothing can be undone: leaves all as it is, and on
+    /// record for when the drive is back.
     void abandon() { m_isCommitted = true; }
-    bool isInPlace() const { return m_isInPlace; }
 
 private:
     Path m_staging;
     Path m_destination;
     Path m_previous;
+    std::optional<ChosenFolder> m_place;
     Paths m_madeFolders;
+    bool m_isRecorded = false;
     bool m_isSetAside = false;
     bool m_isInPlace = false;
     bool m_isCommitted = false;
