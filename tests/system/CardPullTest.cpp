@@ -1,26 +1,29 @@
 #include "base/Text.h"
 #include "library/CardLayout.h"
 #include "library/LibraryModel.h"
+#include "library/profiles/StorageLocations.h"
 #include "platform/files/FileInfo.h"
 #include "platform/files/Files.h"
 #include "support/audiofiles/AudioFixtures.h"
-#include "support/base/Waiting.h"
-#include "support/platform/Sandbox.h"
+#include "support/library/TestLibrary.h"
+#include "sync/storage/Moves.h"
 #include "system/Guest.h"
+#include "system/KilledReorders.h"
 #include "system/PowerCuts.h"
 
 #include <QRegularExpression>
 
+#include <filesystem>
 #include <iostream>
 #include <span>
 #include <thread>
 
 #include <unistd.h>
 
-// A family pulls the card, or the power fails, while a command runs on a card that is opened directly,
-// or a moment after it has reported success. What it reported must be on the card, and what it had not
-// yet reported either done or not begun: after fsck.fat and a new start, every track is whole in its
-// former or its new place.
+// A family pulls the card, or the power fails, while a command runs on a card that is opened directly or
+// on a profile kept on a disk of its own, or a moment after it has reported success. What it reported
+// must be on the disk, and what it had not yet reported either done or not begun: after fsck and a new
+// start, every track is whole in its former or its new place, and what came back short is named.
 namespace brumelo::test {
 namespace {
 
@@ -35,8 +38,9 @@ enum class Mount {
     withoutFlush,
     /// As UDisks2 mounts it, on a device as slow as an SD card.
     slow,
-    /// A disk with ext4, whose journal orders its entries, committed every minute as on a laptop that
-    /// saves power: what the command does not flush itself is then not on the disk after 5 s.
+    /// A local profile whose store lies on a disk with ext4, whose journal orders its entries, committed
+    /// every minute as on a laptop that saves power: what the command does not flush itself is then not
+    /// on the disk after 5 s.
     ext4,
 };
 
@@ -53,7 +57,7 @@ struct Pull
     {
         const QString card = mount == Mount::udisks         ? "a card as UDisks2 mounts it"
                              : mount == Mount::withoutFlush ? "a card mounted without flush"
-                             : mount == Mount::ext4         ? "an ext4 disk"
+                             : mount == Mount::ext4         ? "a profile on an ext4 disk"
                                                             : "a slow card";
         return secondsAfter ? formatted("%1 s after the success on %2", *secondsAfter, card)
                             : formatted("during the command on %1", card);
@@ -87,11 +91,31 @@ struct Command
     /// Made in the guest's memory before the command.
     std::function<void()> prepare = [] {};
     /// When the cut during the command comes: at the card's first write after it began, or once this
-    /// holds of the card.
-    std::function<bool(const Path &card)> isUnderWay;
+    /// holds of the library's root.
+    std::function<bool(const Path &root)> isUnderWay;
+    /// A cut during the command may also leave the former tracks followed by the first of the new ones.
+    bool addsOneByOne = false;
+    /// The card keeps only the beginning of one track that waits in a working folder.
+    bool leavesACopyShort = false;
     /// What the command has put into the card's trash, once it has reported success.
     QList<QByteArray> trashed;
 };
+
+/// The tracks that wait in the staging folders of a reorder in `folder`.
+Paths stagedCopies(const Path &folder)
+{
+    Paths copies;
+    for (const DirectoryEntry &staging : listDirectory(folder)) {
+        if (staging.name.startsWith(".brumelo-renumber-")) {
+            for (const DirectoryEntry &entry : listDirectory(staging.path)) {
+                if (entry.name.endsWith(".mp3"))
+                    copies.push_back(entry.path);
+            }
+        }
+    }
+    std::ranges::sort(copies);
+    return copies;
+}
 
 Command reorder()
 {
@@ -136,8 +160,14 @@ Command import()
         for (int index = 5; index < changed.size(); ++index)
             makeFile(importSources / formatted("Lied %1.mp3", index), changed[index]);
     };
-    // The folder's tracks have been renumbered, and the new ones are moving in.
-    command.isUnderWay = [](const Path &card) { return itemExists(card / "01" / trackFileName(5)); };
+    command.addsOneByOne = true;
+    // While the copies are still being placed: the second has taken its name in the staging folder.
+    command.isUnderWay = [](const Path &root) {
+        const auto entries = listDirectory(root / "01");
+        return std::ranges::any_of(entries, [](const DirectoryEntry &entry) {
+            return entry.name.startsWith(".brumelo-import-") && itemExists(entry.path / trackFileName(1));
+        });
+    };
     command.run = [](LibraryModel &library) -> Task<> {
         Paths sources;
         for (int index = 5; index < 15; ++index)
@@ -166,6 +196,40 @@ Command failedImport()
             hasFailed = true;
         }
         EXPECT_TRUE(hasFailed) << "The import did not fail.";
+    };
+    return command;
+}
+
+/// A reorder killed, as by a crash, while its tracks leave the staging folder for their new names. The
+/// kernel writes what it left, and then the power fails on a card that keeps only the first third of a
+/// track that still waits, as a card's own memory can lose what it was writing at a cut.
+Command reversalWithATrackCutShort()
+{
+    Command command;
+    for (quint32 seed = 501; seed <= 600; ++seed)
+        command.former << track(seed);
+    command.changed = command.former;
+    std::ranges::reverse(command.changed);
+    command.leavesACopyShort = true;
+    // A third of the longest track is shorter than the shortest.
+    command.isUnderWay =
+        [shortest = std::ranges::min(command.former, {}, &QByteArray::size).size()](const Path &root) {
+            return std::ranges::any_of(stagedCopies(root / "01"), [&](const Path &copy) {
+                const auto info = fileInfo(copy);
+                return info && info->size < shortest;
+            });
+        };
+    command.run = [](LibraryModel &library) -> Task<> {
+        const Path folder = library.folder(1)->url;
+        // At the first look once they have begun to leave: a look that comes late still finds some waiting.
+        reverse(folder, [](Progress at) { return at.isTowardTargets; });
+        flushVolume(folder);
+        const Paths waiting = stagedCopies(folder);
+        EXPECT_FALSE(waiting.empty()) << "No track waited in the staging folder.";
+        if (!waiting.empty())
+            std::filesystem::resize_file(waiting.front(), fileInfo(waiting.front())->size / 3);
+        flushVolume(folder);
+        co_return;
     };
     return command;
 }
@@ -208,15 +272,14 @@ protected:
 private:
     void runUntilCut(std::size_t index, const Pull &pull, const Command &command)
     {
-        const Path card = freshCard(pull.mount);
-        for (int number = 0; number < command.former.size(); ++number)
-            makeFile(card / "01" / trackFileName(number), command.former[number]);
-        flushVolume(card);
-        command.prepare();
-
+        const Path place = freshCard(pull.mount);
         LibraryModel library;
-        library.openRoot(card);
-        await(library.scanFinished());
+        const Path root = openLibrary(library, pull.mount, place);
+        for (int number = 0; number < command.former.size(); ++number)
+            makeFile(root / "01" / trackFileName(number), command.former[number]);
+        flushVolume(root);
+        command.prepare();
+        rescan(library);
         ASSERT_EQ(folderTracks(library), command.former);
         library.showFolder(1);
         armPowerCut();
@@ -225,10 +288,15 @@ private:
         const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
         std::jthread cutter;
         if (!pull.secondsAfter) {
-            cutter = std::jthread([disk, card, start = writesCompleted(disk),
+            cutter = std::jthread([disk, root, start = writesCompleted(disk),
                                    isUnderWay = command.isUnderWay](const std::stop_token &stop) {
                 const auto isTime = [&] {
-                    return isUnderWay ? isUnderWay(card) : writesCompleted(disk) > start;
+                    try {
+                        return isUnderWay ? isUnderWay(root) : writesCompleted(disk) > start;
+                    } catch (const FileError &) {
+                        // A working folder went while it was listed.
+                        return false;
+                    }
                 };
                 while (!stop.stop_requested() && !isTime())
                     std::this_thread::sleep_for(100us);
@@ -242,6 +310,7 @@ private:
         }
     }
 
+    /// Gives the place of the library: the card's root, or the folder that holds the profile store.
     Path freshCard(Mount mount)
     {
         if (mount == Mount::slow)
@@ -254,80 +323,145 @@ private:
             mountAsRoot(partition, ext4MountPoint, ext4Options);
             // A folder that only root may read would stop every look at the tree.
             asRoot(formatted("rmdir %1/lost+found; chown %2 %1", toText(ext4MountPoint), ::getuid()));
+            // The check of the cut before opened the store on the disk that is made anew here.
+            setProfileStorageBaseURL(std::nullopt);
             return ext4MountPoint;
         }
         makeFileSystem(partition, "mkfs.fat -F 32 -n BRUMELO");
         return (mount == Mount::udisks ? mountAsUser(partition) : mountWithoutFlush(partition)).url;
     }
 
-    void checkWhatTheCutLeft(const Pull &pull, const Command &command)
+    /// The card opened directly, or the profile in the store on the ext4 disk: made at the first start
+    /// and moved there as the settings move it once the family chose that disk for their profiles. The
+    /// guest's memory keeps no setting across a cut, so the next start is given the place again. Gives
+    /// the library's root.
+    static Path openLibrary(LibraryModel &library, Mount mount, const Path &place)
     {
-        expectAHardCut();
-        const bool isExt4 = pull.mount == Mount::ext4;
-        const QString repairs = asRoot(
-            formatted(isExt4 ? "e2fsck -p %1 || [ $? = 1 ]" : "fsck.fat -a %1 || [ $? = 1 ]", partition));
-        Path card;
-        if (isExt4) {
-            card = mountAsRoot(partition, ext4MountPoint, ext4Options).url;
-            asRoot(formatted("[ ! -d %1/lost+found ] || chmod -R a+rwX %1/lost+found", toText(card)));
-        } else
-            card = mountAsUser(partition).url;
+        if (mount != Mount::ext4) {
+            library.openRoot(place);
+        } else if (library.profiles().empty()) {
+            finish(library, library.createProfile("Kinderzimmer"));
+            await(migrateAllProfiles(library, ChosenFolder::at(place), {}));
+        } else {
+            library.selectProfile(library.profiles().front().id);
+        }
+        waitUntilIdle(library);
+        return library.rootURL().value();
+    }
 
-        QList<QByteArray> known = command.former + command.changed;
+    /// What the cut left on the disk before the next start looks at it.
+    struct Survey
+    {
         QStringList chains;
+        /// Tracks in working folders, and those of them that the card kept only the beginning of.
         int waiting = 0;
+        QList<QByteArray> cutShort;
         QList<QByteArray> inTrash;
-        for (const QString &path : treeOf(card)) {
+    };
+
+    static Survey survey(const Path &disk, const Command &command)
+    {
+        const QList<QByteArray> known = command.former + command.changed;
+        Survey survey;
+        for (const QString &path : treeOf(disk)) {
+            const Path file = disk / toPath(path);
             if (path.startsWith(".Trash") && path.endsWith(".mp3"))
-                inTrash << readFile(card / toPath(path));
+                survey.inTrash << readFile(file);
             if (isRecoveredChain(path)) {
-                const QByteArray start = readFile(card / toPath(path)).left(4096);
-                chains << path;
+                const QByteArray start = readFile(file).left(4096);
+                survey.chains << path;
                 EXPECT_FALSE(
                     std::ranges::any_of(known, [&](const QByteArray &t) { return t.contains(start); }))
                     << path.toStdString() << " holds a track's audio.";
             } else if (path.contains("/.brumelo-") && path.endsWith(".mp3")) {
-                ++waiting;
+                ++survey.waiting;
+                const QByteArray copy = readFile(file);
+                const auto cut = std::ranges::find_if(known, [&](const QByteArray &track) {
+                    return copy.size() < track.size() && track.startsWith(copy);
+                });
+                if (command.leavesACopyShort && !copy.isEmpty() && cut != known.end())
+                    survey.cutShort << *cut;
+                else
+                    // What the command had placed in a working folder was flushed there.
+                    EXPECT_TRUE(known.contains(copy)) << path.toStdString() << " waits with " << copy.size()
+                                                      << " bytes that are no track's.";
             }
         }
+        if (command.leavesACopyShort)
+            EXPECT_EQ(survey.cutShort.size(), 1) << "The card kept no track cut short in a working folder.";
+        return survey;
+    }
+
+    /// After the repairs that the next boot makes; gives them.
+    Path mountAfterTheCut(Mount mount, QString &repairs)
+    {
+        if (mount != Mount::ext4) {
+            repairs = asRoot(formatted("fsck.fat -a %1 || [ $? = 1 ]", partition));
+            return mountAsUser(partition).url;
+        }
+        repairs = asRoot(formatted("e2fsck -p %1 || [ $? = 1 ]", partition));
+        const Path disk = mountAsRoot(partition, ext4MountPoint, ext4Options).url;
+        asRoot(formatted("[ ! -d %1/lost+found ] || chmod -R a+rwX %1/lost+found", toText(disk)));
+        setProfileStorageBaseURL(disk);
+        return disk;
+    }
+
+    void checkWhatTheCutLeft(const Pull &pull, const Command &command)
+    {
+        expectAHardCut();
+        QString repairs;
+        const Path disk = mountAfterTheCut(pull.mount, repairs);
+        const Survey left = survey(disk, command);
 
         // A new start, as the family's next one.
         LibraryModel library;
         std::optional<QString> recovered;
         QObject::connect(&library, &LibraryModel::leftoversRecovered,
                          [&](const QString &text) { recovered = text; });
-        library.openRoot(card);
-        await(library.scanFinished());
+        openLibrary(library, pull.mount, disk);
         EXPECT_EQ(library.scanError(), std::nullopt);
 
         const QList<QByteArray> tracks = folderTracks(library);
         for (int number = 0; number < tracks.size(); ++number) {
-            EXPECT_TRUE(known.contains(tracks[number]))
+            EXPECT_TRUE(command.former.contains(tracks[number]) || command.changed.contains(tracks[number]))
                 << trackFileName(number).toStdString() << " holds " << tracks[number].size()
                 << " bytes that are no track's.";
         }
         if (pull.secondsAfter) {
             EXPECT_TRUE(tracks == command.changed) << "The card lost what was reported as done.";
             // Where the next start has to bring them back, what was reported had not reached the card.
-            EXPECT_EQ(waiting, 0) << "Tracks reported as placed still waited in a working folder.";
+            EXPECT_EQ(left.waiting, 0) << "Tracks reported as placed still waited in a working folder.";
             for (const QByteArray &trashed : command.trashed)
-                EXPECT_TRUE(inTrash.contains(trashed))
+                EXPECT_TRUE(left.inTrash.contains(trashed))
                     << "The trash lost a track of " << trashed.size() << " bytes.";
-        } else
-            EXPECT_TRUE(tracks == command.former || tracks == command.changed)
+        } else {
+            const bool isPartlyAdded = command.addsOneByOne && tracks.size() >= command.former.size()
+                                       && tracks.size() <= command.changed.size()
+                                       && tracks == command.changed.first(tracks.size());
+            // A track cut short stays beside the others, under a name that says so.
+            QList<QByteArray> changed = command.changed;
+            for (const QByteArray &track : left.cutShort)
+                changed.removeOne(track);
+            EXPECT_TRUE(tracks == command.former || tracks == changed || isPartlyAdded)
                 << "The folder holds neither its former tracks nor its new ones.";
+        }
         // The status line says what came back, and only that.
-        if (waiting > 0)
-            EXPECT_TRUE(recovered && recovered->startsWith(QString::number(waiting) + " Track"))
-                << waiting << " tracks waited, and the status line says "
+        const auto returned = left.waiting - left.cutShort.size();
+        if (left.waiting > 0)
+            EXPECT_TRUE(recovered
+                        && (returned == 0 || recovered->startsWith(QString::number(returned) + " Track"))
+                        && recovered->contains("beschädigt") == !left.cutShort.isEmpty())
+                << returned << " whole tracks and " << left.cutShort.size()
+                << " cut short waited, and the status line says "
                 << recovered.value_or("nothing").toStdString();
         else
             EXPECT_EQ(recovered, std::nullopt);
 
-        log.record(formatted("%1 the cut %2: %3 tracks, %4 waiting in working folders, %5 chains; "
-                             "fsck: %6",
-                             HasFailure() ? "failed" : "checked", pull.description(), tracks.size(), waiting,
-                             chains.size(), repairs.section('\n', 1).replace('\n', " / ").simplified()));
+        log.record(formatted("%1 the cut %2: %3 tracks, %4 waiting in working folders, %5 cut short, %6 "
+                             "chains; fsck: %7",
+                             HasFailure() ? "failed" : "checked", pull.description(), tracks.size(),
+                             left.waiting, left.cutShort.size(), left.chains.size(),
+                             repairs.section('\n', 1).replace('\n', " / ").simplified()));
         asRoot(formatted("umount %1", partition));
     }
 
@@ -359,20 +493,21 @@ TEST_F(CardPull, AnImportKeepsTheFolderAndBringsEveryNewTrack)
     pullAtEach(pulls, import());
 }
 
-// There the commands flush only the files and folders that they changed, never the whole disk.
-TEST_F(CardPull, OnExt4MovingTracksDownKeepsEveryTrack)
+// A profile stored on a disk with a journal: there the commands flush only the files and folders that
+// they changed, never the whole disk.
+TEST_F(CardPull, InAProfileOnExt4MovingTracksDownKeepsEveryTrack)
 {
     constexpr Pull pulls[] = {{Mount::ext4, 1}, {Mount::ext4, 5}};
     pullAtEach(pulls, reorder());
 }
 
-TEST_F(CardPull, OnExt4DeletingATrackKeepsTheOthers)
+TEST_F(CardPull, InAProfileOnExt4DeletingATrackKeepsTheOthers)
 {
     constexpr Pull pulls[] = {{Mount::ext4, 1}, {Mount::ext4, 5}};
     pullAtEach(pulls, deletion());
 }
 
-TEST_F(CardPull, OnExt4AnImportBringsEveryNewTrack)
+TEST_F(CardPull, InAProfileOnExt4AnImportBringsEveryNewTrack)
 {
     constexpr Pull pulls[] = {{Mount::ext4, 1}, {Mount::ext4, 5}};
     pullAtEach(pulls, import());
@@ -383,6 +518,13 @@ TEST_F(CardPull, AFailedImportKeepsTheTracksThatArrived)
 {
     constexpr Pull pulls[] = {{Mount::withoutFlush, 1}, {Mount::udisks, 5}, {Mount::ext4, 1}};
     pullAtEach(pulls, failedImport());
+}
+
+// No copy that a cut left short comes back as a track.
+TEST_F(CardPull, ATrackCutShortInTheStagingFolderIsNamedAndNotTakenForATrack)
+{
+    constexpr Pull pulls[] = {{Mount::udisks, {}}};
+    pullAtEach(pulls, reversalWithATrackCutShort());
 }
 
 TEST_F(CardPull, DeletingAFolderKeepsItsTracksInTheTrash)
