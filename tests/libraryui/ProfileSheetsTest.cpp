@@ -208,6 +208,7 @@ TEST_F(ProfileSheets, TheSyncSheetSaysThatTheCardsAnnouncementsStayAndOffersThem
     const auto again = present<ProfileSyncView>(profile);
     click(again, "Vergleich starten");
     ASSERT_TRUE(waitForText(again, kept));
+    EXPECT_THAT(shownText(again), Not(HasText("Keine Unterschiede")));
     snapshot(again, "sync-announcements-only");
     click(again, "Fehlende lokale Dateien ergänzen…");
     ASSERT_TRUE(waitForStatus("3 Dateien in Profil Mia ergänzt"));

@@ -282,9 +282,11 @@ TEST_F(SyncTrees, TheCardsAnnouncementsStayUntilTheProfileHoldsSome)
                                           "MP3/0001.mp3", "MP3/de/", "MP3/de/0002.mp3"));
     EXPECT_EQ(readFile(card / "MP3/0001.mp3"), "MP3/0001.mp3");
 
-    // Nor does a folder of the profile take an announcement's place.
-    createDirectory(local / "mp3/0001.mp3");
+    // Nor does a folder of the profile take an announcement's place, with its empty folders.
+    createDirectories(local / "mp3/0001.mp3/de");
     EXPECT_THAT(changes(), IsEmpty());
+    sync();
+    EXPECT_EQ(readFile(card / "MP3/0001.mp3"), "MP3/0001.mp3");
     removeItem(local / "mp3/0001.mp3");
 
     EXPECT_EQ(performRecovery(preview(), local, record), 3);

@@ -28,7 +28,7 @@ struct Parent : RunningApp
         waitUntilIdle(library);
     }
 
-    void makeProfileOfCard(OnboardingView *onboarding)
+    void createProfile(OnboardingView *onboarding)
     {
         ASSERT_TRUE(waitUntil([&] { return findButton(onboarding, "Profil erstellen"); }));
         type(find<QLineEdit>(onboarding, "profileName"), "Kinderzimmer");
@@ -111,7 +111,7 @@ TEST_F(MainRoad, FromANewCardToAnEjectedOne)
          {"Einrichtung starten", "KAMERA", "Löschen und formatieren", "Löschen, formatieren und vorbereiten"})
         click(onboarding, title);
     answerPrompt("KAMERA löschen und FAT32 formatieren");
-    ASSERT_NO_FATAL_FAILURE(parent.makeProfileOfCard(onboarding));
+    ASSERT_NO_FATAL_FAILURE(parent.createProfile(onboarding));
 
     click(&parent.window, "Ordner anlegen");
     waitUntilIdle(parent.library);
@@ -163,7 +163,7 @@ TEST_F(MainRoad, ACardThatFillsUpKeepsItsOldFilesWhole)
     auto *onboarding = waitForSheet<OnboardingView>();
     for (const char *title : {"Einrichtung starten", "BRUMELO", "Karte als lokales Profil kopieren"})
         click(onboarding, title);
-    ASSERT_NO_FATAL_FAILURE(parent.makeProfileOfCard(onboarding));
+    ASSERT_NO_FATAL_FAILURE(parent.createProfile(onboarding));
 
     const QByteArray tooMuch = silentAudio().repeated(card.totalCapacity.value() / silentAudio().size() + 1);
     makeFile(parent.library.rootURL().value() / "01/001.mp3", taggedMP3({.title = "Endlos"}, {}, tooMuch));
@@ -176,6 +176,57 @@ TEST_F(MainRoad, ACardThatFillsUpKeepsItsOldFilesWhole)
     EXPECT_EQ(treeOf(files), oldFiles);
     EXPECT_EQ(readFile(files / "01/001.mp3"), first);
     EXPECT_EQ(readFile(files / "01/002.mp3"), second);
+}
+
+// A profile made empty in the assistant has no announcements, and the family no other copy of the card's.
+TEST_F(MainRoad, AnEmptyProfileLeavesTheBoxItsVoiceAndTakesItIn)
+{
+    partitionAsBought(cardDisk);
+    makeFileSystem(partition, "mkfs.fat -F 32 -n BRUMELO");
+    const Path card = mountAsUser(partition).url;
+    const QByteArray hello = taggedMP3({.title = "Hallo"});
+    const QByteArray advert = taggedMP3({.title = "Werbung"});
+    makeFile(card / "mp3/0001.mp3", hello);
+    makeFile(card / "mp3/0002.mp3", taggedMP3({.title = "Tschüss"}));
+    makeFile(card / "advert/0001.mp3", advert);
+    makeFile(card / "02/001.mp3", taggedMP3({.title = "Alt"}));
+    Paths tracks;
+    for (const char *title : {"Eins", "Zwei", "Drei"})
+        tracks.push_back(makeFile(scratch(toPath(formatted("%1.mp3", title))), taggedMP3({.title = title})));
+    Parent parent;
+
+    auto *onboarding = waitForSheet<OnboardingView>();
+    click(onboarding, "Einrichtung starten");
+    click(onboarding, "Ohne Karte ein leeres lokales Profil erstellen");
+    ASSERT_NO_FATAL_FAILURE(parent.createProfile(onboarding));
+    click(&parent.window, "Ordner anlegen");
+    waitUntilIdle(parent.library);
+    parent.import(tracks);
+
+    const QString kept = "Die 3 Ansagen der Box in „mp3“ und „advert“ bleiben auf der SD-Karte";
+    ProfileSyncView *sheet = parent.compare();
+    EXPECT_TRUE(waitForText(sheet, kept));
+    parent.app.setStatus("Bereit");
+    click(sheet, "Lokales Profil auf SD anwenden…");
+    EXPECT_THAT(answerPrompt("Auf SD anwenden").message, HasText("2 Einträge, die im Profil fehlen"));
+    parent.expectStatus("Profil Kinderzimmer mit BRUMELO synchronisiert");
+
+    asUser("udisksctl unmount -b " + partition);
+    const Path files = readUnmountedCard();
+    EXPECT_THAT(treeOf(files), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "01/003.mp3", "advert/",
+                                           "advert/0001.mp3", "mp3/", "mp3/0001.mp3", "mp3/0002.mp3"));
+    EXPECT_EQ(readFile(files / "mp3/0001.mp3"), hello);
+    EXPECT_EQ(readFile(files / "advert/0001.mp3"), advert);
+
+    mountAsUser(partition);
+    waitUntilIdle(parent.library);
+    sheet = parent.compare();
+    ASSERT_TRUE(waitForText(sheet, kept));
+    click(sheet, "Fehlende lokale Dateien ergänzen…");
+    parent.expectStatus("3 Dateien in Profil Kinderzimmer ergänzt");
+    EXPECT_EQ(readFile(parent.library.rootURL().value() / "advert/0001.mp3"), advert);
+    click(sheet, "Vergleich starten");
+    EXPECT_TRUE(waitForText(sheet, "Keine Unterschiede"));
 }
 
 } // namespace

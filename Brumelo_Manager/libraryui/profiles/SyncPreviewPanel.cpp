@@ -56,11 +56,10 @@ SyncPreviewPanel::SyncPreviewPanel()
       m_changes(new SyncChangeList),
       m_changesFrame(panel(column({m_changes}, {.margins = all(4)}))),
       m_remainder(label({}, TextStyle::caption2, Tone::secondary)),
-      m_noDifferences(
-          box(column({new SymbolLabel("checkmark.circle",
-                                      "Keine Unterschiede bei Pfad, Dateigröße und Änderungszeit gefunden.",
-                                      TextStyle::caption, Tone::success),
-                      stretch()}))),
+      m_noDifferencesLabel(new SymbolLabel(
+          "checkmark.circle", "Keine Unterschiede bei Pfad, Dateigröße und Änderungszeit gefunden.",
+          TextStyle::caption, Tone::success)),
+      m_noDifferences(box(column({m_noDifferencesLabel, stretch()}))),
       m_keptNote(new SymbolLabel("speaker.wave.2", {}, TextStyle::caption, Tone::secondary))
 {
     auto *summary = column(
@@ -92,6 +91,8 @@ void SyncPreviewPanel::setPreview(const LibrarySyncPreview &preview, const QStri
     m_changes->setChanges(displayedChanges);
     m_changesFrame->setVisible(!preview.changes.empty());
     m_noDifferences->setVisible(preview.changes.empty());
+    // Announcements that only the card has are a difference, though the sync leaves them.
+    m_noDifferencesLabel->setVisible(preview.keptFileCount() == 0);
     const char *remainder = leftOut == 1 ? "%1 weiterer Eintrag ist in der Vorschau enthalten."
                                          : "Weitere %1 Einträge sind in der Vorschau enthalten.";
     m_remainder->setTextOrHide(leftOut > 0 ? formatted(remainder, leftOut) : QString());

@@ -32,6 +32,7 @@ private:
     SyncChangeList *m_changes;
     QWidget *m_changesFrame;
     Label *m_remainder;
+    SymbolLabel *m_noDifferencesLabel;
     QWidget *m_noDifferences;
     /// Next to the recovery, which takes these files into the profile.
     SymbolLabel *m_keptNote;

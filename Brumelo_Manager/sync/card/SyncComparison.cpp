@@ -121,6 +121,7 @@ void leaveOnCard(SyncDifferences &differences, const QSet<QString> &folders, con
     if (folders.isEmpty())
         return;
     LibrarySyncChanges changes;
+    QSet<QString> keptFiles;
     for (LibrarySyncChange &change : differences.changes) {
         const bool isInside =
             folders.contains(foldedName(change.path)) || isUnderAnyPath(change.path, folders);
@@ -130,10 +131,15 @@ void leaveOnCard(SyncDifferences &differences, const QSet<QString> &folders, con
             // The profile has no file there, only a folder of the announcement's name.
             const SyncFileEntry &onCard = card.at(foldedName(change.path));
             differences.keptOnCard.push_back(changeOf(onCard, removed, &onCard));
+            keptFiles.insert(foldedName(change.path));
         } else {
             changes.push_back(std::move(change));
         }
     }
+    // What that folder holds in the profile can only be folders, as the profile has no file there; none
+    // of them has a place on the card beside the announcement that stays.
+    std::erase_if(changes,
+                  [&](const LibrarySyncChange &change) { return isUnderAnyPath(change.path, keptFiles); });
     differences.changes = std::move(changes);
 }
 
