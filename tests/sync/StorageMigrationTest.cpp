@@ -474,6 +474,12 @@ TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
         // What lay in the chosen folder waits aside, and comes back.
         {"all profiles to where one already lies", [&] { move(only(ben()), target); }, Kind::profiles(),
          target, [&] { return isPlaced(Kind::profiles(), target); }},
+        // Ben lies there still; killed once his folder is set aside, before the copy takes its place.
+        {"all profiles to where one already lies, between the two renames",
+         {},
+         Kind::profiles(),
+         target,
+         [&] { return !treeOf(target).filter("-previous-").isEmpty(); }},
         {"the archive back into the profiles' folders", [&] { move(Kind::unassigned(), target); },
          Kind::unassigned(), std::nullopt, [&] { return itemExists(archiveHome()); }},
     };
@@ -498,6 +504,81 @@ TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
         EXPECT_EQ(contentsOf(data), stores);
         EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
         expectAllData();
+    }
+}
+
+TEST_F(StorageMigration, AKillWhileTheNextStartTakesAPlacedCopyAwayLeavesAllAsItWas)
+{
+    move(only(ben()), target);
+    const TreeContents files = contentsOf(scratch());
+    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return isPlaced(Kind::profiles(), target); }));
+    // Killed again once the start has removed Ben's folder from the copy; the other one is his own.
+    const QRegularExpression bensContents(uuidText(ben().id) + "/Card Contents/$");
+    const auto folders = [&] { return treeOf(target).filter(bensContents).size(); };
+    ASSERT_EQ(folders(), 2);
+    ASSERT_TRUE(killedOnceFarEnough(
+        [] {
+            LibraryModel restarted;
+            waitUntilIdle(restarted);
+        },
+        [&] { return folders() == 1; }))
+        << "the start did not take the copy away";
+
+    LibraryModel restarted;
+    const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+    waitUntilIdle(restarted);
+    EXPECT_THAT(textsOf(status), IsEmpty());
+    EXPECT_EQ(contentsOf(scratch()), files);
+    EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+    expectAllData();
+}
+
+TEST_F(StorageMigration, AMoveKilledOnceItsCopyIsInUseTrashesWhatItSetAside)
+{
+    const auto isSwitchedTo = [&](const Path &base) {
+        return [base] { return profileStorageBaseURL() == base; };
+    };
+    // In the common store the copy of all profiles is in use once it has taken its place.
+    const auto isInPlace = [&] {
+        const QStringList left = treeOf(applicationSupportFolder());
+        return !left.filter(".brumelo-profiles-previous-").isEmpty()
+               && left.filter(".brumelo-profiles-migration-").isEmpty();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        std::optional<Path> base;
+        std::function<bool()> isFarEnough;
+    };
+    // Ben lies on his drive, outside the store in which the first gathers all.
+    const std::vector<Case> cases{
+        {"in their present store", {}, std::nullopt, isInPlace},
+        {"into the folder where one of them lies", [&] { move(only(ben()), target); }, target,
+         isSwitchedTo(target)},
+    };
+    for (const Case &move : cases) {
+        SCOPED_TRACE(move.name);
+        if (move.before)
+            move.before();
+        ASSERT_TRUE(killMove(Kind::profiles(), move.base, move.isFarEnough));
+
+        LibraryModel restarted;
+        const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+        waitUntilIdle(restarted);
+        EXPECT_THAT(textsOf(status), IsEmpty());
+        ASSERT_EQ(restarted.profiles().size(), 2u);
+        for (const LibraryProfile &profile : restarted.profiles()) {
+            EXPECT_EQ(profileFolderURL(profile).parent_path(), profilesRootURL(move.base));
+            EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
+        }
+        for (const Path &folder : {scratch(), applicationSupportFolder()})
+            EXPECT_THAT(treeOf(folder).filter(".brumelo-"), IsEmpty()) << folder;
+        EXPECT_THAT(
+            treeOf(trashedFiles()).filter(QRegularExpression("^\\.brumelo-profiles-previous-[^/]*/$")),
+            testing::SizeIs(1));
+        EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+        removeItem(trashedFiles());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "library/profiles/StorageLocations.h"
 #include "platform/files/Files.h"
 #include "platform/files/Flushing.h"
+#include "platform/files/Trash.h"
 #include "platform/host/UserDefaults.h"
 
 #include <QJsonDocument>
@@ -186,25 +187,48 @@ struct Originals
     bool areWhole = false;
 };
 
+/// What lay at the destination before a move whose copy is now in use there: each store in it was
+/// copied and verified, so it goes to the Trash, as the move would have put it.
+void trashSetAside(const Path &previous)
+{
+    if (removeIfEmpty(previous)) {
+        flushRemovalQuietly(previous.parent_path());
+        return;
+    }
+    const TrashedItem trashed = moveToTrash(previous);
+    Changes().folders(changedFolders(trashed)).flush();
+}
+
 /// Removes a copy that has taken its place where no setting points, and brings back what it had set
 /// aside. Gives what stays.
 std::optional<Path> settlePlacedCopy(const MoveCopyRecord &record, const Originals &originals)
 {
     const auto &[destination, previous] = record.placement.value();
-    if (isLive(destination, originals.profiles)) {
+    // What was set aside holds whatever stores lie in the copy, as they were before the move.
+    const bool wasOccupied = !previous.empty();
+    const bool hasSetAside = wasOccupied && fileInfo(previous).has_value();
+    // Killed after the switch, before the move's clean-up; or what was set aside is back in its place,
+    // and the copy has gone.
+    if (isLive(destination, originals.profiles) || (wasOccupied && !hasSetAside)) {
+        if (hasSetAside)
+            trashSetAside(previous);
         forget(record.copy);
         return std::nullopt;
     }
-    // What was set aside holds whatever stores lie in the copy, as they were before the move.
-    const bool hasSetAside = !previous.empty() && fileInfo(previous).has_value();
     if (!originals.areWhole || (!hasSetAside && holdsStoreWithin(destination, *originals.profiles)))
         return destination;
-    removeItem(destination);
+    // The copy first takes its working name again, so that a kill in what follows leaves what a kill
+    // before the copy took its place leaves: never a destination that is half removed.
+    moveItem(destination, record.copy);
+    Changes changes;
+    changes.moved(destination, record.copy);
     if (hasSetAside) {
         moveItem(previous, destination);
-        Changes().moved(previous, destination).flush();
+        changes.moved(previous, destination);
     }
-    flushRemovalQuietly(destination.parent_path());
+    changes.flush();
+    removeItem(record.copy);
+    flushRemovalQuietly(record.copy.parent_path());
     forget(record.copy);
     return std::nullopt;
 }

@@ -78,12 +78,14 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
         library.updateProfile(before);
         if (library.activeProfileID() == id)
             library.selectProfile(id);
+        switchover.finish();
         attempt([&] { recordMoveCopy(newFolder, base); });
         throw lostDestination(base, newFolder);
     }
     OldCopies oldCopies;
     oldCopies.trash(currentFolder, "Bisheriger Profilordner: ");
     oldCopies.trash(switchover.previous(), "Leerer Zielordner: ");
+    switchover.finish();
     co_return oldCopies.summary(
         "Das Profil ist am neuen Ort aktiv. Einige alte Ordner liegen noch am bisherigen Ort: %1");
 }
@@ -146,6 +148,7 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     if (!copiesRemain(base, copies)) {
         setProfileStorageBaseURL(formerBase);
         reopen(profiles);
+        switchover.finish();
         attempt([&] { recordMoveCopy(newRoot, base); });
         throw lostDestination(base, newRoot);
     }
@@ -155,6 +158,7 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
             oldCopies.trash(source);
     }
     oldCopies.trash(switchover.previous(), "Alte Kopie am Zielort: ");
+    switchover.finish();
     co_return oldCopies.summary(
         "Die neue Bibliothek ist aktiv. Einige alte Kopien liegen noch am bisherigen Ort: %1");
 }

@@ -28,8 +28,11 @@ public:
 
     /// Returns when the new name is on the medium.
     void putIntoPlace();
-    /// Once the setting points at the destination.
+    /// Once the setting points at the destination. The copy stays on record until `finish`, so that a
+    /// start after a kill in between finds what was set aside.
     void commit();
+    /// Once what was set aside has gone, or has been named to the user.
+    void finish();
     /// For a destination whose drive has gone, where nothing can be undone: leaves all as it is, and on
     /// record for when the drive is back.
     void abandon() { m_isCommitted = true; }
