@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "base/Uuid.h"
 #include "library/LibraryModel.h"
+#include "library/profiles/MoveCopies.h"
 #include "library/profiles/ProfileCatalog.h"
 #include "library/profiles/ProfileStore.h"
 #include "platform/files/TemporaryItem.h"
@@ -531,6 +532,19 @@ TEST_F(StorageMigration, AKillWhileTheNextStartTakesAPlacedCopyAwayLeavesAllAsIt
     EXPECT_EQ(contentsOf(scratch()), files);
     EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
     expectAllData();
+}
+
+TEST_F(StorageMigration, ADriveThatComesBackAfterAKillBetweenTheTwoRenamesGetsBackWhatWasSetAside)
+{
+    move(only(ben()), target);
+    const TreeContents files = contentsOf(scratch());
+    ASSERT_TRUE(
+        killMove(Kind::profiles(), target, [&] { return !treeOf(target).filter("-previous-").isEmpty(); }));
+
+    // As at the mount of the drive, where no start has looked.
+    EXPECT_EQ(settleRecordedMoveCopies(loadProfiles()), std::nullopt);
+    EXPECT_EQ(contentsOf(scratch()), files);
+    EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
 }
 
 TEST_F(StorageMigration, AMoveKilledOnceItsCopyIsInUseTrashesWhatItSetAside)

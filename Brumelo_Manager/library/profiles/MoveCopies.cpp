@@ -233,6 +233,19 @@ std::optional<Path> settlePlacedCopy(const MoveCopyRecord &record, const Origina
     return std::nullopt;
 }
 
+/// Where a move was killed between setting aside what lay at its destination and putting its copy
+/// there, what was set aside goes back: nothing has taken its place.
+void bringBackSetAside(const MoveCopyRecord &record)
+{
+    if (!record.placement || record.placement->previous.empty())
+        return;
+    const auto &[destination, previous] = *record.placement;
+    if (fileInfo(previous) && !fileInfo(destination)) {
+        moveItem(previous, destination);
+        Changes().moved(previous, destination).flush();
+    }
+}
+
 std::optional<Path> settleCopy(const MoveCopyRecord &record, const Originals &originals)
 {
     const Path &copy = record.copy;
@@ -292,16 +305,22 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
     const auto isWhole = [](const LibraryProfile &profile) {
         return isDirectory(profileContentURL(profile));
     };
+    std::vector<MoveCopyRecord> records;
+    for (const QString &text : recordedMoveCopies.get()) {
+        MoveCopyRecord record = parsedRecord(text);
+        // Until then what lies there is another drive's, or nothing.
+        if (!record.place || isBackInPlace(*record.place))
+            records.push_back(std::move(record));
+    }
+    // Before the originals are judged: what was set aside may be one of them.
+    for (const MoveCopyRecord &record : records)
+        attempt([&] { bringBackSetAside(record); });
     Originals originals{profiles};
     attempt([&] {
         originals.areWhole = profiles && !isArchiveBaseMissing() && std::ranges::all_of(*profiles, isWhole);
     });
     Paths kept;
-    for (const QString &text : recordedMoveCopies.get()) {
-        const MoveCopyRecord record = parsedRecord(text);
-        // Until then what lies there is another drive's, or nothing.
-        if (record.place && !isBackInPlace(*record.place))
-            continue;
+    for (const MoveCopyRecord &record : records) {
         attempt([&] {
             if (const auto stays = settleCopy(record, originals))
                 kept.push_back(*stays);
