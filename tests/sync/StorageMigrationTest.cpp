@@ -120,6 +120,16 @@ protected:
         return killedOnceFarEnough([&] { move(kind, base); }, isPlaced);
     }
 
+    /// What a start after a kill finds, where it has nothing to say about what the kill left.
+    static LibraryProfiles profilesAfterAQuietStart()
+    {
+        LibraryModel restarted;
+        const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+        waitUntilIdle(restarted);
+        EXPECT_THAT(textsOf(status), IsEmpty());
+        return restarted.profiles();
+    }
+
     const Path drive = scratch("drive");
     const Path target = scratch("target");
     LibraryModel library;
@@ -577,12 +587,9 @@ TEST_F(StorageMigration, AMoveKilledOnceItsCopyIsInUseTrashesWhatItSetAside)
             move.before();
         ASSERT_TRUE(killMove(Kind::profiles(), move.base, move.isFarEnough));
 
-        LibraryModel restarted;
-        const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
-        waitUntilIdle(restarted);
-        EXPECT_THAT(textsOf(status), IsEmpty());
-        ASSERT_EQ(restarted.profiles().size(), 2u);
-        for (const LibraryProfile &profile : restarted.profiles()) {
+        const LibraryProfiles profiles = profilesAfterAQuietStart();
+        ASSERT_EQ(profiles.size(), 2u);
+        for (const LibraryProfile &profile : profiles) {
             EXPECT_EQ(profileFolderURL(profile).parent_path(), profilesRootURL(move.base));
             EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
         }
@@ -600,12 +607,9 @@ TEST_F(StorageMigration, AMoveKilledOnceTheSettingHasSwitchedKeepsTheNewStore)
 {
     ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return profileStorageBaseURL() == target; }));
 
-    LibraryModel restarted;
-    const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
-    waitUntilIdle(restarted);
-    EXPECT_THAT(textsOf(status), IsEmpty());
-    ASSERT_EQ(restarted.profiles().size(), 2u);
-    for (const LibraryProfile &profile : restarted.profiles()) {
+    const LibraryProfiles profiles = profilesAfterAQuietStart();
+    ASSERT_EQ(profiles.size(), 2u);
+    for (const LibraryProfile &profile : profiles) {
         EXPECT_TRUE(isWithin(profileContentURL(profile), target)) << profile.name.toStdString();
         EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
     }
