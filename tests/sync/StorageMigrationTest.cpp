@@ -518,6 +518,36 @@ TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
     }
 }
 
+TEST_F(StorageMigration, AStickPulledRightAfterAllProfilesMovedToWhereOneLayGetsThatOneBack)
+{
+    CardOnItsOwnDisk stick;
+    move(only(mia()), stick.mountPoint());
+    const Path miasFolder = profileFolderURL(mia());
+    const TreeContents before = contentsOf(stick.files());
+    // At the step after the flush of the copy's new name, such as the setting's.
+    bool isFlushed = false;
+    bool isPulled = false;
+    const FailingFileSystem pulling([&](const Path &path) {
+        if (isFlushed && !isPulled)
+            stick.pull(isPulled = true);
+        isFlushed = isFlushed || (path.empty() && isPlaced(Kind::profiles(), stick.files()));
+        return 0;
+    });
+    EXPECT_EQ(
+        errorOf([&] { move(Kind::profiles(), stick.mountPoint()); }),
+        LibraryError(LibraryError::storageMigrationDestinationLost, toText(stick.mountPoint())).message());
+    ASSERT_TRUE(isPulled);
+
+    const QSignalSpy status(&library, &LibraryModel::leftoversRecovered);
+    stick.plugBackIn();
+    waitUntilIdle(library);
+    EXPECT_THAT(textsOf(status), IsEmpty());
+    EXPECT_EQ(contentsOf(stick.files()), before);
+    EXPECT_EQ(profileFolderURL(mia()), miasFolder);
+    expectAllData();
+    stick.pull();
+}
+
 TEST_F(StorageMigration, AKillWhileTheNextStartTakesAPlacedCopyAwayLeavesAllAsItWas)
 {
     move(only(ben()), target);

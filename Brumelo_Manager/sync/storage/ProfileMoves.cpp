@@ -1,6 +1,5 @@
 #include "base/Async.h"
 #include "base/Uuid.h"
-#include "library/files/Attempt.h"
 #include "library/profiles/MoveCopies.h"
 #include "library/profiles/StoreLeftovers.h"
 #include "platform/files/Files.h"
@@ -78,8 +77,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
         library.updateProfile(before);
         if (library.activeProfileID() == id)
             library.selectProfile(id);
-        switchover.finish();
-        attempt([&] { recordMoveCopy(newFolder, base); });
+        // The switch's record takes the copy away when the drive is back, and brings back what it set aside.
         throw lostDestination(base, newFolder);
     }
     OldCopies oldCopies;
@@ -148,8 +146,6 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     if (!copiesRemain(base, copies)) {
         setProfileStorageBaseURL(formerBase);
         reopen(profiles);
-        switchover.finish();
-        attempt([&] { recordMoveCopy(newRoot, base); });
         throw lostDestination(base, newRoot);
     }
     OldCopies oldCopies;
