@@ -604,12 +604,18 @@ TEST_F(StorageMigration, AMoveKilledOnceItsCopyIsInUseTrashesWhatItSetAside)
         std::function<void()> before;
         std::optional<Path> base;
         std::function<bool()> isFarEnough;
+        Path original;
     };
     // Ben lies on his drive, outside the store in which the first gathers all.
     const std::vector<Case> cases{
-        {"in their present store", {}, std::nullopt, isInPlace},
-        {"into the folder where one of them lies", [&] { move(only(ben()), target); }, target,
-         isSwitchedTo(target)},
+        {"in their present store", {}, std::nullopt, isInPlace, profileFolderURL(ben())},
+        {"into the folder where one of them lies",
+         [&] {
+             // As the start after the first kill found them.
+             library.reloadProfileIndex();
+             move(only(ben()), target);
+         },
+         target, isSwitchedTo(target), profilesRootURL({})},
     };
     for (const Case &move : cases) {
         SCOPED_TRACE(move.name);
@@ -628,13 +634,32 @@ TEST_F(StorageMigration, AMoveKilledOnceItsCopyIsInUseTrashesWhatItSetAside)
         EXPECT_THAT(
             treeOf(trashedFiles()).filter(QRegularExpression("^\\.brumelo-profiles-previous-[^/]*/$")),
             testing::SizeIs(1));
+        // As the move would have put them, the originals that lay elsewhere.
+        EXPECT_FALSE(itemExists(move.original));
+        EXPECT_TRUE(itemExists(trashedFiles() / fileName(move.original)));
         EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
         removeItem(trashedFiles());
     }
 }
 
+TEST_F(StorageMigration, AProfileMoveKilledOnceItsRecordPointsAtTheCopyTrashesTheFormerFolder)
+{
+    const Path former = profileFolderURL(mia());
+    ASSERT_TRUE(
+        killMove(only(mia()), target, [] { return loadProfiles().at(1).customStorageBasePath.has_value(); }));
+
+    const LibraryProfiles profiles = profilesAfterAQuietStart();
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profileFolderURL(profiles.at(1)), profilesRootURL(target) / uuidText(mia().id));
+    EXPECT_EQ(readFile(profileContentURL(profiles.at(1)) / "01/note"), "Mia");
+    EXPECT_FALSE(itemExists(former));
+    EXPECT_TRUE(itemExists(trashedFiles() / fileName(former)));
+    EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+}
+
 TEST_F(StorageMigration, AMoveKilledOnceTheSettingHasSwitchedKeepsTheNewStore)
 {
+    const Path bensFolder = profileFolderURL(ben());
     ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return profileStorageBaseURL() == target; }));
 
     const LibraryProfiles profiles = profilesAfterAQuietStart();
@@ -643,6 +668,8 @@ TEST_F(StorageMigration, AMoveKilledOnceTheSettingHasSwitchedKeepsTheNewStore)
         EXPECT_TRUE(isWithin(profileContentURL(profile), target)) << profile.name.toStdString();
         EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
     }
+    for (const Path &original : {profilesRootURL({}), bensFolder})
+        EXPECT_TRUE(itemExists(trashedFiles() / fileName(original)) && !itemExists(original)) << original;
 }
 
 TEST_F(StorageMigration, NothingGoesToAGoneDestination)

@@ -8,6 +8,7 @@
 #include "platform/files/Trash.h"
 #include "platform/host/UserDefaults.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -49,6 +50,10 @@ QString recordText(const MoveCopyRecord &record)
     if (const auto &placement = record.placement) {
         object["destination"] = toText(placement->destination);
         object["previous"] = toText(placement->previous);
+        QJsonArray originals;
+        for (const Path &original : placement->originals)
+            originals.append(toText(original));
+        object["originals"] = originals;
     }
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -74,9 +79,12 @@ MoveCopyRecord parsedRecord(const QString &text)
         }
         record.place = place;
     }
-    if (object.contains("destination"))
-        record.placement = MoveCopyPlacement{toPath(object["destination"].toString()),
-                                             toPath(object["previous"].toString())};
+    if (object.contains("destination")) {
+        record.placement = MoveCopyPlacement{
+            toPath(object["destination"].toString()), toPath(object["previous"].toString()), {}};
+        for (const QJsonValue &original : object["originals"].toArray())
+            record.placement->originals.push_back(toPath(original.toString()));
+    }
     return record;
 }
 
@@ -199,17 +207,35 @@ void trashSetAside(const Path &previous)
     Changes().folders(changedFolders(trashed)).flush();
 }
 
+/// The originals of a move killed after its switch, which it would have put into the Trash: each that is
+/// there, is no store now and lies outside the copy.
+void trashOriginals(const MoveCopyRecord &record, const LibraryProfiles &profiles)
+{
+    const Path &destination = record.placement->destination;
+    for (const Path &original : record.placement->originals) {
+        if (fileInfo(original) && !isLive(original, profiles) && !isSameOrInside(original, destination)
+            && !holdsStoreWithin(original, profiles)) {
+            const TrashedItem trashed = moveToTrash(original);
+            Changes().folders(changedFolders(trashed)).flush();
+        }
+    }
+}
+
 /// Removes a copy that has taken its place where no setting points, and brings back what it had set
 /// aside. Gives what stays.
 std::optional<Path> settlePlacedCopy(const MoveCopyRecord &record, const Originals &originals)
 {
-    const auto &[destination, previous] = record.placement.value();
+    const Path &destination = record.placement->destination;
+    const Path &previous = record.placement->previous;
     // What was set aside holds whatever stores lie in the copy, as they were before the move.
     const bool wasOccupied = !previous.empty();
     const bool hasSetAside = wasOccupied && fileInfo(previous).has_value();
     // Killed after the switch, before the move's clean-up; or what was set aside is back in its place,
     // and the copy has gone.
-    if (isLive(destination, originals.profiles) || (wasOccupied && !hasSetAside)) {
+    const bool isInUse = isLive(destination, originals.profiles);
+    if (isInUse || (wasOccupied && !hasSetAside)) {
+        if (isInUse && originals.areWhole)
+            trashOriginals(record, *originals.profiles);
         if (hasSetAside)
             trashSetAside(previous);
         forget(record.copy);
@@ -239,7 +265,8 @@ void bringBackSetAside(const MoveCopyRecord &record)
 {
     if (!record.placement || record.placement->previous.empty())
         return;
-    const auto &[destination, previous] = *record.placement;
+    const Path &destination = record.placement->destination;
+    const Path &previous = record.placement->previous;
     if (fileInfo(previous) && !fileInfo(destination)) {
         moveItem(previous, destination);
         Changes().moved(previous, destination).flush();

@@ -63,6 +63,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
     });
 
     Switchover switchover(staging, newFolder, ".brumelo-profile-previous-", base, madeFolders);
+    switchover.setOriginals({currentFolder});
     // A drive that went during the copy leaves a mount point, where the copy may have ended.
     putIntoPlace(switchover, base);
     const LibraryProfile before = library.requiredProfile(id);
@@ -126,6 +127,10 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     });
 
     Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-", base, madeFolders);
+    Paths originals;
+    std::ranges::copy_if(sources, std::back_inserter(originals),
+                         [&](const Path &source) { return !liesIn(source, newRoot); });
+    switchover.setOriginals(originals);
     putIntoPlace(switchover, base);
     const auto formerBase = profileStorageBaseURL();
     setProfileStorageBaseURL(pathOf(base));
@@ -149,10 +154,8 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
         throw lostDestination(base, newRoot);
     }
     OldCopies oldCopies;
-    for (const Path &source : sources) {
-        if (!liesIn(source, newRoot))
-            oldCopies.trash(source);
-    }
+    for (const Path &original : originals)
+        oldCopies.trash(original);
     oldCopies.trash(switchover.previous(), "Alte Kopie am Zielort: ");
     switchover.finish();
     co_return oldCopies.summary(

@@ -57,7 +57,8 @@ void Switchover::putIntoPlace()
     // Without a folder to set aside, the record names none: a start that finds the copy's name gone then
     // knows the destination to be the copy.
     const bool isOccupied = fileInfo(m_destination).has_value();
-    recordMoveCopy(m_staging, m_place, MoveCopyPlacement{m_destination, isOccupied ? m_previous : Path()});
+    recordMoveCopy(m_staging, m_place,
+                   MoveCopyPlacement{m_destination, isOccupied ? m_previous : Path(), m_originals});
     m_isRecorded = true;
     Changes changes;
     for (const Path &folder : m_madeFolders)

@@ -26,6 +26,9 @@ public:
     const Path &destination() const { return m_destination; }
     const Path &previous() const { return m_previous; }
 
+    /// What goes to the Trash once the setting points at the destination: a start after a kill before
+    /// then finds it on record.
+    void setOriginals(Paths originals) { m_originals = std::move(originals); }
     /// Returns when the new name is on the medium.
     void putIntoPlace();
     /// Once the setting points at the destination. The copy stays on record until `finish`, so that a
@@ -43,6 +46,7 @@ private:
     Path m_previous;
     std::optional<ChosenFolder> m_place;
     Paths m_madeFolders;
+    Paths m_originals;
     bool m_isRecorded = false;
     bool m_isSetAside = false;
     bool m_isInPlace = false;
