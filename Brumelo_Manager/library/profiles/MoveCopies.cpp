@@ -234,10 +234,13 @@ std::optional<Path> settlePlacedCopy(const MoveCopyRecord &record, const Origina
     // and the copy has gone.
     const bool isInUse = isLive(destination, originals.profiles);
     if (isInUse || (wasOccupied && !hasSetAside)) {
-        if (isInUse && originals.areWhole)
-            trashOriginals(record, *originals.profiles);
         if (hasSetAside)
             trashSetAside(previous);
+        // The originals wait on record until the store that replaces them is whole.
+        if (isInUse && !originals.areWhole)
+            return std::nullopt;
+        if (isInUse)
+            trashOriginals(record, *originals.profiles);
         forget(record.copy);
         return std::nullopt;
     }
