@@ -548,6 +548,21 @@ TEST_F(StorageMigration, AStickPulledRightAfterAllProfilesMovedToWhereOneLayGets
     stick.pull();
 }
 
+TEST_F(StorageMigration, TheStartThatBringsBackAStoreThatAKilledMoveHadSetAsideOpensIt)
+{
+    move(Kind::profiles(), target);
+    library.reloadProfileIndex();
+    move(only(ben()), drive);
+    // Gathering all again in the same store, killed once that store is set aside.
+    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return !itemExists(profilesRootURL(target)); }));
+
+    LibraryModel restarted;
+    waitUntilIdle(restarted);
+    EXPECT_EQ(restarted.profileStorageError(), std::nullopt);
+    EXPECT_EQ(restarted.profiles().size(), 2u);
+    EXPECT_EQ(restarted.rootURL(), profileContentURL(mia()));
+}
+
 TEST_F(StorageMigration, AKillWhileTheNextStartTakesAPlacedCopyAwayLeavesAllAsItWas)
 {
     move(only(ben()), target);
