@@ -50,6 +50,9 @@ Task<> LibraryModel::removeLeftoversOfEarlierRuns()
         removeAbandonedTemporaryItems();
         return settleRecordedMoveCopies(index);
     });
+    // A store that a killed move had set aside may be back in its place.
+    if (profileStorageError())
+        reloadProfileIndex();
     if (kept)
         emit leftoversRecovered(*kept);
 }

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "base/Uuid.h"
 #include "library/LibraryModel.h"
+#include "library/profiles/MoveCopies.h"
 #include "library/profiles/ProfileCatalog.h"
 #include "library/profiles/ProfileStore.h"
 #include "platform/files/TemporaryItem.h"
@@ -117,6 +118,16 @@ protected:
     {
         waitUntilIdle(library);
         return killedOnceFarEnough([&] { move(kind, base); }, isPlaced);
+    }
+
+    /// What a start after a kill finds, where it has nothing to say about what the kill left.
+    static LibraryProfiles profilesAfterAQuietStart()
+    {
+        LibraryModel restarted;
+        const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
+        waitUntilIdle(restarted);
+        EXPECT_THAT(textsOf(status), IsEmpty());
+        return restarted.profiles();
     }
 
     const Path drive = scratch("drive");
@@ -474,6 +485,12 @@ TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
         // What lay in the chosen folder waits aside, and comes back.
         {"all profiles to where one already lies", [&] { move(only(ben()), target); }, Kind::profiles(),
          target, [&] { return isPlaced(Kind::profiles(), target); }},
+        // Ben lies there still; killed once his folder is set aside, before the copy takes its place.
+        {"all profiles to where one already lies, between the two renames",
+         {},
+         Kind::profiles(),
+         target,
+         [&] { return !treeOf(target).filter("-previous-").isEmpty(); }},
         {"the archive back into the profiles' folders", [&] { move(Kind::unassigned(), target); },
          Kind::unassigned(), std::nullopt, [&] { return itemExists(archiveHome()); }},
     };
@@ -501,19 +518,173 @@ TEST_F(StorageMigration, AMoveKilledBeforeTheSettingSwitchesLeavesAllAsItWas)
     }
 }
 
-TEST_F(StorageMigration, AMoveKilledOnceTheSettingHasSwitchedKeepsTheNewStore)
+TEST_F(StorageMigration, AStickPulledRightAfterAllProfilesMovedToWhereOneLayGetsThatOneBack)
 {
-    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return profileStorageBaseURL() == target; }));
+    CardOnItsOwnDisk stick;
+    move(only(mia()), stick.mountPoint());
+    const Path miasFolder = profileFolderURL(mia());
+    const TreeContents before = contentsOf(stick.files());
+    // At the step after the flush of the copy's new name, such as the setting's.
+    bool isFlushed = false;
+    bool isPulled = false;
+    const FailingFileSystem pulling([&](const Path &path) {
+        if (isFlushed && !isPulled)
+            stick.pull(isPulled = true);
+        isFlushed = isFlushed || (path.empty() && isPlaced(Kind::profiles(), stick.files()));
+        return 0;
+    });
+    EXPECT_EQ(
+        errorOf([&] { move(Kind::profiles(), stick.mountPoint()); }),
+        LibraryError(LibraryError::storageMigrationDestinationLost, toText(stick.mountPoint())).message());
+    ASSERT_TRUE(isPulled);
+
+    const QSignalSpy status(&library, &LibraryModel::leftoversRecovered);
+    stick.plugBackIn();
+    waitUntilIdle(library);
+    EXPECT_THAT(textsOf(status), IsEmpty());
+    EXPECT_EQ(contentsOf(stick.files()), before);
+    EXPECT_EQ(profileFolderURL(mia()), miasFolder);
+    expectAllData();
+    stick.pull();
+}
+
+TEST_F(StorageMigration, TheStartThatBringsBackAStoreThatAKilledMoveHadSetAsideOpensIt)
+{
+    move(Kind::profiles(), target);
+    library.reloadProfileIndex();
+    move(only(ben()), drive);
+    // Gathering all again in the same store, killed once that store is set aside.
+    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return !itemExists(profilesRootURL(target)); }));
+
+    LibraryModel restarted;
+    waitUntilIdle(restarted);
+    EXPECT_EQ(restarted.profileStorageError(), std::nullopt);
+    EXPECT_EQ(restarted.profiles().size(), 2u);
+    EXPECT_EQ(restarted.rootURL(), profileContentURL(mia()));
+}
+
+TEST_F(StorageMigration, AKillWhileTheNextStartTakesAPlacedCopyAwayLeavesAllAsItWas)
+{
+    move(only(ben()), target);
+    const TreeContents files = contentsOf(scratch());
+    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return isPlaced(Kind::profiles(), target); }));
+    // Killed again once the start has removed Ben's folder from the copy; the other one is his own.
+    const QRegularExpression bensContents(uuidText(ben().id) + "/Card Contents/$");
+    const auto folders = [&] { return treeOf(target).filter(bensContents).size(); };
+    ASSERT_EQ(folders(), 2);
+    ASSERT_TRUE(killedOnceFarEnough(
+        [] {
+            LibraryModel restarted;
+            waitUntilIdle(restarted);
+        },
+        [&] { return folders() == 1; }))
+        << "the start did not take the copy away";
 
     LibraryModel restarted;
     const QSignalSpy status(&restarted, &LibraryModel::leftoversRecovered);
     waitUntilIdle(restarted);
     EXPECT_THAT(textsOf(status), IsEmpty());
-    ASSERT_EQ(restarted.profiles().size(), 2u);
-    for (const LibraryProfile &profile : restarted.profiles()) {
+    EXPECT_EQ(contentsOf(scratch()), files);
+    EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+    expectAllData();
+}
+
+TEST_F(StorageMigration, ADriveThatComesBackAfterAKillBetweenTheTwoRenamesGetsBackWhatWasSetAside)
+{
+    move(only(ben()), target);
+    const TreeContents files = contentsOf(scratch());
+    ASSERT_TRUE(
+        killMove(Kind::profiles(), target, [&] { return !treeOf(target).filter("-previous-").isEmpty(); }));
+
+    // As at the mount of the drive, where no start has looked.
+    EXPECT_EQ(settleRecordedMoveCopies(loadProfiles()), std::nullopt);
+    EXPECT_EQ(contentsOf(scratch()), files);
+    EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+}
+
+TEST_F(StorageMigration, AMoveKilledOnceItsCopyIsInUseTrashesWhatItSetAside)
+{
+    const auto isSwitchedTo = [&](const Path &base) {
+        return [base] { return profileStorageBaseURL() == base; };
+    };
+    // In the common store the copy of all profiles is in use once it has taken its place.
+    const auto isInPlace = [&] {
+        const QStringList left = treeOf(applicationSupportFolder());
+        return !left.filter(".brumelo-profiles-previous-").isEmpty()
+               && left.filter(".brumelo-profiles-migration-").isEmpty();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> before;
+        std::optional<Path> base;
+        std::function<bool()> isFarEnough;
+        Path original;
+    };
+    // Ben lies on his drive, outside the store in which the first gathers all.
+    const std::vector<Case> cases{
+        {"in their present store", {}, std::nullopt, isInPlace, profileFolderURL(ben())},
+        {"into the folder where one of them lies",
+         [&] {
+             // As the start after the first kill found them.
+             library.reloadProfileIndex();
+             move(only(ben()), target);
+         },
+         target, isSwitchedTo(target), profilesRootURL({})},
+    };
+    for (const Case &move : cases) {
+        SCOPED_TRACE(move.name);
+        if (move.before)
+            move.before();
+        ASSERT_TRUE(killMove(Kind::profiles(), move.base, move.isFarEnough));
+
+        const LibraryProfiles profiles = profilesAfterAQuietStart();
+        ASSERT_EQ(profiles.size(), 2u);
+        for (const LibraryProfile &profile : profiles) {
+            EXPECT_EQ(profileFolderURL(profile).parent_path(), profilesRootURL(move.base));
+            EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
+        }
+        for (const Path &folder : {scratch(), applicationSupportFolder()})
+            EXPECT_THAT(treeOf(folder).filter(".brumelo-"), IsEmpty()) << folder;
+        EXPECT_THAT(
+            treeOf(trashedFiles()).filter(QRegularExpression("^\\.brumelo-profiles-previous-[^/]*/$")),
+            testing::SizeIs(1));
+        // As the move would have put them, the originals that lay elsewhere.
+        EXPECT_FALSE(itemExists(move.original));
+        EXPECT_TRUE(itemExists(trashedFiles() / fileName(move.original)));
+        EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+        removeItem(trashedFiles());
+    }
+}
+
+TEST_F(StorageMigration, AProfileMoveKilledOnceItsRecordPointsAtTheCopyTrashesTheFormerFolder)
+{
+    const Path former = profileFolderURL(mia());
+    ASSERT_TRUE(
+        killMove(only(mia()), target, [] { return loadProfiles().at(1).customStorageBasePath.has_value(); }));
+
+    const LibraryProfiles profiles = profilesAfterAQuietStart();
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profileFolderURL(profiles.at(1)), profilesRootURL(target) / uuidText(mia().id));
+    EXPECT_EQ(readFile(profileContentURL(profiles.at(1)) / "01/note"), "Mia");
+    EXPECT_FALSE(itemExists(former));
+    EXPECT_TRUE(itemExists(trashedFiles() / fileName(former)));
+    EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+}
+
+TEST_F(StorageMigration, AMoveKilledOnceTheSettingHasSwitchedKeepsTheNewStore)
+{
+    const Path bensFolder = profileFolderURL(ben());
+    ASSERT_TRUE(killMove(Kind::profiles(), target, [&] { return profileStorageBaseURL() == target; }));
+
+    const LibraryProfiles profiles = profilesAfterAQuietStart();
+    ASSERT_EQ(profiles.size(), 2u);
+    for (const LibraryProfile &profile : profiles) {
         EXPECT_TRUE(isWithin(profileContentURL(profile), target)) << profile.name.toStdString();
         EXPECT_EQ(readFile(profileContentURL(profile) / "01/note"), profile.name.toUtf8());
     }
+    for (const Path &original : {profilesRootURL({}), bensFolder})
+        EXPECT_TRUE(itemExists(trashedFiles() / fileName(original)) && !itemExists(original)) << original;
 }
 
 TEST_F(StorageMigration, NothingGoesToAGoneDestination)

@@ -140,6 +140,21 @@ TEST_F(ClonedCard, AFolderDeletedOnACardOpenedDirectlyTakesNothingThatItsListing
     insert(third);
     EXPECT_EQ(errorOf([&] { finish(library, library.deleteFolder(3)); }), textOf(LibraryError::cardChanged));
     expectCardIs(third);
+
+    // Where nothing has changed, all of the folder goes: what a Mac lays down beside the tracks, a
+    // subfolder, and names that FAT stores otherwise than they were given.
+    root = insert(third).url;
+    makeFile(root / "03/.DS_Store");
+    makeFile(root / "03/._001.mp3");
+    makeFile(root / "03/extras/Notiz.txt.", "Notiz");
+    makeFile(root / "03/LIED.MP3", "Lied");
+    LibraryModel opened;
+    opened.openRoot(root);
+    waitUntilIdle(opened);
+    ASSERT_TRUE(opened.folder(3));
+    finish(opened, opened.deleteFolder(3));
+    EXPECT_FALSE(itemExists(root / "03"));
+    EXPECT_THAT(treeOf(root).filter("LIED.MP3"), testing::SizeIs(1)) << "not in the card's Trash";
 }
 
 /// As the sync sheet counts the files that only the card has; -1 without a preview.

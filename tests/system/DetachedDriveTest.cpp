@@ -11,6 +11,8 @@
 #include "sync/storage/StorageMigration.h"
 #include "system/Guest.h"
 
+#include <QRegularExpression>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -164,6 +166,51 @@ TEST_F(DetachedDrive, AMoveKilledBeforeTheSettingSwitchesLeavesNothingThere)
         EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
         expectAllInPlace();
     }
+}
+
+TEST_F(DetachedDrive, AMoveOfAllProfilesToTheDriveThatHoldsOneOfThemSurvivesKillsAndKilledSettlings)
+{
+    const LibraryProfile mia = library.activeProfile().value();
+    Drive drive;
+    const Path store = profilesRootURL(drive.mountPoint());
+    await(migrateStorage(library, Kind::profile(mia.id, mia.name), ChosenFolder::at(drive.mountPoint())));
+    waitUntilIdle(library);
+    const auto restart = [] {
+        LibraryModel restarted;
+        waitUntilIdle(restarted);
+        return restarted.profiles();
+    };
+    const auto expectMiaWholeIn = [&](const LibraryProfiles &profiles, const std::optional<Path> &base) {
+        ASSERT_EQ(profiles.size(), 1u);
+        EXPECT_EQ(profileFolderURL(profiles.front()), store / uuidText(mia.id));
+        EXPECT_EQ(profileStorageBaseURL(), base);
+        EXPECT_THAT(titlesIn(profileContentURL(profiles.front()) / "01"),
+                    testing::ElementsAre("Eins", "Zwei"));
+        EXPECT_FALSE(userDefaults::value("library.storageMoveCopies").isValid());
+    };
+
+    // Killed once the copy has taken the place of Mia's store, and then once the start that takes it away
+    // has removed Mia's folder from it.
+    ASSERT_TRUE(killedOnceFarEnough(
+        [&] { await(migrateStorage(library, Kind::profiles(), ChosenFolder::at(drive.mountPoint()))); },
+        [&] { return itemExists(store / "profiles.json"); }));
+    const QRegularExpression contents(uuidText(mia.id) + "/Card Contents/$");
+    ASSERT_EQ(treeOf(drive.mountPoint()).filter(contents).size(), 2);
+    ASSERT_TRUE(killedOnceFarEnough(restart,
+                                    [&] { return treeOf(drive.mountPoint()).filter(contents).size() == 1; }));
+    expectMiaWholeIn(restart(), std::nullopt);
+    EXPECT_THAT(treeOf(drive.mountPoint()).filter(".brumelo-"), IsEmpty());
+
+    // Killed once the setting has switched: what was set aside on the drive goes to its Trash.
+    waitUntilIdle(library);
+    ASSERT_TRUE(killedOnceFarEnough(
+        [&] { await(migrateStorage(library, Kind::profiles(), ChosenFolder::at(drive.mountPoint()))); },
+        [&] { return profileStorageBaseURL() == drive.mountPoint(); }));
+    expectMiaWholeIn(restart(), drive.mountPoint());
+    const QStringList left = treeOf(drive.mountPoint()).filter(".brumelo-");
+    EXPECT_FALSE(left.isEmpty());
+    for (const QString &path : left)
+        EXPECT_TRUE(path.startsWith(".Trash-")) << path.toStdString();
 }
 
 } // namespace

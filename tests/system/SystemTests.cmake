@@ -12,7 +12,7 @@ target_precompile_headers(system_tests REUSE_FROM pch_tests)
 add_dependencies(system_tests brumelo-disk-formatter)
 
 foreach(suite RealCardReader RealVolumes RealFormatter MainRoad RealSync LingeringMount PowerCut ShortName CardPull
-              KilledReorder DetachedDrive FlushMethod PackageRecords ClonedCard PreparationCut)
+              KilledReorder DetachedDrive FlushMethod PackageRecords ClonedCard PreparationCut UnreadableEntry)
     add_test(NAME system.${suite}
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-in-guest ${PROJECT_BINARY_DIR}
                      /run/build/bin/system_tests --gtest_filter=${suite}.*)

@@ -1,5 +1,7 @@
 #include "library/files/FolderContents.h"
 
+#include "library/files/Attempt.h"
+
 #include <map>
 
 namespace brumelo {
@@ -20,10 +22,14 @@ void addSeen(SeenEntries &seen, const DirectoryEntry &entry, const QString &pref
         return;
     const QString path = prefix + entry.name;
     seen.push_back(seenAs(path, *info));
-    if (info->kind == FileKind::directory) {
-        for (const DirectoryEntry &inner : listDirectory(entry.path))
-            addSeen(seen, inner, path + u'/');
-    }
+    if (info->kind != FileKind::directory)
+        return;
+    // A subfolder that cannot be read costs no track its listing: a delete of the folder then fails on it
+    // before its first change.
+    std::vector<DirectoryEntry> inner;
+    attempt([&] { inner = listDirectory(entry.path); });
+    for (const DirectoryEntry &innerEntry : inner)
+        addSeen(seen, innerEntry, path + u'/');
 }
 
 using SeenByPath = std::map<QString, SeenEntry>;

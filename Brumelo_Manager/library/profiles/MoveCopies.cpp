@@ -5,8 +5,10 @@
 #include "library/profiles/StorageLocations.h"
 #include "platform/files/Files.h"
 #include "platform/files/Flushing.h"
+#include "platform/files/Trash.h"
 #include "platform/host/UserDefaults.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -48,6 +50,10 @@ QString recordText(const MoveCopyRecord &record)
     if (const auto &placement = record.placement) {
         object["destination"] = toText(placement->destination);
         object["previous"] = toText(placement->previous);
+        QJsonArray originals;
+        for (const Path &original : placement->originals)
+            originals.append(toText(original));
+        object["originals"] = originals;
     }
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -73,9 +79,12 @@ MoveCopyRecord parsedRecord(const QString &text)
         }
         record.place = place;
     }
-    if (object.contains("destination"))
-        record.placement = MoveCopyPlacement{toPath(object["destination"].toString()),
-                                             toPath(object["previous"].toString())};
+    if (object.contains("destination")) {
+        record.placement = MoveCopyPlacement{
+            toPath(object["destination"].toString()), toPath(object["previous"].toString()), {}};
+        for (const QJsonValue &original : object["originals"].toArray())
+            record.placement->originals.push_back(toPath(original.toString()));
+    }
     return record;
 }
 
@@ -186,27 +195,85 @@ struct Originals
     bool areWhole = false;
 };
 
+/// What lay at the destination before a move whose copy is now in use there: each store in it was
+/// copied and verified, so it goes to the Trash, as the move would have put it.
+void trashSetAside(const Path &previous)
+{
+    if (removeIfEmpty(previous)) {
+        flushRemovalQuietly(previous.parent_path());
+        return;
+    }
+    const TrashedItem trashed = moveToTrash(previous);
+    Changes().folders(changedFolders(trashed)).flush();
+}
+
+/// The originals of a move killed after its switch, which it would have put into the Trash: each that is
+/// there, is no store now and lies outside the copy.
+void trashOriginals(const MoveCopyRecord &record, const LibraryProfiles &profiles)
+{
+    const Path &destination = record.placement->destination;
+    for (const Path &original : record.placement->originals) {
+        if (fileInfo(original) && !isLive(original, profiles) && !isSameOrInside(original, destination)
+            && !holdsStoreWithin(original, profiles)) {
+            const TrashedItem trashed = moveToTrash(original);
+            Changes().folders(changedFolders(trashed)).flush();
+        }
+    }
+}
+
 /// Removes a copy that has taken its place where no setting points, and brings back what it had set
 /// aside. Gives what stays.
 std::optional<Path> settlePlacedCopy(const MoveCopyRecord &record, const Originals &originals)
 {
-    const auto &[destination, previous] = record.placement.value();
-    if (isLive(destination, originals.profiles)) {
+    const Path &destination = record.placement->destination;
+    const Path &previous = record.placement->previous;
+    // What was set aside holds whatever stores lie in the copy, as they were before the move.
+    const bool wasOccupied = !previous.empty();
+    const bool hasSetAside = wasOccupied && fileInfo(previous).has_value();
+    // Killed after the switch, before the move's clean-up; or what was set aside is back in its place,
+    // and the copy has gone.
+    const bool isInUse = isLive(destination, originals.profiles);
+    if (isInUse || (wasOccupied && !hasSetAside)) {
+        if (hasSetAside)
+            trashSetAside(previous);
+        // The originals wait on record until the store that replaces them is whole.
+        if (isInUse && !originals.areWhole)
+            return std::nullopt;
+        if (isInUse)
+            trashOriginals(record, *originals.profiles);
         forget(record.copy);
         return std::nullopt;
     }
-    // What was set aside holds whatever stores lie in the copy, as they were before the move.
-    const bool hasSetAside = !previous.empty() && fileInfo(previous).has_value();
     if (!originals.areWhole || (!hasSetAside && holdsStoreWithin(destination, *originals.profiles)))
         return destination;
-    removeItem(destination);
+    // The copy first takes its working name again, so that a kill in what follows leaves what a kill
+    // before the copy took its place leaves: never a destination that is half removed.
+    moveItem(destination, record.copy);
+    Changes changes;
+    changes.moved(destination, record.copy);
     if (hasSetAside) {
+        moveItem(previous, destination);
+        changes.moved(previous, destination);
+    }
+    changes.flush();
+    removeItem(record.copy);
+    flushRemovalQuietly(record.copy.parent_path());
+    forget(record.copy);
+    return std::nullopt;
+}
+
+/// Where a move was killed between setting aside what lay at its destination and putting its copy
+/// there, what was set aside goes back: nothing has taken its place.
+void bringBackSetAside(const MoveCopyRecord &record)
+{
+    if (!record.placement || record.placement->previous.empty())
+        return;
+    const Path &destination = record.placement->destination;
+    const Path &previous = record.placement->previous;
+    if (fileInfo(previous) && !fileInfo(destination)) {
         moveItem(previous, destination);
         Changes().moved(previous, destination).flush();
     }
-    flushRemovalQuietly(destination.parent_path());
-    forget(record.copy);
-    return std::nullopt;
 }
 
 std::optional<Path> settleCopy(const MoveCopyRecord &record, const Originals &originals)
@@ -268,16 +335,22 @@ std::optional<QString> settleRecordedMoveCopies(const std::optional<LibraryProfi
     const auto isWhole = [](const LibraryProfile &profile) {
         return isDirectory(profileContentURL(profile));
     };
+    std::vector<MoveCopyRecord> records;
+    for (const QString &text : recordedMoveCopies.get()) {
+        MoveCopyRecord record = parsedRecord(text);
+        // Until then what lies there is another drive's, or nothing.
+        if (!record.place || isBackInPlace(*record.place))
+            records.push_back(std::move(record));
+    }
+    // Before the originals are judged: what was set aside may be one of them.
+    for (const MoveCopyRecord &record : records)
+        attempt([&] { bringBackSetAside(record); });
     Originals originals{profiles};
     attempt([&] {
         originals.areWhole = profiles && !isArchiveBaseMissing() && std::ranges::all_of(*profiles, isWhole);
     });
     Paths kept;
-    for (const QString &text : recordedMoveCopies.get()) {
-        const MoveCopyRecord record = parsedRecord(text);
-        // Until then what lies there is another drive's, or nothing.
-        if (record.place && !isBackInPlace(*record.place))
-            continue;
+    for (const MoveCopyRecord &record : records) {
         attempt([&] {
             if (const auto stays = settleCopy(record, originals))
                 kept.push_back(*stays);

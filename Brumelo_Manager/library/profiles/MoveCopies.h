@@ -11,11 +11,13 @@
 /// gone: what a killed move, or a drive pulled during one, leaves there is found again.
 namespace brumelo {
 
-/// Where a copy takes its place, and where what lay there waits meanwhile.
+/// Where a copy takes its place, where what lay there waits meanwhile, and the originals that go to the
+/// Trash once the setting points at the copy.
 struct MoveCopyPlacement
 {
     Path destination;
     Path previous;
+    Paths originals;
 };
 
 /// Throws when the record cannot be stored. The record keeps the file system that held `place`, and only

@@ -79,6 +79,7 @@ void switchTo(const StagedArchives &staged, const std::optional<ChosenFolder> &b
     for (Switchover &switchover : switchovers) {
         switchover.commit();
         removeIfEmpty(switchover.previous());
+        switchover.finish();
     }
 }
 

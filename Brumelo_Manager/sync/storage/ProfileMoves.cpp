@@ -1,6 +1,5 @@
 #include "base/Async.h"
 #include "base/Uuid.h"
-#include "library/files/Attempt.h"
 #include "library/profiles/MoveCopies.h"
 #include "library/profiles/StoreLeftovers.h"
 #include "platform/files/Files.h"
@@ -64,6 +63,7 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
     });
 
     Switchover switchover(staging, newFolder, ".brumelo-profile-previous-", base, madeFolders);
+    switchover.setOriginals({currentFolder});
     // A drive that went during the copy leaves a mount point, where the copy may have ended.
     putIntoPlace(switchover, base);
     const LibraryProfile before = library.requiredProfile(id);
@@ -78,12 +78,13 @@ Task<StorageMigrationNote> migrateProfile(LibraryModel &library, QUuid id, std::
         library.updateProfile(before);
         if (library.activeProfileID() == id)
             library.selectProfile(id);
-        attempt([&] { recordMoveCopy(newFolder, base); });
+        // The switch's record takes the copy away when the drive is back, and brings back what it set aside.
         throw lostDestination(base, newFolder);
     }
     OldCopies oldCopies;
     oldCopies.trash(currentFolder, "Bisheriger Profilordner: ");
     oldCopies.trash(switchover.previous(), "Leerer Zielordner: ");
+    switchover.finish();
     co_return oldCopies.summary(
         "Das Profil ist am neuen Ort aktiv. Einige alte Ordner liegen noch am bisherigen Ort: %1");
 }
@@ -126,6 +127,10 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     });
 
     Switchover switchover(staging, newRoot, ".brumelo-profiles-previous-", base, madeFolders);
+    Paths originals;
+    std::ranges::copy_if(sources, std::back_inserter(originals),
+                         [&](const Path &source) { return !liesIn(source, newRoot); });
+    switchover.setOriginals(originals);
     putIntoPlace(switchover, base);
     const auto formerBase = profileStorageBaseURL();
     setProfileStorageBaseURL(pathOf(base));
@@ -146,15 +151,13 @@ Task<StorageMigrationNote> migrateAllProfiles(LibraryModel &library, std::option
     if (!copiesRemain(base, copies)) {
         setProfileStorageBaseURL(formerBase);
         reopen(profiles);
-        attempt([&] { recordMoveCopy(newRoot, base); });
         throw lostDestination(base, newRoot);
     }
     OldCopies oldCopies;
-    for (const Path &source : sources) {
-        if (!liesIn(source, newRoot))
-            oldCopies.trash(source);
-    }
+    for (const Path &original : originals)
+        oldCopies.trash(original);
     oldCopies.trash(switchover.previous(), "Alte Kopie am Zielort: ");
+    switchover.finish();
     co_return oldCopies.summary(
         "Die neue Bibliothek ist aktiv. Einige alte Kopien liegen noch am bisherigen Ort: %1");
 }

@@ -44,18 +44,26 @@ Switchover::~Switchover()
 void Switchover::commit()
 {
     m_isCommitted = true;
+}
+
+void Switchover::finish()
+{
     if (m_isRecorded)
         forgetMoveCopy(m_staging);
 }
 
 void Switchover::putIntoPlace()
 {
-    recordMoveCopy(m_staging, m_place, MoveCopyPlacement{m_destination, m_previous});
+    // Without a folder to set aside, the record names none: a start that finds the copy's name gone then
+    // knows the destination to be the copy.
+    const bool isOccupied = fileInfo(m_destination).has_value();
+    recordMoveCopy(m_staging, m_place,
+                   MoveCopyPlacement{m_destination, isOccupied ? m_previous : Path(), m_originals});
     m_isRecorded = true;
     Changes changes;
     for (const Path &folder : m_madeFolders)
         changes.folder(folder.parent_path());
-    if (fileInfo(m_destination)) {
+    if (isOccupied) {
         moveItem(m_destination, m_previous);
         m_isSetAside = true;
         changes.moved(m_destination, m_previous);

@@ -26,10 +26,16 @@ public:
     const Path &destination() const { return m_destination; }
     const Path &previous() const { return m_previous; }
 
+    /// What goes to the Trash once the setting points at the destination: a start after a kill before
+    /// then finds it on record.
+    void setOriginals(Paths originals) { m_originals = std::move(originals); }
     /// Returns when the new name is on the medium.
     void putIntoPlace();
-    /// Once the setting points at the destination.
+    /// Once the setting points at the destination. The copy stays on record until `finish`, so that a
+    /// start after a kill in between finds what was set aside.
     void commit();
+    /// Once what was set aside has gone, or has been named to the user.
+    void finish();
     /// For a destination whose drive has gone, where nothing can be undone: leaves all as it is, and on
     /// record for when the drive is back.
     void abandon() { m_isCommitted = true; }
@@ -40,6 +46,7 @@ private:
     Path m_previous;
     std::optional<ChosenFolder> m_place;
     Paths m_madeFolders;
+    Paths m_originals;
     bool m_isRecorded = false;
     bool m_isSetAside = false;
     bool m_isInPlace = false;
