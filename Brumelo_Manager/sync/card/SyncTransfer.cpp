@@ -86,13 +86,15 @@ void requireCardOnly(const QStringList &removals, SyncTree &local)
     }
 }
 
-/// It holds nothing that the profile lacks: a copy on its way, or the former version of a track.
+/// It holds nothing that the profile lacks: a copy on its way, or the former version of a track. Gives
+/// whether there was one.
 bool removeLeftover(const Path &leftover)
 {
     const auto info = fileInfo(leftover);
-    if (info && info->kind == FileKind::regular)
+    const bool isCopy = info && info->kind == FileKind::regular;
+    if (isCopy)
         removeItem(leftover);
-    return info && info->kind == FileKind::regular;
+    return isCopy;
 }
 
 /// Gives the folders made, the outermost first.
