@@ -108,8 +108,9 @@ void Changes::flush() const
         return method->second == FlushMethod::items && flushed.insert(item).second;
     };
 
-    // The data before the entries that name it. Written and flushed side by side, the files share the
-    // journal's commits and the disk's cache flushes, where one after the other each waits for its own.
+    // The data before the entries that name it. Written and flushed side by side, the files, and then the
+    // folders, share the journal's commits and the disk's cache flushes, where one after the other each
+    // waits for its own.
     Paths files;
     for (const Path &file : m_files) {
         if (const Path item = itemOf(file); isOwnFlush(item))
@@ -118,10 +119,12 @@ void Changes::flush() const
     for (const Path &file : files)
         startFlushing(file);
     forEachInParallel(files.size(), [&](std::size_t index) { flushFile(files[index]); });
+    Paths folders;
     for (const Path &folder : m_folders) {
         if (const Path item = itemOf(folder); isOwnFlush(item))
-            flushDirectory(item);
+            folders.push_back(item);
     }
+    forEachInParallel(folders.size(), [&](std::size_t index) { flushDirectory(folders[index]); });
 }
 
 } // namespace brumelo
