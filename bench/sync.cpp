@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "library/CardLayout.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "support/Bench.h"
 #include "sync/card/SyncComparison.h"
 #include "sync/card/SyncTransfer.h"
@@ -67,19 +68,40 @@ double bytesReadSoFar()
     return bytes;
 }
 
+/// What a copy of the library's two levels must flush to last: on a card one flush of the whole file
+/// system, on a disk with a journal each file and folder.
+Changes copiedItems(const Path &card)
+{
+    Changes copied{card};
+    for (const DirectoryEntry &folder : listDirectory(card)) {
+        copied.folder(folder.path);
+        for (const DirectoryEntry &track : listDirectory(folder.path))
+            copied.file(track.path);
+    }
+    return copied;
+}
+
 void measureFirstSync(const Path &profile, const Path &card)
 {
     const auto emptyCard = [&] { makeEmpty(card); };
-    const auto copy = [&] {
+    const auto copyAndFlushVolume = [&] {
         runTool("cp", {"-r", toText(profile / "."), toText(card)});
         flushVolume(card);
     };
+    const auto copyAndFlushItems = [&] {
+        runTool("cp", {"-r", toText(profile / "."), toText(card)});
+        copiedItems(card).flush();
+    };
     emptyCard();
     const auto planned = preview(profile, card);
-    const double reference = bestSecondsOf(3, copy, emptyCard);
+    const double withSyncfs = bestSecondsOf(3, copyAndFlushVolume, emptyCard);
+    const double reference = bestSecondsOf(3, copyAndFlushItems, emptyCard);
     const double seconds = bestSecondsOf(3, [&] { performSync(planned, profile, ignored); }, emptyCard);
     report("first sync", seconds, "s");
+    // The sync flushes as the file system needs, so it is held to a copy flushed the same way; on a
+    // disk with a journal that is slower than one syncfs, which waits for every other program's writes.
     expectAtMost("first sync / cp -r and flush", seconds / reference, 1.25, "×");
+    report("first sync / cp -r and syncfs", seconds / withSyncfs, "×");
 }
 
 void measureUnchangedPreview(const Path &profile, const Path &card)

@@ -84,6 +84,23 @@ TEST_F(SlowDisk, SaysThatTheAppClosesOnceTheCommandHasEnded)
     EXPECT_TRUE(waitUntil([&] { return !running.window.isVisible(); }));
 }
 
+TEST_F(SlowDisk, NamesTheDeletionOfAProfileUntilItIsInTheTrash)
+{
+    RunningApp running;
+    const LibraryProfile profile = openProfile(running.library, {{1, {"Kapitel 1"}}});
+    const QString folderName = profile.id.toString(QUuid::WithoutBraces).toUpper();
+    HeldFlushes slowDisk([&](const Path &renamed) { return fileName(renamed) == folderName; });
+    auto deleting = running.library.deleteProfile(profile.id);
+    ASSERT_TRUE(waitUntil([&] { return slowDisk.isHolding(); }));
+    EXPECT_TRUE(waitForText(&running.window, "Lösche das lokale Profil „Kinderzimmer“…"));
+    snapshot(&running.window, "window-deleting-profile");
+
+    slowDisk.release();
+    waitUntilIdle(running.library);
+    EXPECT_THAT(running.library.profiles(), testing::IsEmpty());
+    EXPECT_FALSE(running.app.status().endsWith("…")) << running.app.status().toStdString();
+}
+
 TEST_F(SlowDisk, NamesASyncAndAMoveOfTheStorageWhileTheyRun)
 {
     RunningApp running;

@@ -57,6 +57,23 @@ TEST_F(Cleaning, FindsEveryFileThatMayHoldMusicInWhatGoes)
                             "01/extras/lied.mp3"));
 }
 
+// On a full card either can take a while; the status line names it.
+TEST_F(Cleaning, NamesItsCountAndItsRemovalsWhileTheyRun)
+{
+    const Path card = openCard(library, {{1, {"A"}}});
+    makeFile(card / "Thumbs.db");
+    QStringList named;
+    QObject::connect(&library, &LibraryState::activityChanged, &library, [&] {
+        if (!library.activity().isEmpty())
+            named << library.activity();
+    });
+
+    run(library.computeCleanPreview());
+    run(library.cleanCard());
+
+    EXPECT_THAT(named, ElementsAre("Suche fremde Einträge auf der SD-Karte…", "Bereinige die SD-Karte…"));
+}
+
 TEST_F(Cleaning, GoesOnAfterFailuresAndAsksTheAdministratorOnlyForSpotlight)
 {
     const Path card = openCard(library, {{1, {}}});

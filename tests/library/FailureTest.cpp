@@ -319,24 +319,8 @@ TEST_P(EachOperationFails, AndOnAJournalingFileSystemWhatSucceedsIsFlushedFolder
     ASSERT_FALSE(outcome.hasFailed) << outcome.error.toStdString();
     EXPECT_EQ(FailingFileSystem::volumeFlushes(), volumeFlushes);
 
-    // Whether the last change of each folder has been flushed since; a removed one's no longer matter.
-    std::map<Path, bool> isFlushed;
-    for (const auto &[kind, path] : FailingFileSystem::events()) {
-        if (kind == FailingFileSystem::Event::changed || kind == FailingFileSystem::Event::entered)
-            isFlushed[path] = false;
-        else if (kind == FailingFileSystem::Event::removed)
-            std::erase_if(isFlushed, [&](const auto &folder) { return isWithin(folder.first, path); });
-        else if (isFlushed.contains(path))
-            isFlushed[path] = true;
-    }
-    const Paths places{profileFolder, archive, trashedFiles().parent_path()};
-    for (const auto &[folder, flushed] : isFlushed) {
-        const bool isWatched = std::ranges::any_of(places, [&](const Path &place) {
-            return isWithin(folder, std::filesystem::weakly_canonical(place));
-        });
-        if (isWatched && isDirectory(folder))
-            EXPECT_TRUE(flushed) << folder;
-    }
+    for (const Path &place : {profileFolder, archive, trashedFiles().parent_path()})
+        EXPECT_THAT(FailingFileSystem::unflushedFolders(place), IsEmpty()) << place;
 }
 
 TEST_P(EachOperationFails, AndAfterAKillTheNextScanShowsEveryTrack)

@@ -2,6 +2,8 @@
 #include "base/Uuid.h"
 #include "library/profiles/ProfileStore.h"
 
+#include <linux/magic.h>
+
 namespace brumelo::test {
 namespace {
 
@@ -181,9 +183,15 @@ TEST_F(Profiles, DeletingTrashesBothFoldersOrNeither)
     run(library.deleteProfile(other.id));
     EXPECT_EQ(library.activeProfileID(), profile.id);
 
+    const ReportedFileSystem journaling(XFS_SUPER_MAGIC);
+    const FailingFileSystem logged([](const Path &) { return 0; });
     auto deletion = library.deleteProfile(profile.id);
     library.reload();
     run(std::move(deletion));
+    // Both ends of each move to the Trash are on the medium once the deletion is reported.
+    for (const Path &place :
+         {profileFolderURL(profile).parent_path(), trashedFiles().parent_path(), scratch("drive")})
+        EXPECT_THAT(FailingFileSystem::unflushedFolders(place), IsEmpty()) << place;
     EXPECT_FALSE(library.rootURL() || storedActiveProfileID.stored() || itemExists(archive));
     EXPECT_THAT(library.folders(), IsEmpty());
     EXPECT_THAT(loadProfiles(), IsEmpty());

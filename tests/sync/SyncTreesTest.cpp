@@ -1,8 +1,8 @@
 #include "SyncFixtures.h"
 #include "base/Text.h"
+#include "library/files/Leftovers.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/platform/FailingFileSystem.h"
-#include "support/sync/FailingFlushes.h"
 #include "sync/card/SyncComparison.h"
 #include "sync/card/SyncTransfer.h"
 
@@ -365,11 +365,54 @@ TEST_F(SyncTrees, NoCopyTakesItsNameBeforeItsDataIsOnTheCard)
     makeFile(local / "01/002.mp3");
     makeFile(card / "01/001.mp3", "old");
 
-    const FailingFlushes pulledCard;
-    EXPECT_THAT(errorOf([&] { sync(); }), HasText("Lese- oder Schreibfehler"));
+    for (const unsigned long type : {MSDOS_SUPER_MAGIC, XFS_SUPER_MAGIC}) {
+        SCOPED_TRACE(type == MSDOS_SUPER_MAGIC ? "FAT" : "journal");
+        const ReportedFileSystem reported(type);
+        const FailingFileSystem pulledCard([](const Path &path) { return path.empty() ? EIO : 0; });
+        EXPECT_THAT(errorOf([&] { sync(); }), HasText("Lese- oder Schreibfehler"));
 
-    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));
-    EXPECT_EQ(readFile(card / "01/001.mp3"), "old");
+        EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3"));
+        EXPECT_EQ(readFile(card / "01/001.mp3"), "old");
+    }
+}
+
+// On a disk with a journal, a flush of the whole file system would wait for every other program's writes.
+TEST_F(SyncTrees, SyncFlushesWhatItChangedOrTheWholeCardOnFat)
+{
+    for (const unsigned long type : {MSDOS_SUPER_MAGIC, XFS_SUPER_MAGIC}) {
+        SCOPED_TRACE(type == MSDOS_SUPER_MAGIC ? "FAT" : "journal");
+        for (const Path &root : {card, local}) {
+            removeItem(root);
+            createDirectory(root);
+        }
+        for (const char *path :
+             {"01/001.mp3", "02/001.mp3", "02/002.mp3", "05/009.mp3", "07/001.mp3", "07/002.mp3"})
+            makeFile(card / path, "card");
+        makeFile(card / "02/.brumelo-sync-0B7E5F9A-5D1C-4B0E-9C3F-2A6D8E4F1B70.tmp", "cut short");
+        for (const char *path : {"01/001.mp3", "01/002.mp3", "02/001.mp3", "03/deep/001.mp3"})
+            makeFile(local / path, "profile");
+        createDirectories(local / "04/empty");
+        createDirectory(local / "05");
+        const auto planned = preview();
+        const ReportedFileSystem reported(type);
+        const FailingFileSystem logged([](const Path &) { return 0; });
+        const int volumeFlushes = FailingFileSystem::volumeFlushes();
+
+        performSync(planned, local, record);
+
+        EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "02/", "02/001.mp3", "03/",
+                                              "03/deep/", "03/deep/001.mp3", "04/", "04/empty/", "05/"));
+        if (type == MSDOS_SUPER_MAGIC) {
+            EXPECT_TRUE(FailingFileSystem::isFlushedWhole(card));
+            continue;
+        }
+        EXPECT_EQ(FailingFileSystem::volumeFlushes(), volumeFlushes);
+        EXPECT_THAT(FailingFileSystem::unflushedFolders(card), IsEmpty());
+        int flushedCopies = 0;
+        for (const auto &[kind, path] : FailingFileSystem::events())
+            flushedCopies += kind == FailingFileSystem::Event::flushed && isWorkingName(fileName(path));
+        EXPECT_EQ(flushedCopies, 4);
+    }
 }
 
 TEST_F(SyncTrees, AMissingProfileFolderNeverEmptiesTheCard)

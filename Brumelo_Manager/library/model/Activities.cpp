@@ -89,6 +89,11 @@ QString trashingFiles(std::size_t count)
                       : formatted("Verschiebe %1 Dateien in den Papierkorb…", count);
 }
 
+QString deletingProfile(const QString &name)
+{
+    return formatted("Lösche das lokale Profil „%1“…", name);
+}
+
 QString removingLeftovers()
 {
     return "Räume Reste unterbrochener Vorgänge auf…";
@@ -97,6 +102,11 @@ QString removingLeftovers()
 QString settlingMoveCopies()
 {
     return "Räume Kopien abgebrochener Umzüge auf…";
+}
+
+QString countingForeignEntries()
+{
+    return "Suche fremde Einträge auf der SD-Karte…";
 }
 
 QString cleaningCard()

@@ -20,8 +20,10 @@ QString writingTags(std::size_t count);
 QString writingCover(std::size_t count);
 QString rewritingTrack(const Path &track);
 QString trashingFiles(std::size_t count);
+QString deletingProfile(const QString &name);
 QString removingLeftovers();
 QString settlingMoveCopies();
+QString countingForeignEntries();
 QString cleaningCard();
 QString ejectingCard();
 

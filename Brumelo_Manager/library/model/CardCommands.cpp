@@ -21,6 +21,7 @@ Task<CleanPreview> LibraryModel::computeCleanPreview()
 {
     const Path root = requiredRoot(LibraryError::noCard);
     const auto turn = co_await m_queue.enter();
+    const ActivityGuard doing = beginActivity(activities::countingForeignEntries());
     const CountedEntries counted = co_await countForeignEntries(root);
     publishCleanPreview(counted);
     co_return counted.preview;

@@ -1,8 +1,10 @@
 #include "library/LibraryModel.h"
 #include "library/files/Attempt.h"
+#include "library/model/Activities.h"
 #include "library/profiles/ProfileStore.h"
 #include "library/transfer/TreeCopy.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "platform/files/Trash.h"
 #include "platform/volumes/VolumeService.h"
 
@@ -101,10 +103,12 @@ void discardProfile(const LibraryProfile &profile, const LibraryProfiles &all)
     try {
         // The flush of its folder can fail after the new index is in place.
         saveProfiles(without(all, profile.id));
+        Changes changes;
         for (const Path &folder : folders) {
             if (fileInfo(folder))
-                trashed.push_back(moveToTrash(folder));
+                changes.folders(changedFolders(trashed.emplace_back(moveToTrash(folder))));
         }
+        changes.flush();
     } catch (const std::exception &) {
         attempt([&] { saveProfiles(all); });
         for (auto item = trashed.rbegin(); item != trashed.rend(); ++item)
@@ -205,6 +209,7 @@ Task<> LibraryModel::deleteProfile(QUuid id)
     requireNotSyncing();
     const auto turn = co_await m_queue.enter();
     const LibraryProfile deleted = requiredProfile(id);
+    const ActivityGuard doing = beginActivity(activities::deletingProfile(deleted.name));
     if (isArchiveBaseMissing())
         throw LibraryError(LibraryError::unassignedStorageUnavailable);
     if (holdsOtherStores(deleted, profiles()))

@@ -232,6 +232,15 @@ void flushDirectory(const Path &folder)
     flushWith(::fsync, folder);
 }
 
+void startFlushing(const Path &file)
+{
+    const Descriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!descriptor.isOpen())
+        throw FileError(FileError::write, file, errno);
+    if (::sync_file_range(descriptor.get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
+        throw FileError(FileError::write, file, errno);
+}
+
 void flushVolume(const Path &pathOnVolume)
 {
     flushWith(::syncfs, pathOnVolume);

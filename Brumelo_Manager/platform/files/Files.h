@@ -51,6 +51,9 @@ bool removeIfEmpty(const Path &folder) noexcept;
 void flushFile(const Path &file);
 void flushDirectory(const Path &folder);
 void flushVolume(const Path &pathOnVolume);
+/// Begins to write the file's data and returns: the flushes of many files that all began so are carried
+/// by few commits of a journal, where one after the other each would wait for its own.
+void startFlushing(const Path &file);
 
 /// After a working folder's removal, once all else is on the medium; a failure does not matter. The
 /// folder's flush writes the removed entry before the table that frees its cluster: a later flush of

@@ -1,5 +1,6 @@
 #include "platform/files/Flushing.h"
 
+#include "base/Parallel.h"
 #include "platform/files/FileInfo.h"
 #include "platform/files/Files.h"
 
@@ -92,26 +93,38 @@ Changes &Changes::moved(const Path &from, const Path &to)
 void Changes::flush() const
 {
     std::map<quint64, FlushMethod> methods;
+    std::set<quint64> flushedVolumes;
     std::set<Path> flushed;
-    const auto flushItem = [&](const Path &path) {
-        const Path item = itemOf(path);
+    // Gives whether `path` is to be flushed on its own.
+    const auto isOwnFlush = [&](const Path &item) {
         const auto info = targetInfo(item);
         if (!info)
             throw FileError(FileError::write, item, ENOENT);
         auto method = methods.find(info->device);
-        const bool isNewVolume = method == methods.end();
-        if (isNewVolume)
+        if (method == methods.end())
             method = methods.emplace(info->device, flushMethodOf(item)).first;
-        if (method->second == FlushMethod::volume && isNewVolume)
+        if (method->second == FlushMethod::volume && flushedVolumes.insert(info->device).second)
             flushVolume(item);
-        else if (method->second == FlushMethod::items && flushed.insert(item).second)
-            flushFile(item);
+        return method->second == FlushMethod::items && flushed.insert(item).second;
     };
-    // The data before the entries that name it.
-    for (const Path &file : m_files)
-        flushItem(file);
-    for (const Path &folder : m_folders)
-        flushItem(folder);
+
+    // The data before the entries that name it. Written and flushed side by side, the files, and then the
+    // folders, share the journal's commits and the disk's cache flushes, where one after the other each
+    // waits for its own.
+    Paths files;
+    for (const Path &file : m_files) {
+        if (const Path item = itemOf(file); isOwnFlush(item))
+            files.push_back(item);
+    }
+    for (const Path &file : files)
+        startFlushing(file);
+    forEachInParallel(files.size(), [&](std::size_t index) { flushFile(files[index]); });
+    Paths folders;
+    for (const Path &folder : m_folders) {
+        if (const Path item = itemOf(folder); isOwnFlush(item))
+            folders.push_back(item);
+    }
+    forEachInParallel(folders.size(), [&](std::size_t index) { flushDirectory(folders[index]); });
 }
 
 } // namespace brumelo

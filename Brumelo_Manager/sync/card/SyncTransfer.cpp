@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <future>
 #include <optional>
+#include <set>
 
 namespace brumelo {
 
@@ -85,18 +86,42 @@ void requireCardOnly(const QStringList &removals, SyncTree &local)
     }
 }
 
-/// It holds nothing that the profile lacks: a copy on its way, or the former version of a track.
-void removeLeftover(const Path &leftover)
+/// It holds nothing that the profile lacks: a copy on its way, or the former version of a track. Gives
+/// whether there was one.
+bool removeLeftover(const Path &leftover)
 {
-    if (const auto info = fileInfo(leftover); info && info->kind == FileKind::regular)
+    const auto info = fileInfo(leftover);
+    const bool isCopy = info && info->kind == FileKind::regular;
+    if (isCopy)
         removeItem(leftover);
+    return isCopy;
 }
 
-void replaceByFolder(const Path &target)
+/// Gives the folders made, the outermost first.
+Paths replaceByFolder(const Path &target)
 {
     if (const auto existing = fileInfo(target); existing && existing->kind != FileKind::directory)
         removeItem(target);
-    createDirectories(target);
+    return createDirectories(target);
+}
+
+/// The folders whose entries the removals changed and that stay: those removed need no flush.
+Paths foldersKeptAfter(const Paths &removed, const Path &root)
+{
+    const std::set<Path> gone(removed.begin(), removed.end());
+    const auto isGone = [&](Path folder) {
+        for (; folder != root && folder.has_relative_path(); folder = folder.parent_path()) {
+            if (gone.contains(folder))
+                return true;
+        }
+        return false;
+    };
+    Paths kept;
+    for (const Path &item : removed) {
+        if (!isGone(item.parent_path()))
+            kept.push_back(item.parent_path());
+    }
+    return kept;
 }
 
 void writeContent(const Path &source, File &output)
@@ -172,6 +197,14 @@ std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
     return former;
 }
 
+Paths foldersOf(const std::vector<Path> &items)
+{
+    Paths folders;
+    for (const Path &item : items)
+        folders.push_back(item.parent_path());
+    return folders;
+}
+
 /// Writes copies onto a card, and flushes it while more is written, so that the medium never waits
 /// for the last file.
 ///
@@ -182,7 +215,7 @@ class CardWriter
 {
 public:
     explicit CardWriter(Path root)
-        : m_root(std::move(root)), m_isFat(flushMethodOf(m_root) == FlushMethod::volume)
+        : m_root(std::move(root)), m_isFlushedWhole(flushMethodOf(m_root) == FlushMethod::volume)
     {
     }
     Q_DISABLE_COPY_MOVE(CardWriter)
@@ -195,12 +228,14 @@ public:
                 m_flush.wait();
             if (m_formerUnflushed.empty() && m_formerFlushing.empty())
                 return;
-            flushVolume(m_root);
+            Changes formerFolders;
+            formerFolders.folders(foldersOf(m_formerFlushing)).folders(foldersOf(m_formerUnflushed));
+            flush(formerFolders);
             for (const Path &former : m_formerFlushing)
                 removeQuietly(former);
             for (const Path &former : m_formerUnflushed)
                 removeQuietly(former);
-            flushVolume(m_root);
+            flush(formerFolders);
         } catch (const std::exception &) {
             // The card is gone, or broken; the next sync removes what is left.
         }
@@ -215,22 +250,23 @@ public:
             // The copies that wait for their names, and the old files that wait to go, hold room.
             if (error.code() != ENOSPC || !holdsRoom())
                 throw;
-            finish();
+            finish({});
             written.emplace(writeToCard(source, target));
         }
         m_unflushed.push_back(std::move(*written));
         keepGoing();
     }
 
-    void finish()
+    /// Ends with all that the sync changed on the medium: the copies' folders, and `others`.
+    void finish(Changes others)
     {
         join();
-        flushVolume(m_root);
+        flush(pending(m_unflushed, m_formerUnflushed));
         removeFormer(m_formerUnflushed);
         putIntoPlace(m_unflushed);
-        flushVolume(m_root);
+        flush(Changes{}.folders(foldersOf(m_formerUnflushed)));
         removeFormer(m_formerUnflushed);
-        flushVolume(m_root);
+        flush(others.folders(std::exchange(m_changed, {})));
     }
 
 private:
@@ -245,9 +281,23 @@ private:
         join();
         m_flushing = std::exchange(m_unflushed, {});
         m_formerFlushing = std::exchange(m_formerUnflushed, {});
-        m_flush = std::async(std::launch::async, flushVolume, m_root);
+        m_flush = std::async(std::launch::async,
+                             [this, batch = pending(m_flushing, m_formerFlushing)] { flush(batch); });
         m_nextStart = std::chrono::steady_clock::now() + interval;
     }
+
+    /// The copies' data, before they take their names, and the names that replaced old files, before
+    /// these go. The other entries wait for the end: no step before relies on them.
+    static Changes pending(const std::vector<WrittenCopy> &copies, const std::vector<Path> &formers)
+    {
+        Changes changes;
+        for (const WrittenCopy &written : copies)
+            changes.file(written.copy.path());
+        return changes.folders(foldersOf(formers));
+    }
+
+    /// FAT is flushed whole at every step, whatever `changes` names: each relies on all before it.
+    void flush(const Changes &changes) const { (m_isFlushedWhole ? Changes{m_root} : changes).flush(); }
 
     void join()
     {
@@ -268,6 +318,7 @@ private:
     {
         const bool isAny = !copies.empty();
         for (WrittenCopy &written : std::exchange(copies, {})) {
+            m_changed.push_back(written.target.url.parent_path());
             if (auto former = brumelo::putIntoPlace(written, m_root))
                 m_formerUnflushed.push_back(std::move(*former));
         }
@@ -276,7 +327,7 @@ private:
         // as the next copy's close where the card is mounted with `flush`, leaves an empty track under
         // the name. So the entries go right away, with the removals of the old names in the same pass:
         // a file's own flush would write its entry alone, beside an old name on the same clusters.
-        if (m_isFat && isAny)
+        if (m_isFlushedWhole && isAny)
             flushVolume(m_root);
     }
 
@@ -287,7 +338,8 @@ private:
     }
 
     Path m_root;
-    bool m_isFat;
+    /// FAT and whatever is not known to order its entries by itself.
+    bool m_isFlushedWhole;
     std::future<void> m_flush;
     std::chrono::steady_clock::time_point m_nextStart = std::chrono::steady_clock::now() + interval;
     /// Written since the running flush began, and written before it.
@@ -296,6 +348,8 @@ private:
     /// Old files whose successors took their names since the running flush began, and before it.
     std::vector<Path> m_formerUnflushed;
     std::vector<Path> m_formerFlushing;
+    /// The folders that copies entered, or old files left.
+    Paths m_changed;
 };
 
 /// Adds each folder made to `made`, the outermost first.
@@ -306,7 +360,7 @@ void createFolders(const Path &folder, Paths &made)
 }
 
 /// False when the profile has an entry of that name.
-bool addToProfile(const Path &source, const Path &target, bool isFat, Paths &madeFolders,
+bool addToProfile(const Path &source, const Path &target, bool isFlushedWhole, Paths &madeFolders,
                   const std::stop_token &stop)
 {
     if (fileInfo(target))
@@ -322,7 +376,7 @@ bool addToProfile(const Path &source, const Path &target, bool isFat, Paths &mad
     copy.keep();
     // FAT would write the entry without its clusters and size first (see `CardWriter`), and an empty
     // file under the name would pass for the profile's version of the track.
-    if (isFat)
+    if (isFlushedWhole)
         flushVolume(target);
     return true;
 }
@@ -378,8 +432,11 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
             card.syncRelativeURL(change.path);
     }
     PreviewedCard previewed(preview, card);
-    for (const QString &path : preview.leftovers)
-        removeLeftover(card.syncRelativeURL(path));
+    Paths removed;
+    for (const QString &path : preview.leftovers) {
+        if (const Path leftover = card.syncRelativeURL(path); removeLeftover(leftover))
+            removed.push_back(leftover);
+    }
 
     int step = 0;
     const auto forEach = [&](const QStringList &paths, const QString &text, const auto &action) {
@@ -394,11 +451,17 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
     const auto files = pathsWhere(preview, [](const Change &c) { return !isRemoval(c) && !c.isDirectory; });
 
     forEach(sortedByLength(removals, std::greater()), "Entferne %1 (%2 von %3)…", [&](const QString &path) {
-        if (const Path item = card.syncRelativeURL(path); fileInfo(item))
+        if (const Path item = card.syncRelativeURL(path); fileInfo(item)) {
             removeItem(item);
+            removed.push_back(item);
+        }
     });
+    // The folders that hold what was removed, and those that hold each folder made.
+    Changes changed;
+    changed.folders(foldersKeptAfter(removed, card.root()));
+    const auto madeFolders = [&](const Paths &made) { changed.folders(foldersOf(made)); };
     forEach(sortedByLength(folders, std::less()), "Erstelle Ordner %1 (%2 von %3)…",
-            [&](const QString &path) { replaceByFolder(card.syncRelativeURL(path)); });
+            [&](const QString &path) { madeFolders(replaceByFolder(card.syncRelativeURL(path))); });
 
     CardWriter writer(card.root());
     Path preparedFolder;
@@ -407,16 +470,16 @@ void performSync(const LibrarySyncPreview &preview, const Path &contentURL, cons
             const Path source = local.syncRelativeURL(path);
             const Path target = card.syncRelativeURL(path);
             if (assign(preparedFolder, target.parent_path()))
-                createDirectories(preparedFolder);
+                madeFolders(createDirectories(preparedFolder));
             writer.write(source, {target, card.isListed(target)});
         });
     } catch (const Cancelled &) {
         // A stop keeps what is written. After a failure the card may have been pulled meanwhile, and
         // what waits for its name stays unnamed.
-        writer.finish();
+        writer.finish(changed);
         throw;
     }
-    writer.finish();
+    writer.finish(changed);
     card.requireAttached();
 }
 
@@ -428,7 +491,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     Additions added;
     createFolders(contentURL, added.folders);
     SyncTree local(contentURL, SyncSide::profile);
-    const bool isFat = flushMethodOf(contentURL) == FlushMethod::volume;
+    const bool isFlushedWhole = flushMethodOf(contentURL) == FlushMethod::volume;
 
     // Where the profile has a file, it cannot take what the card has in a folder of that name.
     QSet<QString> blocked;
@@ -469,7 +532,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
                 continue;
             if (const Path target = local.syncRelativeURL(path);
                 !isUnderAnyPath(path, blocked)
-                && addToProfile(card.syncRelativeURL(path), target, isFat, added.folders, stop)) {
+                && addToProfile(card.syncRelativeURL(path), target, isFlushedWhole, added.folders, stop)) {
                 added.files.push_back(target);
                 progress(formatted("Ergänze %1 (%2 von %3)…", path, added.files.size(), files.size()));
             }
