@@ -303,6 +303,19 @@ TEST_F(SyncTrees, TheCardsAnnouncementsStayUntilTheProfileHoldsSome)
     EXPECT_THAT(treeOf(card / "MP3"), ElementsAre("de/", "de/0002.mp3"));
 }
 
+TEST_F(SyncTrees, AHiddenFileInTheProfilesSystemFolderIsNoAnnouncementOfItsOwn)
+{
+    makeFile(local / "mp3/.directory", "[Desktop Entry]");
+    makeFile(local / "01/001.mp3");
+    makeFile(card / "mp3/0001.mp3", "Ansage");
+
+    const LibrarySyncPreview planned = preview();
+    EXPECT_THAT(summaryOf(planned.keptOnCard), ElementsAre("-mp3/0001.mp3"));
+    EXPECT_EQ(planned.removalCount(), 0);
+    sync();
+    EXPECT_EQ(readFile(card / "mp3/0001.mp3"), "Ansage");
+}
+
 TEST_F(SyncTrees, RecoveryNeverReplacesWhatTheProfileHas)
 {
     makeFile(local / "05");

@@ -85,12 +85,15 @@ Entries classify(const SyncIndex &local, const SyncIndex &card, SyncDifferences 
     return undecided;
 }
 
-/// The folders at the root, by `foldedName`, below which the index has a file.
+/// The folders at the root, by `foldedName`, below which the index has a file that the box may play. A
+/// hidden file, such as the view settings a file manager leaves in a folder, is none.
 QSet<QString> foldersWithFiles(const SyncIndex &index)
 {
     QSet<QString> folders;
     for (const auto &[key, entry] : index) {
-        if (const qsizetype slash = key.indexOf(u'/'); slash > 0 && !entry.isDirectory && !entry.isLeftover)
+        const qsizetype slash = key.indexOf(u'/');
+        const bool isHidden = key.at(key.lastIndexOf(u'/') + 1) == u'.';
+        if (slash > 0 && !entry.isDirectory && !entry.isLeftover && !isHidden)
             folders.insert(key.first(slash));
     }
     return folders;
