@@ -437,7 +437,7 @@ private:
         std::optional<QString> recovered;
         QObject::connect(&library, &LibraryModel::leftoversRecovered,
                          [&](const QString &text) { recovered = text; });
-        openLibrary(library, pull.mount, disk);
+        const Path root = openLibrary(library, pull.mount, disk);
         EXPECT_EQ(library.scanError(), std::nullopt);
 
         const QList<QByteArray> tracks = folderTracks(library);
@@ -476,11 +476,11 @@ private:
         else
             EXPECT_EQ(recovered, std::nullopt);
 
-        log.record(formatted("%1 the cut %2: %3 tracks, %4 waiting in working folders, %5 cut short, %6 "
-                             "chains; fsck: %7",
+        log.record(formatted("%1 the cut %2: %3 tracks in %8, %4 waiting in working folders, %5 cut short, "
+                             "%6 chains; fsck: %7",
                              HasFailure() ? "failed" : "checked", pull.description(), tracks.size(),
                              left.waiting, left.cutShort.size(), left.chains.size(),
-                             repairs.section('\n', 1).replace('\n', " / ").simplified()));
+                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root)));
         asRoot(formatted("umount %1", partition));
     }
 
