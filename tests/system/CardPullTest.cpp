@@ -4,6 +4,7 @@
 #include "library/profiles/StorageLocations.h"
 #include "platform/files/FileInfo.h"
 #include "platform/files/Files.h"
+#include "platform/files/Flushing.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/library/TestLibrary.h"
 #include "sync/storage/Moves.h"
@@ -42,7 +43,14 @@ enum class Mount {
     /// every minute as on a laptop that saves power: what the command does not flush itself is then not
     /// on the disk after 5 s.
     ext4,
+    /// A card or stick formatted with ext4 and opened directly, committed as the disk of `ext4`.
+    ext4Card,
 };
+
+bool isExt4(Mount mount)
+{
+    return mount == Mount::ext4 || mount == Mount::ext4Card;
+}
 
 const Path ext4MountPoint = "/run/profile";
 constexpr auto ext4Options = "commit=60";
@@ -58,6 +66,7 @@ struct Pull
         const QString card = mount == Mount::udisks         ? "a card as UDisks2 mounts it"
                              : mount == Mount::withoutFlush ? "a card mounted without flush"
                              : mount == Mount::ext4         ? "a profile on an ext4 disk"
+                             : mount == Mount::ext4Card     ? "a card with ext4"
                                                             : "a slow card";
         return secondsAfter ? formatted("%1 s after the success on %2", *secondsAfter, card)
                             : formatted("during the command on %1", card);
@@ -275,6 +284,13 @@ private:
         const Path place = freshCard(pull.mount);
         LibraryModel library;
         const Path root = openLibrary(library, pull.mount, place);
+        if (pull.mount == Mount::ext4) {
+            // Every folder of the profile, its journals and staging folders among them, is on that disk.
+            ASSERT_TRUE(root.native().starts_with(place.native() + '/')) << toText(root).toStdString();
+            ASSERT_EQ(flushMethodOf(root), FlushMethod::items);
+            // As the family's settings keep it, on a disk that outlives the cut.
+            log.record(storeLine + toText(profileStorageBaseURL().value()));
+        }
         for (int number = 0; number < command.former.size(); ++number)
             makeFile(root / "01" / trackFileName(number), command.former[number]);
         flushVolume(root);
@@ -318,7 +334,7 @@ private:
         asRoot(formatted(
             "printf 'label: dos\\n,,c\\n' | sfdisk -q --lock -w always -W always %1; udevadm settle",
             cardDisk));
-        if (mount == Mount::ext4) {
+        if (isExt4(mount)) {
             makeFileSystem(partition, "mkfs.ext4 -q -F");
             mountAsRoot(partition, ext4MountPoint, ext4Options);
             // A folder that only root may read would stop every look at the tree.
@@ -395,14 +411,17 @@ private:
     /// After the repairs that the next boot makes; gives them.
     Path mountAfterTheCut(Mount mount, QString &repairs)
     {
-        if (mount != Mount::ext4) {
+        if (!isExt4(mount)) {
             repairs = asRoot(formatted("fsck.fat -a %1 || [ $? = 1 ]", partition));
             return mountAsUser(partition).url;
         }
         repairs = asRoot(formatted("e2fsck -p %1 || [ $? = 1 ]", partition));
         const Path disk = mountAsRoot(partition, ext4MountPoint, ext4Options).url;
         asRoot(formatted("[ ! -d %1/lost+found ] || chmod -R a+rwX %1/lost+found", toText(disk)));
-        setProfileStorageBaseURL(disk);
+        if (mount == Mount::ext4) {
+            const QStringList stores = log.lines().filter(QRegularExpression('^' + storeLine));
+            setProfileStorageBaseURL(toPath(stores.value(stores.size() - 1).mid(storeLine.size())));
+        }
         return disk;
     }
 
@@ -418,7 +437,7 @@ private:
         std::optional<QString> recovered;
         QObject::connect(&library, &LibraryModel::leftoversRecovered,
                          [&](const QString &text) { recovered = text; });
-        openLibrary(library, pull.mount, disk);
+        const Path root = openLibrary(library, pull.mount, disk);
         EXPECT_EQ(library.scanError(), std::nullopt);
 
         const QList<QByteArray> tracks = folderTracks(library);
@@ -457,22 +476,25 @@ private:
         else
             EXPECT_EQ(recovered, std::nullopt);
 
-        log.record(formatted("%1 the cut %2: %3 tracks, %4 waiting in working folders, %5 cut short, %6 "
-                             "chains; fsck: %7",
+        log.record(formatted("%1 the cut %2: %3 tracks in %8, %4 waiting in working folders, %5 cut short, "
+                             "%6 chains; fsck: %7",
                              HasFailure() ? "failed" : "checked", pull.description(), tracks.size(),
                              left.waiting, left.cutShort.size(), left.chains.size(),
-                             repairs.section('\n', 1).replace('\n', " / ").simplified()));
+                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root)));
         asRoot(formatted("umount %1", partition));
     }
 
     const QString slowCard = "/dev/mapper/card";
+    /// Begins the line of the log with the store setting that the move to the ext4 disk wrote.
+    const QString storeLine = "profile store: ";
     CutLog log;
 };
 
 TEST_F(CardPull, MovingTracksDownKeepsEveryTrack)
 {
     constexpr Pull pulls[] = {{Mount::udisks, {}},       {Mount::udisks, 1}, {Mount::withoutFlush, 5},
-                              {Mount::withoutFlush, 20}, {Mount::slow, {}},  {Mount::slow, 1}};
+                              {Mount::withoutFlush, 20}, {Mount::slow, {}},  {Mount::slow, 1},
+                              {Mount::ext4Card, 5}};
     pullAtEach(pulls, reorder());
 }
 
