@@ -408,10 +408,19 @@ TEST_F(SyncTrees, SyncFlushesWhatItChangedOrTheWholeCardOnFat)
         createDirectory(local / "05");
         const auto planned = preview();
         const ReportedFileSystem reported(type);
-        const FailingFileSystem logged([](const Path &) { return 0; });
+        // An old file that took a working name goes only once the name that replaced it is on the card.
+        QStringList removedTooSoon;
+        const FailingFileSystem logged([&](const Path &path) {
+            if (isWorkingName(fileName(path)) && readFile(path) == "card"
+                && !FailingFileSystem::isEntryFlushed(path.parent_path()))
+                removedTooSoon << fileName(path.parent_path());
+            return 0;
+        });
         const int volumeFlushes = FailingFileSystem::volumeFlushes();
 
         performSync(planned, local, record);
+
+        EXPECT_THAT(removedTooSoon, IsEmpty());
 
         EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "02/", "02/001.mp3", "03/",
                                               "03/deep/", "03/deep/001.mp3", "04/", "04/empty/", "05/"));
