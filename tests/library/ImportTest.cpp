@@ -123,15 +123,7 @@ TEST_F(Import, WhatAFailedImportPlacedIsFlushedBeforeTheError)
                 return isArrival && ++arrivals == 2 ? EIO : 0;
             });
             EXPECT_NE(failureOf(library.importFiles(sources, destination)), "(no error)");
-            bool isFlushed = false;
-            for (const auto &[kind, path] : FailingFileSystem::events()) {
-                if (kind == FailingFileSystem::Event::entered && path == place)
-                    isFlushed = false;
-                else if ((kind == FailingFileSystem::Event::flushed && path == place)
-                         || kind == FailingFileSystem::Event::volumeFlushed)
-                    isFlushed = true;
-            }
-            EXPECT_TRUE(isFlushed);
+            EXPECT_TRUE(FailingFileSystem::isEntryFlushed(place));
         }
     }
     EXPECT_THAT(titlesIn(root() / "01"), ElementsAre("Alt", "Eins", "Eins"));

@@ -389,6 +389,12 @@ TEST_F(SyncTrees, NoCopyTakesItsNameBeforeItsDataIsOnTheCard)
     }
 }
 
+/// An old file of the card's, under the working name it takes when its successor takes its name.
+bool isFormerTrack(const Path &path)
+{
+    return isWorkingName(fileName(path)) && readFile(path) == "card";
+}
+
 // On a disk with a journal, a flush of the whole file system would wait for every other program's writes.
 TEST_F(SyncTrees, SyncFlushesWhatItChangedOrTheWholeCardOnFat)
 {
@@ -408,10 +414,18 @@ TEST_F(SyncTrees, SyncFlushesWhatItChangedOrTheWholeCardOnFat)
         createDirectory(local / "05");
         const auto planned = preview();
         const ReportedFileSystem reported(type);
-        const FailingFileSystem logged([](const Path &) { return 0; });
+        // An old file that took a working name goes only once the name that replaced it is on the card.
+        QStringList removedTooSoon;
+        const FailingFileSystem logged([&](const Path &path) {
+            if (isFormerTrack(path) && !FailingFileSystem::isEntryFlushed(path.parent_path()))
+                removedTooSoon << fileName(path.parent_path());
+            return 0;
+        });
         const int volumeFlushes = FailingFileSystem::volumeFlushes();
 
         performSync(planned, local, record);
+
+        EXPECT_THAT(removedTooSoon, IsEmpty());
 
         EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "01/002.mp3", "02/", "02/001.mp3", "03/",
                                               "03/deep/", "03/deep/001.mp3", "04/", "04/empty/", "05/"));
@@ -426,6 +440,31 @@ TEST_F(SyncTrees, SyncFlushesWhatItChangedOrTheWholeCardOnFat)
             flushedCopies += kind == FailingFileSystem::Event::flushed && isWorkingName(fileName(path));
         EXPECT_EQ(flushedCopies, 4);
     }
+}
+
+// After a failure the old files go as well, once their successors' names are on the medium.
+TEST_F(SyncTrees, AfterAFailureAnOldFileGoesOnlyOnceItsSuccessorsNameIsFlushed)
+{
+    makeFile(card / "01/001.mp3", "card");
+    for (const char *path : {"01/001.mp3", "02/001.mp3"})
+        makeFile(local / path, "profile");
+    const auto planned = preview();
+    const ReportedFileSystem journal(XFS_SUPER_MAGIC);
+    QStringList removedTooSoon;
+    bool isRefused = false;
+    const FailingFileSystem failing([&](const Path &path) {
+        if (isFormerTrack(path) && !FailingFileSystem::isEntryFlushed(path.parent_path()))
+            removedTooSoon << fileName(path.parent_path());
+        // The second copy cannot take its name.
+        const bool isSecondCopy = isWorkingName(fileName(path)) && fileName(path.parent_path()) == "02";
+        return isSecondCopy && !std::exchange(isRefused, true) ? EIO : 0;
+    });
+
+    EXPECT_THAT(errorOf([&] { performSync(planned, local, record); }), HasText("Lese- oder Schreibfehler"));
+
+    EXPECT_THAT(removedTooSoon, IsEmpty());
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "02/"));
+    EXPECT_EQ(readFile(card / "01/001.mp3"), "profile");
 }
 
 TEST_F(SyncTrees, AMissingProfileFolderNeverEmptiesTheCard)

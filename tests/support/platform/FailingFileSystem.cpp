@@ -216,6 +216,19 @@ bool FailingFileSystem::isFlushedWhole(const Path &place)
     return isFlushed;
 }
 
+bool FailingFileSystem::isEntryFlushed(const Path &folder)
+{
+    const Path place = asTheKernelNamesIt(folder);
+    bool isFlushed = false;
+    for (const auto &[kind, path] : events()) {
+        if (kind == Event::entered && path == place)
+            isFlushed = false;
+        else if ((kind == Event::flushed && path == place) || kind == Event::volumeFlushed)
+            isFlushed = true;
+    }
+    return isFlushed;
+}
+
 FailingFileSystem::~FailingFileSystem()
 {
     isWatching = false;

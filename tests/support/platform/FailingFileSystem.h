@@ -45,6 +45,8 @@ public:
     /// Whether a flush of a whole file system followed the last change of a folder in `place`, or nothing
     /// changed there.
     static bool isFlushedWhole(const Path &place);
+    /// Whether a flush of `folder` of its own, or of a whole file system, followed the last rename into it.
+    static bool isEntryFlushed(const Path &folder);
 };
 
 /// While it lives, `statfs` reports this type for every file system, as a card or another disk would, and a
