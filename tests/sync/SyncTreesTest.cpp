@@ -357,6 +357,25 @@ TEST_F(SyncTrees, RecoveryFlushesEachFolderThatItChangedOrTheWholeFileSystemOnFa
     }
 }
 
+TEST_F(SyncTrees, ARecoveryTakenBackFlushesTheRemovalsOfItsCopiesAndFolders)
+{
+    for (const char *path : {"08/001.mp3", "09/deep/002.mp3", "003.mp3"})
+        makeFile(card / path, "card");
+    makeFile(local / "01/001.mp3", "profile");
+    const auto planned = preview();
+    const ReportedFileSystem reported(XFS_SUPER_MAGIC);
+    const FailingFileSystem logged([](const Path &) { return 0; });
+
+    EXPECT_FALSE(errorOf([&] {
+                     performRecovery(planned, local, record, {},
+                                     [] { throw FileError(Path("card"), QString(), EIO); });
+                 }).isEmpty());
+
+    EXPECT_THAT(treeOf(local), ElementsAre("01/", "01/001.mp3"));
+    // Or a cut brings the copies back, though the error said that nothing came of the recovery.
+    EXPECT_THAT(FailingFileSystem::unflushedFolders(local.parent_path()), IsEmpty());
+}
+
 TEST_F(SyncTrees, AFullCardKeepsTheOldFileAndNoLitter)
 {
     makeFile(local / "01/001.mp3", QByteArray(100'000, 'n'));

@@ -387,17 +387,19 @@ struct Additions
     Paths files;
     Paths folders;
 
-    /// The folders whose entries changed: those that took a file or a folder. The files' data is
-    /// flushed before they take their names.
-    Changes changes() const
+    /// The folders whose entries changed: those that took a file or a folder.
+    Paths changedFolders() const
     {
-        Changes changed;
+        Paths changed;
         for (const Path &file : files)
-            changed.folder(file.parent_path());
+            changed.push_back(file.parent_path());
         for (const Path &folder : folders)
-            changed.folder(folder.parent_path());
+            changed.push_back(folder.parent_path());
         return changed;
     }
+
+    /// The files' data is flushed before they take their names.
+    Changes changes() const { return Changes{}.folders(changedFolders()); }
 
     /// They are copies of what stays on the card.
     void takeBack() const
@@ -406,8 +408,14 @@ struct Additions
             removeQuietly(file);
         for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
             removeIfEmpty(*folder);
+        // A folder that went is named by its parent's entries, and its parent is among these.
+        Changes remaining;
+        for (const Path &folder : changedFolders()) {
+            if (isDirectory(folder))
+                remaining.folder(folder);
+        }
         try {
-            changes().flush();
+            remaining.flush();
         } catch (const FileError &) {
             // The error that called for this is the one to report.
         }
