@@ -1,7 +1,7 @@
 #include "support/platform/KilledChild.h"
 
-#include "base/Async.h"
 #include "support/platform/FailingFileSystem.h"
+#include "support/platform/QuietFork.h"
 
 #include <array>
 
@@ -13,12 +13,10 @@ namespace brumelo::test {
 
 bool killedOnceFarEnough(const std::function<void()> &work, const std::function<bool()> &isFarEnough)
 {
-    // A child has no threads but the forking one: the pool must start its own anew there.
-    waitForBackgroundWork();
     std::array<int, 2> reached{};
     if (::pipe(reached.data()) != 0)
         return false;
-    const pid_t child = ::fork();
+    const pid_t child = forkQuietly();
     if (child == 0) {
         ::close(reached[0]);
         const FailingFileSystem stopping([&](const Path &) {
