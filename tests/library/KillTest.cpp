@@ -2,6 +2,7 @@
 #include "base/Text.h"
 #include "library/files/Numbering.h"
 #include "library/profiles/ProfileCatalog.h"
+#include "support/platform/QuietFork.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -54,7 +55,7 @@ protected:
         const ProfileCatalog catalog(profile);
 
         const auto start = Clock::now();
-        const pid_t child = fork();
+        const pid_t child = forkQuietly();
         if (child == 0) {
             // A failure must end the child here, not run the rest of the tests in it as well.
             int code = 0;

@@ -113,8 +113,9 @@ protected:
         return false;
     }
 
-    /// Moves in a child process, which is killed once `isPlaced` holds. Gives whether it got that far.
-    bool killMove(const Kind &kind, const std::optional<Path> &base, const std::function<bool()> &isPlaced)
+    /// Moves in a child process, which is killed once `isPlaced` holds. Succeeds where it got that far.
+    testing::AssertionResult killMove(const Kind &kind, const std::optional<Path> &base,
+                                      const std::function<bool()> &isPlaced)
     {
         waitUntilIdle(library);
         return killedOnceFarEnough([&] { move(kind, base); }, isPlaced);

@@ -4,6 +4,7 @@
 #include "library/files/Numbering.h"
 #include "platform/files/Files.h"
 #include "support/base/Expectations.h"
+#include "support/platform/QuietFork.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ void reverse(const Path &folder, const std::function<bool(Progress)> &isFarEnoug
 {
     Paths order = listTrackFiles(folder);
     std::ranges::reverse(order);
-    const pid_t child = fork();
+    const pid_t child = forkQuietly();
     if (child == 0) {
         // The guest has one processor: let the parent's looks come between the child's moves.
         setpriority(PRIO_PROCESS, 0, 19);

@@ -27,9 +27,14 @@ void setMachineSlowness(int factor)
     slowness = factor;
 }
 
+std::chrono::milliseconds onThisMachine(std::chrono::milliseconds limit)
+{
+    return limit * slowness;
+}
+
 bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
-    const QDeadlineTimer deadline(limit * slowness);
+    const QDeadlineTimer deadline(onThisMachine(limit));
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

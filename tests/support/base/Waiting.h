@@ -11,6 +11,9 @@ namespace brumelo::test {
 /// Makes every wait so many times longer, and look so many times less often.
 void setMachineSlowness(int factor);
 
+/// `limit`, made as many times longer as the machine is slower.
+std::chrono::milliseconds onThisMachine(std::chrono::milliseconds limit);
+
 /// Runs the event loop until `condition` holds. The limit is generous, since it only ends a test that
 /// has failed anyway.
 [[nodiscard]] bool waitUntil(const std::function<bool()> &condition,

@@ -1,48 +1,143 @@
 #include "support/platform/KilledChild.h"
 
-#include "base/Async.h"
+#include "base/Text.h"
+#include "platform/files/Descriptor.h"
+#include "support/base/Waiting.h"
 #include "support/platform/FailingFileSystem.h"
+#include "support/platform/QuietFork.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace brumelo::test {
 
-bool killedOnceFarEnough(const std::function<void()> &work, const std::function<bool()> &isFarEnough)
+namespace {
+
+/// What the child writes once it is far enough; before it ends otherwise, it writes why.
+constexpr char reachedMark = '\x01';
+
+constexpr std::chrono::seconds patience(60);
+
+/// The child's side: never returns.
+[[noreturn]] void runChild(const std::function<void()> &work, const std::function<bool()> &isFarEnough,
+                           int reached)
 {
-    // A child has no threads but the forking one: the pool must start its own anew there.
-    waitForBackgroundWork();
-    std::array<int, 2> reached{};
-    if (::pipe(reached.data()) != 0)
-        return false;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(reached[0]);
-        const FailingFileSystem stopping([&](const Path &) {
-            if (isFarEnough()) {
-                [[maybe_unused]] const auto written = ::write(reached[1], "x", 1);
-                for (;;)
-                    ::pause();
-            }
-            return 0;
-        });
-        try {
-            work();
-        } catch (...) {
+    const auto say = [reached](const std::string &text) {
+        [[maybe_unused]] const auto written = ::write(reached, text.data(), text.size());
+    };
+    const FailingFileSystem stopping([&](const Path &) {
+        if (isFarEnough()) {
+            say(std::string(1, reachedMark));
+            for (;;)
+                ::pause();
         }
-        // A failure must end the child here, not run the rest of the tests in it as well.
-        ::_exit(1);
+        return 0;
+    });
+    std::string failure = "Its work ended before that.";
+    try {
+        work();
+    } catch (const std::exception &error) {
+        failure = error.what();
+    } catch (...) {
+        failure = "Its work threw something other than an exception.";
     }
-    ::close(reached[1]);
-    char byte = 0;
-    const bool hasReached = ::read(reached[0], &byte, 1) == 1;
-    ::close(reached[0]);
+    say(failure);
+    // A failure must end the child here, not run the rest of the tests in it as well.
+    ::_exit(1);
+}
+
+/// Until the child is far enough, has ended, or the limit is up.
+std::string readUntilReached(int reached, const QDeadlineTimer &deadline)
+{
+    std::string said;
+    while (said.empty() || said.front() != reachedMark) {
+        pollfd ready{reached, POLLIN, 0};
+        const auto left = std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max());
+        const int polled = ::poll(&ready, 1, int(left));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        std::array<char, 512> buffer{};
+        const ssize_t count = polled == 1 ? ::read(reached, buffer.data(), buffer.size()) : 0;
+        if (count <= 0)
+            break;
+        said.append(buffer.data(), std::size_t(count));
+    }
+    return said;
+}
+
+QString procText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().trimmed()) : QString();
+}
+
+/// Each thread by its name, and where the kernel has it wait.
+QString whereItWaits(pid_t child)
+{
+    const QString tasks = formatted("/proc/%1/task/", child);
+    QStringList threads;
+    for (const QString &thread : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        threads << procText(tasks + thread + "/comm") + " in " + procText(tasks + thread + "/wchan");
+    return threads.join(", ");
+}
+
+QString howItEnded(int status)
+{
+    if (WIFEXITED(status))
+        return formatted("with the exit status %1", WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return formatted("killed by the signal %1 (%2)", WTERMSIG(status), ::strsignal(WTERMSIG(status)));
+    return formatted("with the wait status %1", status);
+}
+
+} // namespace
+
+testing::AssertionResult killedOnceFarEnough(const std::function<void()> &work,
+                                             const std::function<bool()> &isFarEnough)
+{
+    // Closed on exec, so that a program that the child starts cannot hold the parent's read open.
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        return testing::AssertionFailure() << "pipe2: " << std::strerror(errno);
+    Descriptor reading(ends[0]);
+    Descriptor writing(ends[1]);
+    const pid_t child = forkQuietly();
+    if (child == 0) {
+        reading = Descriptor();
+        runChild(work, isFarEnough, writing.get());
+    }
+    writing = Descriptor();
+
+    const QDeadlineTimer deadline(onThisMachine(patience));
+    const std::string said = readUntilReached(reading.get(), deadline);
+    const bool hasReached = !said.empty() && said.front() == reachedMark;
+    const bool hasTimedOut = !hasReached && deadline.hasExpired();
+    const QString waits = hasTimedOut ? whereItWaits(child) : QString();
     ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return hasReached;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (hasReached)
+        return testing::AssertionSuccess();
+    if (hasTimedOut)
+        return testing::AssertionFailure()
+               << "The child did not get far enough within "
+               << std::chrono::duration_cast<std::chrono::seconds>(onThisMachine(patience)).count()
+               << " s. Its threads wait: " << waits.toStdString();
+    return testing::AssertionFailure() << "The child ended before it got far enough, "
+                                       << howItEnded(status).toStdString() << ": " << said;
 }
 
 } // namespace brumelo::test
