@@ -138,7 +138,7 @@ protected:
         // A reboot would lose the failure.
         ASSERT_EQ(testing::UnitTest::GetInstance()->failed_test_count(), 0);
         syncUntilCut(points[done.size()]);
-        std::this_thread::sleep_for(10s);
+        awaitThePowerCut();
         FAIL() << "The sync ended before the power failed.";
     }
 
@@ -289,7 +289,7 @@ protected:
         record("cut");
         std::this_thread::sleep_for(1s);
         cutThePower("rewrite");
-        std::this_thread::sleep_for(10s);
+        awaitThePowerCut();
         FAIL() << "The power did not fail.";
     }
 

@@ -1,12 +1,15 @@
 #include "system/PowerCuts.h"
 
 #include "base/Text.h"
+#include "platform/files/FileInfo.h"
+#include "platform/files/Files.h"
 #include "support/base/Waiting.h"
 #include "system/Guest.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,9 +21,13 @@ namespace {
 /// A disk that the guest writes to just before each cut, and never flushes.
 const QString canaryFolder = "/run/canary";
 const QString cutRequest = "/run/power-cut";
+/// Names the process that cuts the power once it is asked to.
+const QString cutProcess = "/run/power-cut-process";
 
 const QString slowCardRule = "/etc/polkit-1/rules.d/50-slow-card.rules";
 const QString systemMountAction = "org.freedesktop.udisks2.filesystem-mount-system";
+
+std::atomic<bool> isCutAskedFor = false;
 
 } // namespace
 
@@ -101,14 +108,26 @@ void armPowerCut(const CutLog *log)
 {
     asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
     const QString logging = log ? formatted("echo $cut >>%1; sync %1; ", log->path()) : QString();
-    asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'read -r cut <%1; %2echo unflushed >%3/canary; "
-                     "echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
-                     cutRequest, logging, canaryFolder));
+    asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'echo $$ >%4; read -r cut <%1; %2echo unflushed "
+                     ">%3/canary; echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
+                     cutRequest, logging, canaryFolder, cutProcess));
 }
 
 void cutThePower(const QString &line)
 {
+    isCutAskedFor = true;
     std::ofstream(cutRequest.toStdString()) << line.toStdString() << '\n';
+}
+
+void awaitThePowerCut()
+{
+    if (!isCutAskedFor)
+        return;
+    // Its line may first go through the host, whose disk a busy machine keeps waiting: so the cut has no
+    // moment to be expected by, but comes as long as the process that makes it lives.
+    const Path process = Path("/proc") / readFile(toPath(cutProcess)).trimmed().toStdString();
+    if (!waitUntil([&] { return !itemExists(process); }))
+        ADD_FAILURE() << "The process that cuts the power still waits.";
 }
 
 void expectAHardCut()
