@@ -35,7 +35,9 @@ BrumeloMountedVolume mountedVolume(const QString &partition)
 
 void waitForUDisks(const QString &device, const QString &text)
 {
-    const auto knows = [&] { return asUser(formatted("udisksctl info -b %1 || true", device)).contains(text); };
+    const auto knows = [&] {
+        return asUser(formatted("udisksctl info -b %1 || true", device)).contains(text);
+    };
     if (!waitUntil(knows))
         throw Error(formatted("UDisks2 did not learn of %1 on %2.", text, device));
 }
