@@ -24,16 +24,6 @@ QString run(const Arguments &identity, const QString &script)
     return result.output.trimmed();
 }
 
-// UDisks2 follows the kernel a moment later.
-void waitForUDisks(const QString &partition, const QString &text)
-{
-    const auto knows = [&] {
-        return asUser(formatted("udisksctl info -b %1 || true", partition)).contains(text);
-    };
-    if (!waitUntil(knows))
-        throw Error(formatted("UDisks2 did not learn of %1 on %2.", text, partition));
-}
-
 BrumeloMountedVolume mountedVolume(const QString &partition)
 {
     const QString mountPoint = asUser("findmnt -n -o TARGET " + partition);
@@ -42,6 +32,15 @@ BrumeloMountedVolume mountedVolume(const QString &partition)
 }
 
 } // namespace
+
+void waitForUDisks(const QString &device, const QString &text)
+{
+    const auto knows = [&] {
+        return asUser(formatted("udisksctl info -b %1 || true", device)).contains(text);
+    };
+    if (!waitUntil(knows))
+        throw Error(formatted("UDisks2 did not learn of %1 on %2.", text, device));
+}
 
 QString asUser(const QString &script)
 {

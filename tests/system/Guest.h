@@ -22,6 +22,9 @@ void partitionAsBought(const QString &disk, const QString &label = "KAMERA");
 /// Puts a file system on a partition with a command such as "mkfs.ext4"; returns when UDisks2 knows of it.
 void makeFileSystem(const QString &partition, const QString &command);
 
+/// UDisks2 follows the kernel a moment later: returns when it reports `text` for the device.
+void waitForUDisks(const QString &device, const QString &text);
+
 /// As the desktop does for the user.
 BrumeloMountedVolume mountAsUser(const QString &partition);
 

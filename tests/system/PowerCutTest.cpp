@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <span>
 #include <thread>
 
@@ -138,7 +139,7 @@ protected:
         // A reboot would lose the failure.
         ASSERT_EQ(testing::UnitTest::GetInstance()->failed_test_count(), 0);
         syncUntilCut(points[done.size()]);
-        std::this_thread::sleep_for(10s);
+        awaitThePowerCut();
         FAIL() << "The sync ended before the power failed.";
     }
 
@@ -201,32 +202,35 @@ protected:
                     formerSizes.insert(entry.former->size());
             }
         }
-        const auto formerVersions = [watched, formerSizes] {
-            Paths found;
-            for (const auto &track : watched) {
-                for (const DirectoryEntry &entry : listDirectory(track.first.parent_path())) {
+        std::set<Path> folders;
+        for (const auto &track : watched)
+            folders.insert(track.first.parent_path());
+        const auto formerVersions = [folders, formerSizes] {
+            qsizetype found = 0;
+            for (const Path &folder : folders) {
+                for (const DirectoryEntry &entry : listDirectory(folder)) {
                     const auto info = isWorkingCopy(entry.name) ? fileInfo(entry.path) : std::nullopt;
-                    if (info && formerSizes.contains(info->size))
-                        found.push_back(entry.path);
+                    found += info && formerSizes.contains(info->size);
                 }
             }
             return found;
         };
-        std::jthread cutter([=, from = moment, disk = slowCard](const std::stop_token &stop) {
-            const auto isRenamed = [&] {
-                return std::ranges::any_of(watched, [](const auto &track) {
-                    const auto info = fileInfo(track.first);
-                    return info && info->size == track.second;
-                });
-            };
-            while (!stop.stop_requested() && !isRenamed())
+        const auto renamed = [watched] {
+            return std::ranges::count_if(watched, [](const auto &track) {
+                const auto info = fileInfo(track.first);
+                return info && info->size == track.second;
+            });
+        };
+        // Each replaced track sets its former version aside before it takes its name, and only the sync
+        // removes one: fewer former versions than renamed tracks means that one is gone, also to a look
+        // that comes late. Counted in this order, a track renamed meanwhile adds only a former version.
+        const auto isReached = [=, from = moment] {
+            const qsizetype tracks = renamed();
+            return from == Moment::formerRemoved ? tracks > formerVersions() : tracks > 0;
+        };
+        std::jthread cutter([=, disk = slowCard](const std::stop_token &stop) {
+            while (!stop.stop_requested() && !isReached())
                 std::this_thread::sleep_for(1ms);
-            if (from == Moment::formerRemoved) {
-                const Paths formers = formerVersions();
-                while (!stop.stop_requested()
-                       && std::ranges::all_of(formers, [](const Path &former) { return itemExists(former); }))
-                    std::this_thread::sleep_for(1ms);
-            }
             const qint64 start = writesCompleted(disk);
             while (!stop.stop_requested() && writesCompleted(disk) < start + writes)
                 std::this_thread::sleep_for(100us);
@@ -289,7 +293,7 @@ protected:
         record("cut");
         std::this_thread::sleep_for(1s);
         cutThePower("rewrite");
-        std::this_thread::sleep_for(10s);
+        awaitThePowerCut();
         FAIL() << "The power did not fail.";
     }
 

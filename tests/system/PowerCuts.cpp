@@ -1,11 +1,15 @@
 #include "system/PowerCuts.h"
 
 #include "base/Text.h"
+#include "platform/files/FileInfo.h"
+#include "platform/files/Files.h"
+#include "support/base/Waiting.h"
 #include "system/Guest.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,6 +21,13 @@ namespace {
 /// A disk that the guest writes to just before each cut, and never flushes.
 const QString canaryFolder = "/run/canary";
 const QString cutRequest = "/run/power-cut";
+/// Names the process that cuts the power once it is asked to.
+const QString cutProcess = "/run/power-cut-process";
+
+const QString slowCardRule = "/etc/polkit-1/rules.d/50-slow-card.rules";
+const QString systemMountAction = "org.freedesktop.udisks2.filesystem-mount-system";
+
+std::atomic<bool> isCutAskedFor = false;
 
 } // namespace
 
@@ -74,11 +85,22 @@ QString makeSlowCard()
         "dmsetup create %2 --table \"0 $(blockdev --getsz %1) delay %1 0 0 %1 0 20\"; udevadm settle; "
         "mkfs.fat -F 32 -n BRUMELO %3 >/dev/null; udevadm trigger --settle %3; udevadm settle",
         partition, slowCard.section('/', -1), slowCard));
+    waitForUDisks(slowCard, asRoot("blkid -p -s UUID -o value " + slowCard));
     // UDisks2 takes a mapped device for part of the system. Only the parent may mount it, as
-    // approval.rules grants only the parent what it grants.
-    asRoot("echo 'polkit.addRule(function (action, subject) { if (action.id == "
-           "\"org.freedesktop.udisks2.filesystem-mount-system\" && subject.user === \"parent\") "
-           "return polkit.Result.YES; });' >/etc/polkit-1/rules.d/50-slow-card.rules; sleep 1");
+    // approval.rules grants only the parent what it grants. The rule goes into place whole, since polkit
+    // rereads its folder at every change.
+    asRoot(formatted("[ -e %1 ] || { echo 'polkit.addRule(function (action, subject) { if (action.id == "
+                     "\"%2\" && subject.user === \"parent\") return polkit.Result.YES; });' >%1.new "
+                     "&& mv %1.new %1; }",
+                     slowCardRule, systemMountAction));
+    // polkit takes the rule up a moment later, later still on a busy machine.
+    const auto isGranted = [] {
+        return asUser(formatted("pkcheck --action-id %1 --process $$ >/dev/null 2>&1 && echo granted || true",
+                                systemMountAction))
+               == "granted";
+    };
+    if (!waitUntil(isGranted))
+        throw Error("polkit did not take up the rule that lets the parent mount the slow card.");
     return slowCard;
 }
 
@@ -86,14 +108,26 @@ void armPowerCut(const CutLog *log)
 {
     asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
     const QString logging = log ? formatted("echo $cut >>%1; sync %1; ", log->path()) : QString();
-    asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'read -r cut <%1; %2echo unflushed >%3/canary; "
-                     "echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
-                     cutRequest, logging, canaryFolder));
+    asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'echo $$ >%4; read -r cut <%1; %2echo unflushed "
+                     ">%3/canary; echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
+                     cutRequest, logging, canaryFolder, cutProcess));
 }
 
 void cutThePower(const QString &line)
 {
+    isCutAskedFor = true;
     std::ofstream(cutRequest.toStdString()) << line.toStdString() << '\n';
+}
+
+void awaitThePowerCut()
+{
+    if (!isCutAskedFor)
+        return;
+    // Its line may first go through the host, whose disk a busy machine keeps waiting: so the cut has no
+    // moment to be expected by, but comes as long as the process that makes it lives.
+    const Path process = Path("/proc") / readFile(toPath(cutProcess)).trimmed().toStdString();
+    if (!waitUntil([&] { return !itemExists(process); }))
+        ADD_FAILURE() << "The process that cuts the power still waits.";
 }
 
 void expectAHardCut()

@@ -46,6 +46,9 @@ void armPowerCut(const CutLog *log = nullptr);
 /// Returns at once; the power fails a moment later.
 void cutThePower(const QString &line);
 
+/// Returns only where the power did not fail: at once when `cutThePower` was not called.
+void awaitThePowerCut();
+
 /// That the last cut lost what was not flushed: else it proves nothing.
 void expectAHardCut();
 
