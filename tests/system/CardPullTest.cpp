@@ -131,14 +131,20 @@ Command reorder()
     Command command;
     for (quint32 seed = 1; seed <= 60; ++seed)
         command.former << track(seed);
-    // "Nach unten" of two tracks in the middle.
+    // "Nach unten" of the first half: so many tracks pass through the staging folder that a look finds
+    // them there.
     command.changed = command.former;
-    command.changed.move(31, 29);
+    command.changed.move(30, 0);
     command.run = [](LibraryModel &library) -> Task<> {
         const auto &tracks = library.folder(1)->tracks;
-        library.setSelectedTrackIDs({tracks[29].url, tracks[30].url});
+        TrackIDs firstHalf;
+        for (int index = 0; index < 30; ++index)
+            firstHalf.insert(tracks[index].url);
+        library.setSelectedTrackIDs(firstHalf);
         co_await library.moveSelectedTracks(1);
     };
+    // While the moved tracks wait in the staging folder, between leaving their places and taking the new.
+    command.isUnderWay = [](const Path &root) { return !stagedCopies(root / "01").empty(); };
     return command;
 }
 
@@ -266,7 +272,7 @@ protected:
             return;
         const auto done = std::size_t(lines.filter(QRegularExpression("^cut ")).size());
         if (done > 0) {
-            ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(pulls[done - 1], command));
+            ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(done - 1, pulls[done - 1], command));
             ASSERT_FALSE(HasFailure());
         }
         if (done == pulls.size())
@@ -304,7 +310,7 @@ private:
         const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
         std::jthread cutter;
         if (!pull.secondsAfter) {
-            cutter = std::jthread([disk, root, start = writesCompleted(disk),
+            cutter = std::jthread([this, index, disk, root, start = writesCompleted(disk),
                                    isUnderWay = command.isUnderWay](const std::stop_token &stop) {
                 const auto isTime = [&] {
                     try {
@@ -316,6 +322,8 @@ private:
                 };
                 while (!stop.stop_requested() && !isTime())
                     std::this_thread::sleep_for(100us);
+                if (stop.stop_requested())
+                    log.record(formatted("%1 %2", lateLine, index));
                 cutThePower("during");
             });
         }
@@ -425,7 +433,7 @@ private:
         return disk;
     }
 
-    void checkWhatTheCutLeft(const Pull &pull, const Command &command)
+    void checkWhatTheCutLeft(std::size_t cutIndex, const Pull &pull, const Command &command)
     {
         expectAHardCut();
         QString repairs;
@@ -454,6 +462,9 @@ private:
                 EXPECT_TRUE(left.inTrash.contains(trashed))
                     << "The trash lost a track of " << trashed.size() << " bytes.";
         } else {
+            // A cut that comes only once the command has ended shows nothing of what it was meant for.
+            EXPECT_FALSE(log.lines().contains(formatted("%1 %2", lateLine, cutIndex)))
+                << "The command ended before the moment of the cut came.";
             const bool isPartlyAdded = command.addsOneByOne && tracks.size() >= command.former.size()
                                        && tracks.size() <= command.changed.size()
                                        && tracks == command.changed.first(tracks.size());
@@ -476,17 +487,22 @@ private:
         else
             EXPECT_EQ(recovered, std::nullopt);
 
-        log.record(formatted("%1 the cut %2: %3 tracks in %8, %4 waiting in working folders, %5 cut short, "
-                             "%6 chains; fsck: %7",
+        const QString order = tracks == command.changed  ? "new"
+                              : tracks == command.former ? "former"
+                                                         : "another";
+        log.record(formatted("%1 the cut %2: %3 tracks in %8 in the %9 order, %4 waiting in working folders, "
+                             "%5 cut short, %6 chains; fsck: %7",
                              HasFailure() ? "failed" : "checked", pull.description(), tracks.size(),
                              left.waiting, left.cutShort.size(), left.chains.size(),
-                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root)));
+                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root), order));
         asRoot(formatted("umount %1", partition));
     }
 
     const QString slowCard = "/dev/mapper/card";
     /// Begins the line of the log with the store setting that the move to the ext4 disk wrote.
     const QString storeLine = "profile store: ";
+    /// Begins the line of the log that says that the cut with that index came after the command.
+    const QString lateLine = "late:";
     CutLog log;
 };
 
