@@ -494,7 +494,8 @@ private:
                              "%5 cut short, %6 chains; fsck: %7",
                              HasFailure() ? "failed" : "checked", pull.description(), tracks.size(),
                              left.waiting, left.cutShort.size(), left.chains.size(),
-                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root), order));
+                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root),
+                             order));
         asRoot(formatted("umount %1", partition));
     }
 
