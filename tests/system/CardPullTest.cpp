@@ -321,7 +321,7 @@ private:
                     }
                 };
                 while (!stop.stop_requested() && !isTime())
-                    std::this_thread::sleep_for(100us);
+                    std::this_thread::yield();
                 // A command may itself leave what the cut waits for, a moment before it returns.
                 if (stop.stop_requested() && !isTime())
                     log.record(formatted("%1 %2", lateLine, index));
