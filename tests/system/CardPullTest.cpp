@@ -60,6 +60,8 @@ struct Pull
 {
     Mount mount;
     std::optional<int> secondsAfter;
+    /// Right before the cut, the kernel writes back the card's folders, as it may at any moment.
+    bool isWrittenBackAtTheCut = false;
 
     QString description() const
     {
@@ -68,8 +70,9 @@ struct Pull
                              : mount == Mount::ext4         ? "a profile on an ext4 disk"
                              : mount == Mount::ext4Card     ? "a card with ext4"
                                                             : "a slow card";
-        return secondsAfter ? formatted("%1 s after the success on %2", *secondsAfter, card)
-                            : formatted("during the command on %1", card);
+        const QString writeback = isWrittenBackAtTheCut ? ", its folders written back at the cut" : "";
+        return secondsAfter ? formatted("%1 s after the success on %2%3", *secondsAfter, card, writeback)
+                            : formatted("during the command on %1%2", card, writeback);
     }
 };
 
@@ -148,6 +151,33 @@ Command reorder()
     return command;
 }
 
+/// The tracks of these seeds, put into the opposite order.
+Command reversalOf(quint32 firstSeed, quint32 lastSeed)
+{
+    Command command;
+    for (quint32 seed = firstSeed; seed <= lastSeed; ++seed)
+        command.former << track(seed);
+    command.changed = command.former;
+    std::ranges::reverse(command.changed);
+    return command;
+}
+
+/// A reorder killed, as by a crash, once some of its tracks have left the staging folder for their new
+/// names. The kernel then writes the card's folders before the moved tracks, as its writeback may.
+Command killedReversal()
+{
+    Command command = reversalOf(701, 760);
+    command.isUnderWay = [](const Path &root) {
+        const Progress at = progressIn(root / "01");
+        return at.isTowardTargets && at.staged < 50;
+    };
+    command.run = [](LibraryModel &library) -> Task<> {
+        reverse(library.folder(1)->url, [](Progress at) { return at.isTowardTargets && at.staged < 50; });
+        co_return;
+    };
+    return command;
+}
+
 Command deletion()
 {
     Command command;
@@ -220,11 +250,7 @@ Command failedImport()
 /// track that still waits, as a card's own memory can lose what it was writing at a cut.
 Command reversalWithATrackCutShort()
 {
-    Command command;
-    for (quint32 seed = 501; seed <= 600; ++seed)
-        command.former << track(seed);
-    command.changed = command.former;
-    std::ranges::reverse(command.changed);
+    Command command = reversalOf(501, 600);
     command.leavesACopyShort = true;
     // A third of the longest track is shorter than the shortest.
     command.isUnderWay =
@@ -304,10 +330,11 @@ private:
         rescan(library);
         ASSERT_EQ(folderTracks(library), command.former);
         library.showFolder(1);
-        armPowerCut();
+        const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
+        armPowerCut(nullptr,
+                    pull.isWrittenBackAtTheCut ? (pull.mount == Mount::slow ? disk : partition) : "");
         log.record(formatted("cut %1: %2", index, pull.description()));
 
-        const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
         std::jthread cutter;
         if (!pull.secondsAfter) {
             cutter = std::jthread([this, index, disk, root, start = writesCompleted(disk),
@@ -514,6 +541,14 @@ TEST_F(CardPull, MovingTracksDownKeepsEveryTrack)
                               {Mount::withoutFlush, 20}, {Mount::slow, {}},  {Mount::slow, 1},
                               {Mount::ext4Card, 5}};
     pullAtEach(pulls, reorder());
+}
+
+// FAT names a moved track's clusters only in the track's own writeback, which may come after that of the
+// folders it left and entered.
+TEST_F(CardPull, AReorderKilledBeforeItsTracksAreWrittenKeepsEveryTrack)
+{
+    constexpr Pull pulls[] = {{Mount::udisks, {}, true}, {Mount::slow, {}, true}};
+    pullAtEach(pulls, killedReversal());
 }
 
 TEST_F(CardPull, DeletingATrackKeepsTheOthers)
