@@ -331,8 +331,8 @@ private:
         ASSERT_EQ(folderTracks(library), command.former);
         library.showFolder(1);
         const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
-        armPowerCut(nullptr,
-                    pull.isWrittenBackAtTheCut ? (pull.mount == Mount::slow ? disk : partition) : "");
+        const QString fileSystem = pull.mount == Mount::slow ? slowCard : partition;
+        armPowerCut(nullptr, pull.isWrittenBackAtTheCut ? fileSystem : QString());
         log.record(formatted("cut %1: %2", index, pull.description()));
 
         std::jthread cutter;
@@ -411,7 +411,19 @@ private:
         QList<QByteArray> inTrash;
     };
 
-    static Survey survey(const Path &disk, const Command &command)
+    /// Whether fsck emptied the copy at `path` as the second of two entries that named one chain, the first
+    /// of which holds a whole track: on FAT a track's new entry reaches the card a moment before the removal
+    /// of its former one.
+    static bool isEmptiedTwin(const Path &disk, const QString &path, const QString &repairs,
+                              const QList<QByteArray> &known)
+    {
+        const QRegularExpression twins(R"(/(\S+)\s+and\s+/)" + QRegularExpression::escape(path)
+                                       + R"(\s+share clusters\.\s+Truncating second to 0 bytes)");
+        const auto match = twins.match(repairs);
+        return match.hasMatch() && known.contains(readFile(disk / toPath(match.captured(1))));
+    }
+
+    static Survey survey(const Path &disk, const Command &command, const QString &repairs)
     {
         const QList<QByteArray> known = command.former + command.changed;
         Survey survey;
@@ -426,8 +438,10 @@ private:
                     std::ranges::any_of(known, [&](const QByteArray &t) { return t.contains(start); }))
                     << path.toStdString() << " holds a track's audio.";
             } else if (path.contains("/.brumelo-") && path.endsWith(".mp3")) {
-                ++survey.waiting;
                 const QByteArray copy = readFile(file);
+                if (copy.isEmpty() && isEmptiedTwin(disk, path, repairs, known))
+                    continue;
+                ++survey.waiting;
                 const auto cut = std::ranges::find_if(known, [&](const QByteArray &track) {
                     return copy.size() < track.size() && track.startsWith(copy);
                 });
@@ -466,7 +480,7 @@ private:
         expectAHardCut();
         QString repairs;
         const Path disk = mountAfterTheCut(pull.mount, repairs);
-        const Survey left = survey(disk, command);
+        const Survey left = survey(disk, command, repairs);
 
         // A new start, as the family's next one.
         LibraryModel library;
