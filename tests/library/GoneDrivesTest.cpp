@@ -194,14 +194,13 @@ TEST_F(GoneCard, ACopyInItsPlaceKeepsWhatTheListingOfADeletedFolderDidNotSee)
 
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {
-    // Pulled after its tracks took their new names, before they reached the medium.
-    bool hasArrived = false;
+    // Pulled after all three tracks took their new names, at the flush that follows.
+    int arrived = 0;
     bool isPulled = false;
     const FailingFileSystem failing([&](const Path &path) {
-        hasArrived = hasArrived
-                     || (fileName(path.parent_path()).startsWith(".brumelo-renumber-")
-                         && isTrackFileName(fileName(path)));
-        if (!path.empty() || !hasArrived || std::exchange(isPulled, true))
+        arrived +=
+            fileName(path.parent_path()).startsWith(".brumelo-renumber-") && isTrackFileName(fileName(path));
+        if (!path.empty() || arrived < 3 || std::exchange(isPulled, true))
             return 0;
         card.pull(false);
         return EIO;

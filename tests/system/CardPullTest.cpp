@@ -60,6 +60,8 @@ struct Pull
 {
     Mount mount;
     std::optional<int> secondsAfter;
+    /// Right before the cut, the kernel writes back the card's folders, as it may at any moment.
+    bool isWrittenBackAtTheCut = false;
 
     QString description() const
     {
@@ -68,8 +70,9 @@ struct Pull
                              : mount == Mount::ext4         ? "a profile on an ext4 disk"
                              : mount == Mount::ext4Card     ? "a card with ext4"
                                                             : "a slow card";
-        return secondsAfter ? formatted("%1 s after the success on %2", *secondsAfter, card)
-                            : formatted("during the command on %1", card);
+        const QString writeback = isWrittenBackAtTheCut ? ", its folders written back at the cut" : "";
+        return secondsAfter ? formatted("%1 s after the success on %2%3", *secondsAfter, card, writeback)
+                            : formatted("during the command on %1%2", card, writeback);
     }
 };
 
@@ -131,13 +134,46 @@ Command reorder()
     Command command;
     for (quint32 seed = 1; seed <= 60; ++seed)
         command.former << track(seed);
-    // "Nach unten" of two tracks in the middle.
+    // "Nach unten" of the first half: so many tracks pass through the staging folder that a look finds
+    // them there.
     command.changed = command.former;
-    command.changed.move(31, 29);
+    command.changed.move(30, 0);
     command.run = [](LibraryModel &library) -> Task<> {
         const auto &tracks = library.folder(1)->tracks;
-        library.setSelectedTrackIDs({tracks[29].url, tracks[30].url});
+        TrackIDs firstHalf;
+        for (int index = 0; index < 30; ++index)
+            firstHalf.insert(tracks[index].url);
+        library.setSelectedTrackIDs(firstHalf);
         co_await library.moveSelectedTracks(1);
+    };
+    // While the moved tracks wait in the staging folder, between leaving their places and taking the new.
+    command.isUnderWay = [](const Path &root) { return !stagedCopies(root / "01").empty(); };
+    return command;
+}
+
+/// The tracks of these seeds, put into the opposite order.
+Command reversalOf(quint32 firstSeed, quint32 lastSeed)
+{
+    Command command;
+    for (quint32 seed = firstSeed; seed <= lastSeed; ++seed)
+        command.former << track(seed);
+    command.changed = command.former;
+    std::ranges::reverse(command.changed);
+    return command;
+}
+
+/// A reorder killed, as by a crash, once some of its tracks have left the staging folder for their new
+/// names. The kernel then writes the card's folders before the moved tracks, as its writeback may.
+Command killedReversal()
+{
+    Command command = reversalOf(701, 760);
+    command.isUnderWay = [](const Path &root) {
+        const Progress at = progressIn(root / "01");
+        return at.isTowardTargets && at.staged < 50;
+    };
+    command.run = [](LibraryModel &library) -> Task<> {
+        reverse(library.folder(1)->url, [](Progress at) { return at.isTowardTargets && at.staged < 50; });
+        co_return;
     };
     return command;
 }
@@ -214,11 +250,7 @@ Command failedImport()
 /// track that still waits, as a card's own memory can lose what it was writing at a cut.
 Command reversalWithATrackCutShort()
 {
-    Command command;
-    for (quint32 seed = 501; seed <= 600; ++seed)
-        command.former << track(seed);
-    command.changed = command.former;
-    std::ranges::reverse(command.changed);
+    Command command = reversalOf(501, 600);
     command.leavesACopyShort = true;
     // A third of the longest track is shorter than the shortest.
     command.isUnderWay =
@@ -266,7 +298,7 @@ protected:
             return;
         const auto done = std::size_t(lines.filter(QRegularExpression("^cut ")).size());
         if (done > 0) {
-            ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(pulls[done - 1], command));
+            ASSERT_NO_FATAL_FAILURE(checkWhatTheCutLeft(done - 1, pulls[done - 1], command));
             ASSERT_FALSE(HasFailure());
         }
         if (done == pulls.size())
@@ -298,13 +330,14 @@ private:
         rescan(library);
         ASSERT_EQ(folderTracks(library), command.former);
         library.showFolder(1);
-        armPowerCut();
+        const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
+        const QString fileSystem = pull.mount == Mount::slow ? slowCard : partition;
+        armPowerCut(nullptr, pull.isWrittenBackAtTheCut ? fileSystem : QString());
         log.record(formatted("cut %1: %2", index, pull.description()));
 
-        const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
         std::jthread cutter;
         if (!pull.secondsAfter) {
-            cutter = std::jthread([disk, root, start = writesCompleted(disk),
+            cutter = std::jthread([this, index, disk, root, start = writesCompleted(disk),
                                    isUnderWay = command.isUnderWay](const std::stop_token &stop) {
                 const auto isTime = [&] {
                     try {
@@ -315,7 +348,10 @@ private:
                     }
                 };
                 while (!stop.stop_requested() && !isTime())
-                    std::this_thread::sleep_for(100us);
+                    std::this_thread::yield();
+                // A command may itself leave what the cut waits for, a moment before it returns.
+                if (stop.stop_requested() && !isTime())
+                    log.record(formatted("%1 %2", lateLine, index));
                 cutThePower("during");
             });
         }
@@ -375,7 +411,19 @@ private:
         QList<QByteArray> inTrash;
     };
 
-    static Survey survey(const Path &disk, const Command &command)
+    /// Whether fsck emptied the copy at `path` as the second of two entries that named one chain, the first
+    /// of which holds a whole track: on FAT a track's new entry reaches the card a moment before the removal
+    /// of its former one.
+    static bool isEmptiedTwin(const Path &disk, const QString &path, const QString &repairs,
+                              const QList<QByteArray> &known)
+    {
+        const QRegularExpression twins(R"(/(\S+)\s+and\s+/)" + QRegularExpression::escape(path)
+                                       + R"(\s+share clusters\.\s+Truncating second to 0 bytes)");
+        const auto match = twins.match(repairs);
+        return match.hasMatch() && known.contains(readFile(disk / toPath(match.captured(1))));
+    }
+
+    static Survey survey(const Path &disk, const Command &command, const QString &repairs)
     {
         const QList<QByteArray> known = command.former + command.changed;
         Survey survey;
@@ -390,8 +438,10 @@ private:
                     std::ranges::any_of(known, [&](const QByteArray &t) { return t.contains(start); }))
                     << path.toStdString() << " holds a track's audio.";
             } else if (path.contains("/.brumelo-") && path.endsWith(".mp3")) {
-                ++survey.waiting;
                 const QByteArray copy = readFile(file);
+                if (copy.isEmpty() && isEmptiedTwin(disk, path, repairs, known))
+                    continue;
+                ++survey.waiting;
                 const auto cut = std::ranges::find_if(known, [&](const QByteArray &track) {
                     return copy.size() < track.size() && track.startsWith(copy);
                 });
@@ -425,12 +475,12 @@ private:
         return disk;
     }
 
-    void checkWhatTheCutLeft(const Pull &pull, const Command &command)
+    void checkWhatTheCutLeft(std::size_t cutIndex, const Pull &pull, const Command &command)
     {
         expectAHardCut();
         QString repairs;
         const Path disk = mountAfterTheCut(pull.mount, repairs);
-        const Survey left = survey(disk, command);
+        const Survey left = survey(disk, command, repairs);
 
         // A new start, as the family's next one.
         LibraryModel library;
@@ -454,6 +504,9 @@ private:
                 EXPECT_TRUE(left.inTrash.contains(trashed))
                     << "The trash lost a track of " << trashed.size() << " bytes.";
         } else {
+            // A cut that comes only once the command has ended shows nothing of what it was meant for.
+            EXPECT_FALSE(log.lines().contains(formatted("%1 %2", lateLine, cutIndex)))
+                << "The command ended before the moment of the cut came.";
             const bool isPartlyAdded = command.addsOneByOne && tracks.size() >= command.former.size()
                                        && tracks.size() <= command.changed.size()
                                        && tracks == command.changed.first(tracks.size());
@@ -476,17 +529,23 @@ private:
         else
             EXPECT_EQ(recovered, std::nullopt);
 
-        log.record(formatted("%1 the cut %2: %3 tracks in %8, %4 waiting in working folders, %5 cut short, "
-                             "%6 chains; fsck: %7",
+        const QString order = tracks == command.changed  ? "new"
+                              : tracks == command.former ? "former"
+                                                         : "another";
+        log.record(formatted("%1 the cut %2: %3 tracks in %8 in the %9 order, %4 waiting in working folders, "
+                             "%5 cut short, %6 chains; fsck: %7",
                              HasFailure() ? "failed" : "checked", pull.description(), tracks.size(),
                              left.waiting, left.cutShort.size(), left.chains.size(),
-                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root)));
+                             repairs.section('\n', 1).replace('\n', " / ").simplified(), toText(root),
+                             order));
         asRoot(formatted("umount %1", partition));
     }
 
     const QString slowCard = "/dev/mapper/card";
     /// Begins the line of the log with the store setting that the move to the ext4 disk wrote.
     const QString storeLine = "profile store: ";
+    /// Begins the line of the log that says that the cut with that index came after the command.
+    const QString lateLine = "late:";
     CutLog log;
 };
 
@@ -496,6 +555,14 @@ TEST_F(CardPull, MovingTracksDownKeepsEveryTrack)
                               {Mount::withoutFlush, 20}, {Mount::slow, {}},  {Mount::slow, 1},
                               {Mount::ext4Card, 5}};
     pullAtEach(pulls, reorder());
+}
+
+// FAT names a moved track's clusters only in the track's own writeback, which may come after that of the
+// folders it left and entered.
+TEST_F(CardPull, AReorderKilledBeforeItsTracksAreWrittenKeepsEveryTrack)
+{
+    constexpr Pull pulls[] = {{Mount::udisks, {}, true}, {Mount::slow, {}, true}};
+    pullAtEach(pulls, killedReversal());
 }
 
 TEST_F(CardPull, DeletingATrackKeepsTheOthers)

@@ -104,13 +104,16 @@ QString makeSlowCard()
     return slowCard;
 }
 
-void armPowerCut(const CutLog *log)
+void armPowerCut(const CutLog *log, const QString &writtenBack)
 {
     asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
-    const QString logging = log ? formatted("echo $cut >>%1; sync %1; ", log->path()) : QString();
+    QString before = log ? formatted("echo $cut >>%1; sync %1; ", log->path()) : QString();
+    // The flush of a block device writes its own buffers only, none of a file system's inodes.
+    if (!writtenBack.isEmpty())
+        before += formatted("sync %1; ", writtenBack);
     asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'echo $$ >%4; read -r cut <%1; %2echo unflushed "
                      ">%3/canary; echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
-                     cutRequest, logging, canaryFolder, cutProcess));
+                     cutRequest, before, canaryFolder, cutProcess));
 }
 
 void cutThePower(const QString &line)
