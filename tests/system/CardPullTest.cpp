@@ -109,6 +109,9 @@ struct Command
     bool addsOneByOne = false;
     /// The card keeps only the beginning of one track that waits in a working folder.
     bool leavesACopyShort = false;
+    /// It stops where the cut during it is to come, as a process killed there: the cut follows it, and
+    /// nothing looks for the moment beside it, in a thread that its fork would have to copy.
+    bool stopsAtTheCut = false;
     /// What the command has put into the card's trash, once it has reported success.
     QList<QByteArray> trashed;
 };
@@ -167,6 +170,7 @@ Command reversalOf(quint32 firstSeed, quint32 lastSeed)
 Command killedReversal()
 {
     Command command = reversalOf(701, 760);
+    command.stopsAtTheCut = true;
     command.isUnderWay = [](const Path &root) {
         const Progress at = progressIn(root / "01");
         return at.isTowardTargets && at.staged < 50;
@@ -252,6 +256,7 @@ Command reversalWithATrackCutShort()
 {
     Command command = reversalOf(501, 600);
     command.leavesACopyShort = true;
+    command.stopsAtTheCut = true;
     // A third of the longest track is shorter than the shortest.
     command.isUnderWay =
         [shortest = std::ranges::min(command.former, {}, &QByteArray::size).size()](const Path &root) {
@@ -335,18 +340,17 @@ private:
         armPowerCut(nullptr, pull.isWrittenBackAtTheCut ? fileSystem : QString());
         log.record(formatted("cut %1: %2", index, pull.description()));
 
+        const auto isTime = [disk, root, start = writesCompleted(disk), isUnderWay = command.isUnderWay] {
+            try {
+                return isUnderWay ? isUnderWay(root) : writesCompleted(disk) > start;
+            } catch (const FileError &) {
+                // A working folder went while it was listed.
+                return false;
+            }
+        };
         std::jthread cutter;
-        if (!pull.secondsAfter) {
-            cutter = std::jthread([this, index, disk, root, start = writesCompleted(disk),
-                                   isUnderWay = command.isUnderWay](const std::stop_token &stop) {
-                const auto isTime = [&] {
-                    try {
-                        return isUnderWay ? isUnderWay(root) : writesCompleted(disk) > start;
-                    } catch (const FileError &) {
-                        // A working folder went while it was listed.
-                        return false;
-                    }
-                };
+        if (!pull.secondsAfter && !command.stopsAtTheCut) {
+            cutter = std::jthread([this, index, isTime](const std::stop_token &stop) {
                 while (!stop.stop_requested() && !isTime())
                     std::this_thread::yield();
                 // A command may itself leave what the cut waits for, a moment before it returns.
@@ -359,6 +363,10 @@ private:
         if (pull.secondsAfter) {
             std::this_thread::sleep_for(std::chrono::seconds(*pull.secondsAfter));
             cutThePower("after");
+        } else if (command.stopsAtTheCut) {
+            if (!isTime())
+                log.record(formatted("%1 %2", lateLine, index));
+            cutThePower("during");
         }
     }
 
