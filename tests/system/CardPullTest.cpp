@@ -7,6 +7,7 @@
 #include "platform/files/Flushing.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/library/TestLibrary.h"
+#include "support/platform/FailingFileSystem.h"
 #include "sync/storage/Moves.h"
 #include "system/Guest.h"
 #include "system/KilledReorders.h"
@@ -14,6 +15,7 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <span>
@@ -109,6 +111,9 @@ struct Command
     /// It stops where the cut during it is to come, as a process killed there: the cut follows it, and
     /// nothing looks for the moment beside it, in a thread that its fork would have to copy.
     bool stopsAtTheCut = false;
+    /// Its moves take too short a moment for a look from beside: the cut comes from within, at its first
+    /// rename, removal or flush once `isUnderWay` holds, and that call waits for it.
+    bool isCutFromWithin = false;
     /// What the command has put into the card's trash, once it has reported success.
     QList<QByteArray> trashed;
 };
@@ -148,6 +153,7 @@ Command reorder()
     };
     // While the moved tracks wait in the staging folder, between leaving their places and taking the new.
     command.isUnderWay = [](const Path &root) { return !stagedCopies(root / "01").empty(); };
+    command.isCutFromWithin = true;
     return command;
 }
 
@@ -327,8 +333,20 @@ private:
                 return false;
             }
         };
+        std::atomic_bool isCutAsked = false;
+        std::optional<FailingFileSystem> cuttingWithin;
+        if (!pull.secondsAfter && command.isCutFromWithin) {
+            cuttingWithin.emplace([&isCutAsked, isTime](const Path &) {
+                if (isTime() && !isCutAsked.exchange(true)) {
+                    cutThePower("during");
+                    for (;;)
+                        ::pause();
+                }
+                return 0;
+            });
+        }
         std::jthread cutter;
-        if (!pull.secondsAfter && !command.stopsAtTheCut) {
+        if (!pull.secondsAfter && !command.stopsAtTheCut && !command.isCutFromWithin) {
             cutter = std::jthread([this, index, isTime](const std::stop_token &stop) {
                 while (!stop.stop_requested() && !isTime())
                     std::this_thread::yield();
@@ -342,7 +360,7 @@ private:
         if (pull.secondsAfter) {
             std::this_thread::sleep_for(std::chrono::seconds(*pull.secondsAfter));
             cutThePower("after");
-        } else if (command.stopsAtTheCut) {
+        } else if (command.stopsAtTheCut || command.isCutFromWithin) {
             if (!isTime())
                 log.record(formatted("%1 %2", lateLine, index));
             cutThePower("during");
