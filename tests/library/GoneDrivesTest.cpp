@@ -194,13 +194,14 @@ TEST_F(GoneCard, ACopyInItsPlaceKeepsWhatTheListingOfADeletedFolderDidNotSee)
 
 TEST_F(GoneCard, AFailedRenumberingIsNotUndoneBelowTheMountPoint)
 {
-    // Pulled after all three tracks took their new names, at the flush that follows.
-    int arrived = 0;
+    // Pulled after its tracks took their new names, before they reached the medium.
+    bool hasArrived = false;
     bool isPulled = false;
     const FailingFileSystem failing([&](const Path &path) {
-        arrived +=
-            fileName(path.parent_path()).startsWith(".brumelo-renumber-") && isTrackFileName(fileName(path));
-        if (!path.empty() || arrived < 3 || std::exchange(isPulled, true))
+        hasArrived = hasArrived
+                     || (fileName(path.parent_path()).startsWith(".brumelo-renumber-")
+                         && isTrackFileName(fileName(path)));
+        if (!path.empty() || !hasArrived || std::exchange(isPulled, true))
             return 0;
         card.pull(false);
         return EIO;

@@ -7,6 +7,7 @@
 #include "platform/files/Flushing.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/library/TestLibrary.h"
+#include "support/platform/FailingFileSystem.h"
 #include "sync/storage/Moves.h"
 #include "system/Guest.h"
 #include "system/KilledReorders.h"
@@ -14,6 +15,7 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <span>
@@ -60,8 +62,6 @@ struct Pull
 {
     Mount mount;
     std::optional<int> secondsAfter;
-    /// Right before the cut, the kernel writes back the card's folders, as it may at any moment.
-    bool isWrittenBackAtTheCut = false;
 
     QString description() const
     {
@@ -70,9 +70,8 @@ struct Pull
                              : mount == Mount::ext4         ? "a profile on an ext4 disk"
                              : mount == Mount::ext4Card     ? "a card with ext4"
                                                             : "a slow card";
-        const QString writeback = isWrittenBackAtTheCut ? ", its folders written back at the cut" : "";
-        return secondsAfter ? formatted("%1 s after the success on %2%3", *secondsAfter, card, writeback)
-                            : formatted("during the command on %1%2", card, writeback);
+        return secondsAfter ? formatted("%1 s after the success on %2", *secondsAfter, card)
+                            : formatted("during the command on %1", card);
     }
 };
 
@@ -112,6 +111,9 @@ struct Command
     /// It stops where the cut during it is to come, as a process killed there: the cut follows it, and
     /// nothing looks for the moment beside it, in a thread that its fork would have to copy.
     bool stopsAtTheCut = false;
+    /// Its moves take too short a moment for a look from beside: the cut comes from within, at its first
+    /// rename, removal or flush once `isUnderWay` holds, and that call waits for it.
+    bool isCutFromWithin = false;
     /// What the command has put into the card's trash, once it has reported success.
     QList<QByteArray> trashed;
 };
@@ -151,6 +153,7 @@ Command reorder()
     };
     // While the moved tracks wait in the staging folder, between leaving their places and taking the new.
     command.isUnderWay = [](const Path &root) { return !stagedCopies(root / "01").empty(); };
+    command.isCutFromWithin = true;
     return command;
 }
 
@@ -162,23 +165,6 @@ Command reversalOf(quint32 firstSeed, quint32 lastSeed)
         command.former << track(seed);
     command.changed = command.former;
     std::ranges::reverse(command.changed);
-    return command;
-}
-
-/// A reorder killed, as by a crash, once some of its tracks have left the staging folder for their new
-/// names. The kernel then writes the card's folders before the moved tracks, as its writeback may.
-Command killedReversal()
-{
-    Command command = reversalOf(701, 760);
-    command.stopsAtTheCut = true;
-    command.isUnderWay = [](const Path &root) {
-        const Progress at = progressIn(root / "01");
-        return at.isTowardTargets && at.staged < 50;
-    };
-    command.run = [](LibraryModel &library) -> Task<> {
-        reverse(library.folder(1)->url, [](Progress at) { return at.isTowardTargets && at.staged < 50; });
-        co_return;
-    };
     return command;
 }
 
@@ -335,11 +321,10 @@ private:
         rescan(library);
         ASSERT_EQ(folderTracks(library), command.former);
         library.showFolder(1);
-        const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
-        const QString fileSystem = pull.mount == Mount::slow ? slowCard : partition;
-        armPowerCut(nullptr, pull.isWrittenBackAtTheCut ? fileSystem : QString());
+        armPowerCut();
         log.record(formatted("cut %1: %2", index, pull.description()));
 
+        const QString disk = pull.mount == Mount::slow ? slowCard : cardDisk;
         const auto isTime = [disk, root, start = writesCompleted(disk), isUnderWay = command.isUnderWay] {
             try {
                 return isUnderWay ? isUnderWay(root) : writesCompleted(disk) > start;
@@ -348,8 +333,20 @@ private:
                 return false;
             }
         };
+        std::atomic_bool isCutAsked = false;
+        std::optional<FailingFileSystem> cuttingWithin;
+        if (!pull.secondsAfter && command.isCutFromWithin) {
+            cuttingWithin.emplace([&isCutAsked, isTime](const Path &) {
+                if (isTime() && !isCutAsked.exchange(true)) {
+                    cutThePower("during");
+                    for (;;)
+                        ::pause();
+                }
+                return 0;
+            });
+        }
         std::jthread cutter;
-        if (!pull.secondsAfter && !command.stopsAtTheCut) {
+        if (!pull.secondsAfter && !command.stopsAtTheCut && !command.isCutFromWithin) {
             cutter = std::jthread([this, index, isTime](const std::stop_token &stop) {
                 while (!stop.stop_requested() && !isTime())
                     std::this_thread::yield();
@@ -363,7 +360,7 @@ private:
         if (pull.secondsAfter) {
             std::this_thread::sleep_for(std::chrono::seconds(*pull.secondsAfter));
             cutThePower("after");
-        } else if (command.stopsAtTheCut) {
+        } else if (command.stopsAtTheCut || command.isCutFromWithin) {
             if (!isTime())
                 log.record(formatted("%1 %2", lateLine, index));
             cutThePower("during");
@@ -419,19 +416,7 @@ private:
         QList<QByteArray> inTrash;
     };
 
-    /// Whether fsck emptied the copy at `path` as the second of two entries that named one chain, the first
-    /// of which holds a whole track: on FAT a track's new entry reaches the card a moment before the removal
-    /// of its former one.
-    static bool isEmptiedTwin(const Path &disk, const QString &path, const QString &repairs,
-                              const QList<QByteArray> &known)
-    {
-        const QRegularExpression twins(R"(/(\S+)\s+and\s+/)" + QRegularExpression::escape(path)
-                                       + R"(\s+share clusters\.\s+Truncating second to 0 bytes)");
-        const auto match = twins.match(repairs);
-        return match.hasMatch() && known.contains(readFile(disk / toPath(match.captured(1))));
-    }
-
-    static Survey survey(const Path &disk, const Command &command, const QString &repairs)
+    static Survey survey(const Path &disk, const Command &command)
     {
         const QList<QByteArray> known = command.former + command.changed;
         Survey survey;
@@ -446,10 +431,8 @@ private:
                     std::ranges::any_of(known, [&](const QByteArray &t) { return t.contains(start); }))
                     << path.toStdString() << " holds a track's audio.";
             } else if (path.contains("/.brumelo-") && path.endsWith(".mp3")) {
-                const QByteArray copy = readFile(file);
-                if (copy.isEmpty() && isEmptiedTwin(disk, path, repairs, known))
-                    continue;
                 ++survey.waiting;
+                const QByteArray copy = readFile(file);
                 const auto cut = std::ranges::find_if(known, [&](const QByteArray &track) {
                     return copy.size() < track.size() && track.startsWith(copy);
                 });
@@ -488,7 +471,7 @@ private:
         expectAHardCut();
         QString repairs;
         const Path disk = mountAfterTheCut(pull.mount, repairs);
-        const Survey left = survey(disk, command, repairs);
+        const Survey left = survey(disk, command);
 
         // A new start, as the family's next one.
         LibraryModel library;
@@ -563,14 +546,6 @@ TEST_F(CardPull, MovingTracksDownKeepsEveryTrack)
                               {Mount::withoutFlush, 20}, {Mount::slow, {}},  {Mount::slow, 1},
                               {Mount::ext4Card, 5}};
     pullAtEach(pulls, reorder());
-}
-
-// FAT names a moved track's clusters only in the track's own writeback, which may come after that of the
-// folders it left and entered.
-TEST_F(CardPull, AReorderKilledBeforeItsTracksAreWrittenKeepsEveryTrack)
-{
-    constexpr Pull pulls[] = {{Mount::udisks, {}, true}, {Mount::slow, {}, true}};
-    pullAtEach(pulls, killedReversal());
 }
 
 TEST_F(CardPull, DeletingATrackKeepsTheOthers)

@@ -104,16 +104,13 @@ QString makeSlowCard()
     return slowCard;
 }
 
-void armPowerCut(const CutLog *log, const QString &writtenBack)
+void armPowerCut(const CutLog *log)
 {
     asRoot(formatted("mkfs.fat %1 >/dev/null && mount --mkdir %1 %2", internalDisk, canaryFolder));
-    QString before = log ? formatted("echo $cut >>%1; sync %1; ", log->path()) : QString();
-    // The flush of a block device writes its own buffers only, none of a file system's inodes.
-    if (!writtenBack.isEmpty())
-        before += formatted("sync %1; ", writtenBack);
+    const QString logging = log ? formatted("echo $cut >>%1; sync %1; ", log->path()) : QString();
     asRoot(formatted("mkfifo -m 622 %1; setsid bash -c 'echo $$ >%4; read -r cut <%1; %2echo unflushed "
                      ">%3/canary; echo b >/proc/sysrq-trigger' </dev/null >/dev/null 2>&1 &",
-                     cutRequest, before, canaryFolder, cutProcess));
+                     cutRequest, logging, canaryFolder, cutProcess));
 }
 
 void cutThePower(const QString &line)

@@ -40,10 +40,8 @@ qint64 writesCompleted(const QString &disk);
 QString makeSlowCard();
 
 /// Readies the cut that `cutThePower` sets off. With a log, the cut first writes the line that
-/// `cutThePower` was given into it, which takes a moment. With a disk, the kernel first writes back what
-/// it keeps of that block device itself, as its own writeback may at any moment: on FAT the folders' entries,
-/// without what the files' own writeback adds to them.
-void armPowerCut(const CutLog *log = nullptr, const QString &writtenBack = {});
+/// `cutThePower` was given into it, which takes a moment.
+void armPowerCut(const CutLog *log = nullptr);
 
 /// Returns at once; the power fails a moment later.
 void cutThePower(const QString &line);

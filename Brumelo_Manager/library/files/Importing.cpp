@@ -96,10 +96,7 @@ void addFilesToFolder(const Paths &sources, const Paths &files, const Path &fold
     };
     try {
         for (std::size_t index = 0; index < files.size(); ++index)
-            naming(sources[index], [&] {
-                moveItem(staging.path() / trackFileName(index), targets[index]);
-                settleMove(staging.path() / trackFileName(index), targets[index]);
-            });
+            naming(sources[index], [&] { moveItem(staging.path() / trackFileName(index), targets[index]); });
     } catch (const std::exception &) {
         // The tracks that have arrived stay, and must last as on success before the error is shown.
         if (!attempt(flushPlaced))

@@ -23,10 +23,7 @@ bool moveBack(const RecordMoves &done, const Path &staging)
     // Stops at the first move that fails, so that what stays is a state that the moves passed
     // through, which a journal explains to the next scan.
     for (auto move = done.rbegin(); move != done.rend(); ++move) {
-        if (attempt([&] {
-                moveItem(move->to, move->from);
-                settleMove(move->to, move->from);
-            }))
+        if (attempt([&] { moveItem(move->to, move->from); }))
             return false;
     }
     return true;
@@ -62,7 +59,6 @@ void moveThroughStaging(const RecordMoves &moves, const Path &staging, const Pro
     const auto move = [&](const Path &from, const Path &to, const Path &track) {
         naming(track, [&] { moveItem(from, to); });
         done.push_back({from, to});
-        naming(track, [&] { settleMove(from, to); });
     };
 
     const Path first = moves.empty() ? staging.parent_path() : moves.front().from;

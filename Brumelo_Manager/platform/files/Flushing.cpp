@@ -65,19 +65,6 @@ FlushMethod flushMethodOf(const Path &path)
     }
 }
 
-void settleMove(const Path &from, const Path &to)
-{
-    struct statfs status{};
-    if (::statfs(to.c_str(), &status) != 0)
-        throw FileError(FileError::write, to, errno);
-    // exFAT copies the entry with the item's first cluster and size when it renames.
-    if (static_cast<unsigned long>(status.f_type) != MSDOS_SUPER_MAGIC)
-        return;
-    flushFile(to);
-    // A FAT folder's own flush writes only its entry in its parent, not the entries that it holds.
-    flushVolume(from.parent_path());
-}
-
 Changes::Changes(std::initializer_list<Path> folders) : m_folders(folders) {}
 
 Changes &Changes::file(const Path &file)

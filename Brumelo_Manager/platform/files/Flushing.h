@@ -20,15 +20,6 @@ enum class FlushMethod {
 /// From the type that the kernel reports for the file system that holds `path`.
 FlushMethod flushMethodOf(const Path &path);
 
-/// Right after `moveItem` moved a file or folder within one file system. FAT writes the new entry without
-/// the item's clusters, which only the item's own writeback puts in it, and the kernel may write the
-/// folders at any moment before: a cut then leaves the item's only entry naming nothing, and its data
-/// lost. So there this writes the item with its entry, and then the removal of its former entry, so that
-/// two entries name its clusters for a moment only: the next scan would take both for tracks. Elsewhere
-/// it does nothing: there the move lasts once `Changes` flushes it, and until then the item lies whole
-/// in its former or its new place.
-void settleMove(const Path &from, const Path &to);
-
 /// The files that a command wrote and the folders whose entries it changed, made durable in one step:
 /// on a file system with a journal each of them once, and never the whole file system, which waits for
 /// every other program's writes too; elsewhere each file system that holds one of them, once.
