@@ -30,8 +30,6 @@
 namespace brumelo::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString partition = cardDisk + '1';
 
 enum class Mount {
@@ -297,7 +295,7 @@ protected:
         // A reboot would lose the failure.
         ASSERT_EQ(testing::UnitTest::GetInstance()->failed_test_count(), 0);
         ASSERT_NO_FATAL_FAILURE(runUntilCut(done, pulls[done], command));
-        std::this_thread::sleep_for(10s);
+        awaitThePowerCut();
         FAIL() << "The power did not fail.";
     }
 
