@@ -48,14 +48,15 @@ void reverse(const Path &folder, const std::function<bool(Progress)> &isFarEnoug
         EXPECT_TRUE(endedWell(child)) << "the reorder failed";
         return;
     }
-    EXPECT_TRUE(killedOnceSeenFarEnough(child, [&] {
+    const auto isSeenFarEnough = [&] {
         try {
             return isFarEnough(progressIn(folder));
         } catch (const FileError &) {
             // The staging folder went while it was listed.
             return false;
         }
-    }));
+    };
+    EXPECT_TRUE(killedOnceSeenFarEnough(child, isSeenFarEnough));
 }
 
 } // namespace brumelo::test
