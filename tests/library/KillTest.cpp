@@ -2,6 +2,7 @@
 #include "base/Text.h"
 #include "library/files/Numbering.h"
 #include "library/profiles/ProfileCatalog.h"
+#include "support/platform/KilledChild.h"
 #include "support/platform/QuietFork.h"
 
 #include <QRegularExpression>
@@ -69,11 +70,10 @@ protected:
         if (delay) {
             std::this_thread::sleep_until(start + *delay);
             kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        } else {
+            EXPECT_TRUE(endedWell(child)) << "the reorder failed";
         }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!delay)
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reorder failed";
         return Clock::now() - start;
     }
 

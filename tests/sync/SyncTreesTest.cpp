@@ -303,17 +303,43 @@ TEST_F(SyncTrees, TheCardsAnnouncementsStayUntilTheProfileHoldsSome)
     EXPECT_THAT(treeOf(card / "MP3"), ElementsAre("de/", "de/0002.mp3"));
 }
 
-TEST_F(SyncTrees, AHiddenFileInTheProfilesSystemFolderIsNoAnnouncementOfItsOwn)
+// A file manager leaves hidden files in a folder, and a family can make a file of the folder's name. The
+// latter cannot take the folder's place on the card while the announcements stay, nor the card's
+// announcements the file's in the profile.
+TEST_F(SyncTrees, NeitherAHiddenFileNorAFileOfTheFoldersNameIsAnAnnouncementOfItsOwn)
 {
-    makeFile(local / "mp3/.directory", "[Desktop Entry]");
-    makeFile(local / "01/001.mp3");
-    makeFile(card / "mp3/0001.mp3", "Ansage");
+    const struct
+    {
+        const char *inProfile;
+        QStringList changes;
+        int recovered;
+    } cases[] = {
+        {"mp3/.directory", {"+01/", "+01/001.mp3", "+mp3/.directory"}, 1},
+        {"mp3", {"+01/", "+01/001.mp3"}, 0},
+        {"MP3", {"+01/", "+01/001.mp3"}, 0},
+    };
+    for (const auto &[inProfile, changes, recovered] : cases) {
+        SCOPED_TRACE(inProfile);
+        for (const Path &root : {local, card}) {
+            removeItem(root);
+            createDirectories(root);
+        }
+        makeFile(local / inProfile, "[Desktop Entry]");
+        makeFile(local / "01/001.mp3");
+        makeFile(card / "mp3/0001.mp3", "Ansage");
 
-    const LibrarySyncPreview planned = preview();
-    EXPECT_THAT(summaryOf(planned.keptOnCard), ElementsAre("-mp3/0001.mp3"));
-    EXPECT_EQ(planned.removalCount(), 0);
-    sync();
-    EXPECT_EQ(readFile(card / "mp3/0001.mp3"), "Ansage");
+        const LibrarySyncPreview planned = preview();
+        EXPECT_EQ(summaryOf(planned.changes), changes);
+        EXPECT_THAT(summaryOf(planned.keptOnCard), ElementsAre("-mp3/0001.mp3"));
+        EXPECT_EQ(planned.removalCount(), 0);
+        EXPECT_EQ(planned.changedFileCount(), 0);
+        sync();
+        EXPECT_TRUE(isDirectory(card / "mp3"));
+        EXPECT_EQ(readFile(card / "mp3/0001.mp3"), "Ansage");
+
+        EXPECT_EQ(performRecovery(preview(), local, record), recovered);
+        EXPECT_EQ(readFile(local / inProfile), "[Desktop Entry]");
+    }
 }
 
 TEST_F(SyncTrees, RecoveryNeverReplacesWhatTheProfileHas)

@@ -4,13 +4,12 @@
 #include "library/files/Numbering.h"
 #include "platform/files/Files.h"
 #include "support/base/Expectations.h"
+#include "support/platform/KilledChild.h"
 #include "support/platform/QuietFork.h"
 
 #include <algorithm>
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace brumelo::test {
@@ -45,20 +44,19 @@ void reverse(const Path &folder, const std::function<bool(Progress)> &isFarEnoug
         }
         _exit(code);
     }
-    int status = 0;
-    if (isFarEnough) {
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            try {
-                if (isFarEnough(progressIn(folder)))
-                    kill(child, SIGKILL);
-            } catch (const FileError &) {
-                // The staging folder went while it was listed.
-            }
-        }
-    } else {
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reorder failed";
+    if (!isFarEnough) {
+        EXPECT_TRUE(endedWell(child)) << "the reorder failed";
+        return;
     }
+    const auto isSeenFarEnough = [&] {
+        try {
+            return isFarEnough(progressIn(folder));
+        } catch (const FileError &) {
+            // The staging folder went while it was listed.
+            return false;
+        }
+    };
+    EXPECT_TRUE(killedOnceSeenFarEnough(child, isSeenFarEnough));
 }
 
 } // namespace brumelo::test

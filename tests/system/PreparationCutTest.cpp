@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
 #include <span>
 #include <thread>
 
@@ -74,22 +75,34 @@ TEST_F(PreparationCut, KeepsEverySystemFileWholeOrAbsentOnceOneHasItsName)
     installSystemFileArchive(entries);
     armPowerCut();
     log.record(formatted("cut %1 writes after the first file took its name", writes));
-    std::jthread cutter([=](const std::stop_token &stop) {
+    // The preparation flushes the card before it returns: one more look after that shows whether its
+    // writes went far enough for the cut.
+    std::atomic<bool> isPrepared = false;
+    std::jthread cutter([&](const std::stop_token &stop) {
+        const auto lookUntil = [&](const auto &holds) {
+            while (!stop.stop_requested()) {
+                const bool wasPrepared = isPrepared;
+                if (holds())
+                    return true;
+                if (wasPrepared)
+                    return false;
+                std::this_thread::sleep_for(100us);
+            }
+            return false;
+        };
         const Path first = onCard(card, entries.front());
-        const auto isNamed = [&] {
+        const bool isNamed = lookUntil([&] {
             const auto info = fileInfo(first);
             return info && info->size == entries.front().size();
-        };
-        while (!stop.stop_requested() && !isNamed())
-            std::this_thread::sleep_for(100us);
+        });
         const qint64 start = writesCompleted(slowCard);
-        while (!stop.stop_requested() && writesCompleted(slowCard) < start + writes)
-            std::this_thread::sleep_for(100us);
-        if (!stop.stop_requested())
+        if (isNamed && lookUntil([&] { return writesCompleted(slowCard) >= start + writes; }))
             cutThePower(QString::number(writes));
     });
     BrumeloCardPreparation::prepareVolume(card.url);
-    std::this_thread::sleep_for(10s);
+    isPrepared = true;
+    cutter.join();
+    awaitThePowerCut();
     FAIL() << "The preparation ended before the power failed.";
 }
 

@@ -100,18 +100,15 @@ QSet<QString> foldersWithFiles(const SyncIndex &index)
 }
 
 /// The system folders whose files the sync leaves on the card: those in which the card has a file and
-/// the profile none, whether its folder is empty or missing. A profile made empty has no announcements,
-/// and the family no other copy of the card's.
+/// the profile none, whether its folder is empty or missing, or a file has the folder's name. A profile
+/// made empty has no announcements, and the family no other copy of the card's.
 QSet<QString> systemFoldersToKeep(const SyncIndex &local, const SyncIndex &card)
 {
     const QSet<QString> inProfile = foldersWithFiles(local);
     const QSet<QString> onCard = foldersWithFiles(card);
     QSet<QString> kept;
     for (const char *name : systemFolderNames) {
-        const QString folder = foldedName(name);
-        const auto localEntry = local.find(folder);
-        const bool isFolderOrNone = localEntry == local.end() || localEntry->second.isDirectory;
-        if (onCard.contains(folder) && !inProfile.contains(folder) && isFolderOrNone)
+        if (const QString folder = foldedName(name); onCard.contains(folder) && !inProfile.contains(folder))
             kept.insert(folder);
     }
     return kept;
@@ -130,6 +127,9 @@ void leaveOnCard(SyncDifferences &differences, const QSet<QString> &folders, con
             folders.contains(foldedName(change.path)) || isUnderAnyPath(change.path, folders);
         if (isInside && change.operation == removed) {
             differences.keptOnCard.push_back(std::move(change));
+        } else if (change.operation == updated && folders.contains(foldedName(change.path))) {
+            // A file of the profile has the folder's name. It cannot take that name while the folder
+            // stays, so the sync leaves it out.
         } else if (isInside && change.operation == updated && change.onCard && !change.onCard->isDirectory) {
             // The profile has no file there, only a folder of the announcement's name.
             const SyncFileEntry &onCard = card.at(foldedName(change.path));

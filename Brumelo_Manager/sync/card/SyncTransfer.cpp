@@ -60,6 +60,22 @@ LibrarySyncChanges cardOnlyEntries(const LibrarySyncPreview &preview)
     return entries;
 }
 
+/// The system folders, by `foldedName`, whose announcements stay on the card while a file of the
+/// profile has their name: the sync leaves such a file out, so no change names it.
+QSet<QString> keptFoldersTakenByAFile(const LibrarySyncPreview &preview, SyncTree &local)
+{
+    QSet<QString> folders;
+    for (const Change &entry : preview.keptOnCard)
+        folders.insert(entry.path.section(u'/', 0, 0));
+    QSet<QString> files;
+    for (const QString &folder : folders) {
+        if (const auto info = fileInfo(local.syncRelativeURL(folder));
+            info && info->kind != FileKind::directory)
+            files.insert(foldedName(folder));
+    }
+    return files;
+}
+
 /// By length, so that `std::less` puts a folder before its entries and `std::greater` after them.
 QStringList sortedByLength(QStringList paths, auto order)
 {
@@ -502,7 +518,7 @@ int performRecovery(const LibrarySyncPreview &preview, const Path &contentURL, c
     const bool isFlushedWhole = flushMethodOf(contentURL) == FlushMethod::volume;
 
     // Where the profile has a file, it cannot take what the card has in a folder of that name.
-    QSet<QString> blocked;
+    QSet<QString> blocked = keptFoldersTakenByAFile(preview, local);
     for (const Change &change : preview.changes) {
         if (change.operation == LibrarySyncOperation::updated && !change.isDirectory)
             blocked.insert(foldedName(change.path));

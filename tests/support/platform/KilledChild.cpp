@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -103,6 +105,43 @@ QString howItEnded(int status)
     return formatted("with the wait status %1", status);
 }
 
+std::string patienceText()
+{
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(onThisMachine(patience)).count())
+           + " s";
+}
+
+/// How a child that the parent looks at ended.
+struct Reaping
+{
+    int status = 0;
+    bool isSeenFarEnough = false;
+    /// Where its threads waited, where it had not ended within the limit and was killed.
+    std::optional<QString> waits;
+};
+
+/// Looks at the child until it ends, and kills it once `isFarEnough` holds, or once the limit is up.
+/// Without `isFarEnough`, it only waits for the end, and leaves the processor to the child between looks.
+Reaping reap(pid_t child, const std::function<bool()> &isFarEnough)
+{
+    using namespace std::chrono_literals;
+    const QDeadlineTimer deadline(onThisMachine(patience));
+    Reaping reaping;
+    while (::waitpid(child, &reaping.status, WNOHANG) == 0) {
+        if (deadline.hasExpired()) {
+            reaping.waits = whereItWaits(child);
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &reaping.status, 0);
+            break;
+        }
+        if (!isFarEnough)
+            std::this_thread::sleep_for(1ms);
+        else if (!reaping.isSeenFarEnough && isFarEnough())
+            reaping.isSeenFarEnough = ::kill(child, SIGKILL) == 0;
+    }
+    return reaping;
+}
+
 } // namespace
 
 testing::AssertionResult killedOnceFarEnough(const std::function<void()> &work,
@@ -132,12 +171,34 @@ testing::AssertionResult killedOnceFarEnough(const std::function<void()> &work,
     if (hasReached)
         return testing::AssertionSuccess();
     if (hasTimedOut)
-        return testing::AssertionFailure()
-               << "The child did not get far enough within "
-               << std::chrono::duration_cast<std::chrono::seconds>(onThisMachine(patience)).count()
-               << " s. Its threads wait: " << waits.toStdString();
+        return testing::AssertionFailure() << "The child did not get far enough within " << patienceText()
+                                           << ". Its threads wait: " << waits.toStdString();
     return testing::AssertionFailure() << "The child ended before it got far enough, "
                                        << howItEnded(status).toStdString() << ": " << said;
+}
+
+testing::AssertionResult killedOnceSeenFarEnough(pid_t child, const std::function<bool()> &isFarEnough)
+{
+    const Reaping reaping = reap(child, isFarEnough);
+    if (reaping.isSeenFarEnough)
+        return testing::AssertionSuccess();
+    if (reaping.waits)
+        return testing::AssertionFailure() << "The child did not get far enough within " << patienceText()
+                                           << ". Its threads waited: " << reaping.waits->toStdString();
+    return testing::AssertionFailure()
+           << "The child ended before it got far enough, " << howItEnded(reaping.status).toStdString() << '.';
+}
+
+testing::AssertionResult endedWell(pid_t child)
+{
+    const Reaping reaping = reap(child, {});
+    if (reaping.waits)
+        return testing::AssertionFailure() << "The child did not end within " << patienceText()
+                                           << ". Its threads waited: " << reaping.waits->toStdString();
+    if (WIFEXITED(reaping.status) && WEXITSTATUS(reaping.status) == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "The child ended " << howItEnded(reaping.status).toStdString() << '.';
 }
 
 } // namespace brumelo::test
