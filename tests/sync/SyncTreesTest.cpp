@@ -571,6 +571,10 @@ TEST_F(SyncTrees, ACardSwappedDuringTheRemovalsKeepsWhatTheFolderThatGoesNowHold
             << folder;
         EXPECT_TRUE(itemExists(card / folder / "002.mp3")) << folder;
     }
+
+    makeCard();
+    performSync(preview(), local, record);
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "05"));
 }
 
 TEST_F(SyncTrees, NothingOutsideTheRootsIsReached)
