@@ -76,6 +76,33 @@ CleanItemStatus removeEntry(const Path &url)
     }
 }
 
+/// Whether every file at or below `url` that may hold music is one that the question named. The run
+/// leaves nothing open on the card between two entries, so a copy of it for a second box, which has its
+/// volume UUID, can take its place meanwhile with other music under the names that go.
+bool holdsOnlyNamedMusic(const Path &url, const CleanRequest &request)
+{
+    const auto info = fileInfo(url);
+    if (!info)
+        return true;
+    const bool isAtRoot = url.parent_path() == request.root;
+    const QString shownPath = isAtRoot ? fileName(url) : fileName(url.parent_path()) + '/' + fileName(url);
+    return std::ranges::all_of(
+        filesThatMayHoldMusic({url, fileName(url), info->kind}, shownPath),
+        [&](const QString &file) { return request.preview.mayHoldMusic.contains(file); });
+}
+
+CleanItemStatus removeNamedEntry(const Path &url, const CleanRequest &request)
+{
+    std::optional<CleanItemStatus> refused;
+    if (const auto failure = attempt([&] {
+            if (!holdsOnlyNamedMusic(url, request))
+                refused = CleanItemStatus{CleanItemStatus::failed,
+                                          LibraryError(LibraryError::cardChanged).message()};
+        }))
+        return {CleanItemStatus::failed, *failure};
+    return refused ? *refused : removeEntry(url);
+}
+
 CleanCardResult removeOrdinaryEntries(const CleanRequest &request)
 {
     CleanCardResult result;
@@ -83,7 +110,7 @@ CleanCardResult removeOrdinaryEntries(const CleanRequest &request)
         const bool goesLast =
             contains(metadataFolderNames, fileName(url)) && url == request.root / url.filename();
         if (!goesLast)
-            result.items.push_back({url, removeEntry(url)});
+            result.items.push_back({url, removeNamedEntry(url, request)});
     }
     for (const Path &folder : request.folders) {
         if (const auto failure = attempt([&] { renumberFolderTracks(folder, request.catalog); }))
