@@ -60,6 +60,17 @@ TEST_F(Cleaning, FindsEveryFileThatMayHoldMusicInWhatGoes)
                             "01/extras/lied.mp3"));
 }
 
+// The folder that was opened is a link to the card on another drive, as a bookmark of it may be.
+TEST_F(Cleaning, NamesTheMusicOfACardOpenedThroughALink)
+{
+    const CardOnItsOwnDisk card({{1, {"A"}}});
+    library.openRoot(card.mountPoint());
+    waitUntilIdle(library);
+    makeFile(card.files() / "Hörspiele/001.mp3", "Hörspiel");
+
+    EXPECT_THAT(run(library.computeCleanPreview()).mayHoldMusic, ElementsAre("Hörspiele/001.mp3"));
+}
+
 // The run leaves nothing open on the card between two entries.
 TEST_F(Cleaning, ACopySwappedInDuringTheRunKeepsWhatTheQuestionDidNotName)
 {
