@@ -1,7 +1,10 @@
 #include "LibraryTest.h"
 #include "platform/host/Locations.h"
+#include "support/platform/FailingFileSystem.h"
 
 #include <QSignalSpy>
+
+#include <fstream>
 
 namespace brumelo::test {
 namespace {
@@ -55,6 +58,39 @@ TEST_F(Cleaning, FindsEveryFileThatMayHoldMusicInWhatGoes)
                 ElementsAre("FOUND.000/FILE0000.CHK", "FSCK0001.REC", "Hörspiele/001.mp3",
                             "Hörspiele/Folge 2/002.MP3", "LOST.DIR/4711", "01/Lied.m4a",
                             "01/extras/lied.mp3"));
+}
+
+// The folder that was opened is a link to the card on another drive, as a bookmark of it may be.
+TEST_F(Cleaning, NamesTheMusicOfACardOpenedThroughALink)
+{
+    const CardOnItsOwnDisk card({{1, {"A"}}});
+    library.openRoot(card.mountPoint());
+    waitUntilIdle(library);
+    makeFile(card.files() / "Hörspiele/001.mp3", "Hörspiel");
+
+    EXPECT_THAT(run(library.computeCleanPreview()).mayHoldMusic, ElementsAre("Hörspiele/001.mp3"));
+}
+
+// The run leaves nothing open on the card between two entries.
+TEST_F(Cleaning, ACopySwappedInDuringTheRunKeepsWhatTheQuestionDidNotName)
+{
+    const Path card = openCard(library, {{1, {"A"}}});
+    makeFile(card / "Fotos/Urlaub.jpg");
+    makeFile(card / "Hörspiele/001.mp3", "Hörspiel");
+    ASSERT_THAT(run(library.computeCleanPreview()).mayHoldMusic, ElementsAre("Hörspiele/001.mp3"));
+    // Once the photos have gone, the copy for the second box, which has the card's volume UUID, stands
+    // in its place, with a second story beside the first.
+    const FailingFileSystem swapped([&](const Path &path) {
+        if (fileName(path) == "Urlaub.jpg")
+            std::ofstream((card / "Hörspiele/002.mp3").native()) << "Hörspiel der zweiten Box";
+        return 0;
+    });
+
+    const CleanCardResult result = run(library.cleanCard());
+    EXPECT_FALSE(result.isComplete());
+    EXPECT_THAT(treeOf(card).filter("Hörspiele/"),
+                ElementsAre("Hörspiele/", "Hörspiele/001.mp3", "Hörspiele/002.mp3"));
+    EXPECT_FALSE(itemExists(card / "Fotos"));
 }
 
 // On a full card either can take a while; the status line names it.

@@ -569,6 +569,40 @@ TEST_F(SyncTrees, ACardThatOnlyLooksLikeThePreviewedOneIsLeftAsItIs)
     EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "02/", "02/001.mp3"));
 }
 
+// The removals leave the card unopened between two steps, so a parent can swap it for its copy then. A
+// folder that goes holds what it held when the preview looked, right until it goes.
+TEST_F(SyncTrees, ACardSwappedDuringTheRemovalsKeepsWhatTheFolderThatGoesNowHolds)
+{
+    makeFile(local / "01/001.mp3");
+    makeDated(local / "05", "eine Datei, wo die Karte einen Ordner hat", 0);
+    const auto makeCard = [&] {
+        removeItem(card);
+        makeDated(card / "01/001.mp3", "", 0);
+        makeDated(card / "05/001.mp3", "alt", 0);
+        makeDated(card / "07/001.mp3", "nur auf der Karte", 0);
+    };
+    for (const char *folder : {"07", "05"}) {
+        makeCard();
+        const LibrarySyncPreview planned = preview();
+        const QString firstStep = formatted("Entferne %1/001.mp3 ", folder);
+        // The copy for the second box has a further track there.
+        const auto swapped = [&](const QString &text) {
+            if (text.startsWith(firstStep)) {
+                makeDated(card / folder / "001.mp3", "", 0);
+                makeFile(card / folder / "002.mp3", "von der Familie");
+            }
+        };
+        EXPECT_EQ(errorOf([&] { performSync(planned, local, swapped); }),
+                  textOf(LibraryError::syncTargetChanged))
+            << folder;
+        EXPECT_TRUE(itemExists(card / folder / "002.mp3")) << folder;
+    }
+
+    makeCard();
+    performSync(preview(), local, record);
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "05"));
+}
+
 TEST_F(SyncTrees, NothingOutsideTheRootsIsReached)
 {
     const Path outside = makeFile(scratch("outside"));

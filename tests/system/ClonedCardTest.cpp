@@ -6,6 +6,7 @@
 #include "support/app/RunningApp.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "sync/card/CardSync.h"
+#include "sync/card/SyncTransfer.h"
 #include "system/Guest.h"
 
 #include <QPushButton>
@@ -90,6 +91,29 @@ TEST_F(ClonedCard, ThePreviewOfOneCardIsNotAppliedToItsCopy)
 
     EXPECT_EQ(errorOf([&] { await(applySync(library, preview)); }), textOf(LibraryError::syncTargetChanged));
     expectCardIs(second);
+}
+
+TEST_F(ClonedCard, AFolderThatTheSyncRemovesIsTheOneThatItsPreviewSawUntilItGoes)
+{
+    // The copy for the second box has the first one's folder 07, and a story beside its track.
+    asRoot(formatted("cp %1 %2", first, third));
+    makeTaggedMP3(insert(third).url / "07/Hörspiel.mp3", {.title = "Hörspiel"});
+    save(third);
+
+    LibraryModel library;
+    await(library.createProfile("Mia"));
+    await(library.scanFinished());
+    const Path content = library.rootURL().value();
+    makeTracks(content / "01", {"Eins", "Zwei"});
+    const auto preview = await(previewSync(library, library.activeProfileID().value(), insert(first)));
+
+    // Between two steps nothing of the card is open, and a parent swaps it for the copy.
+    const auto swap = [&](const QString &text) {
+        if (text.startsWith("Entferne 07/001.mp3 "))
+            insert(third);
+    };
+    EXPECT_EQ(errorOf([&] { performSync(preview, content, swap); }), textOf(LibraryError::syncTargetChanged));
+    expectCardIs(third);
 }
 
 TEST_F(ClonedCard, ACardOpenedDirectlyTakesNoCommandMeantForTheOneBefore)

@@ -76,14 +76,40 @@ CleanItemStatus removeEntry(const Path &url)
     }
 }
 
+/// Whether every file at or below `url` that may hold music is one that the question named. The run
+/// leaves nothing open on the card between two entries, so a copy of it for a second box, which has its
+/// volume UUID, can take its place meanwhile with other music under the names that go.
+bool holdsOnlyNamedMusic(const Path &url, const Path &root, const QSet<QString> &named)
+{
+    const auto info = fileInfo(url);
+    if (!info)
+        return true;
+    const QString shownPath =
+        url.parent_path() == root ? fileName(url) : fileName(url.parent_path()) + '/' + fileName(url);
+    return std::ranges::all_of(filesThatMayHoldMusic({url, fileName(url), info->kind}, shownPath),
+                               [&](const QString &file) { return named.contains(file); });
+}
+
+CleanItemStatus removeNamedEntry(const Path &url, const Path &root, const QSet<QString> &named)
+{
+    bool isNamed = false;
+    if (const auto failure = attempt([&] { isNamed = holdsOnlyNamedMusic(url, root, named); }))
+        return {CleanItemStatus::failed, *failure};
+    if (!isNamed)
+        return {CleanItemStatus::failed, LibraryError(LibraryError::cardChanged).message()};
+    return removeEntry(url);
+}
+
 CleanCardResult removeOrdinaryEntries(const CleanRequest &request)
 {
     CleanCardResult result;
+    const QStringList &music = request.preview.mayHoldMusic;
+    const QSet<QString> named(music.begin(), music.end());
     for (const Path &url : request.preview.removeURLs) {
         const bool goesLast =
             contains(metadataFolderNames, fileName(url)) && url == request.root / url.filename();
         if (!goesLast)
-            result.items.push_back({url, removeEntry(url)});
+            result.items.push_back({url, removeNamedEntry(url, request.root, named)});
     }
     for (const Path &folder : request.folders) {
         if (const auto failure = attempt([&] { renumberFolderTracks(folder, request.catalog); }))

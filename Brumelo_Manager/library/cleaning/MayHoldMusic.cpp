@@ -55,8 +55,9 @@ struct Walk
 
 QStringList filesThatMayHoldMusic(const DirectoryEntry &entry, const QString &shownPath)
 {
+    // The folder that was opened may be a link to the card.
     std::optional<FileInfo> parent;
-    if (attempt([&] { parent = fileInfo(entry.path.parent_path()); }) || !parent)
+    if (attempt([&] { parent = targetInfo(entry.path.parent_path()); }) || !parent)
         return {};
     Walk walk{parent->device, {}};
     walk.visit(entry, shownPath, false);

@@ -16,6 +16,14 @@ namespace {
     throw LibraryError(LibraryError::syncTargetChanged);
 }
 
+/// Whether applying `change` takes a folder of the card away whole: one that only the card has, or one
+/// where the profile has a file.
+bool removesCardFolder(const LibrarySyncChange &change)
+{
+    return change.onCard && change.onCard->isDirectory
+           && (change.operation == LibrarySyncOperation::removed || !change.isDirectory);
+}
+
 } // namespace
 
 PreviewedCard::PreviewedCard(const LibrarySyncPreview &preview, SyncTree &card) : m_card(card)
@@ -28,17 +36,22 @@ PreviewedCard::PreviewedCard(const LibrarySyncPreview &preview, SyncTree &card) 
     // Removed with the first change, and seen by the preview.
     for (const QString &leftover : preview.leftovers)
         m_removed.insert(foldedName(leftover));
-    for (const LibrarySyncChange &change : preview.changes) {
-        requireEntry(change);
-        if (change.operation == LibrarySyncOperation::removed && change.isDirectory)
-            requireNothingUnlisted(change);
-    }
+    for (const LibrarySyncChange &change : preview.changes)
+        requireChange(change);
 }
 
 void PreviewedCard::require(const QString &path)
 {
+    // The card may have been swapped for its copy between two steps, which leave nothing open on it.
     if (const auto found = m_changes.find(foldedName(path)); found != m_changes.end())
-        requireEntry(*found->second);
+        requireChange(*found->second);
+}
+
+void PreviewedCard::requireChange(const LibrarySyncChange &change)
+{
+    requireEntry(change);
+    if (removesCardFolder(change))
+        requireNothingUnlisted(change);
 }
 
 void PreviewedCard::requireEntry(const LibrarySyncChange &change)
@@ -49,16 +62,16 @@ void PreviewedCard::requireEntry(const LibrarySyncChange &change)
         changed();
 }
 
-void PreviewedCard::requireNothingUnlisted(const LibrarySyncChange &removedFolder)
+void PreviewedCard::requireNothingUnlisted(const LibrarySyncChange &folderThatGoes)
 {
-    const Path folder = m_card.syncRelativeURL(removedFolder.path);
+    const Path folder = m_card.syncRelativeURL(folderThatGoes.path);
     if (!currentCardStamp(folder))
         return;
     for (const DirectoryEntry &entry : listDirectory(folder)) {
         // The index leaves these out, and so does the preview.
         if (isSystemMetadataOnCard(entry.name))
             continue;
-        if (!m_removed.contains(foldedName(removedFolder.path + u'/' + entry.name)))
+        if (!m_removed.contains(foldedName(folderThatGoes.path + u'/' + entry.name)))
             changed();
     }
 }

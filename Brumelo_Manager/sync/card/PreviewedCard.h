@@ -17,12 +17,13 @@ public:
     /// entry that it did not list.
     PreviewedCard(const LibrarySyncPreview &preview, SyncTree &card);
 
-    /// The same for the entry of one change, right before it is removed or replaced.
+    /// The same for one change, right before its entry is removed or replaced.
     void require(const QString &path);
 
 private:
+    void requireChange(const LibrarySyncChange &change);
     void requireEntry(const LibrarySyncChange &change);
-    void requireNothingUnlisted(const LibrarySyncChange &removedFolder);
+    void requireNothingUnlisted(const LibrarySyncChange &folderThatGoes);
 
     SyncTree &m_card;
     /// By `foldedName`.
