@@ -3,8 +3,13 @@
 #include "library/files/Leftovers.h"
 #include "support/audiofiles/AudioFixtures.h"
 #include "support/platform/FailingFileSystem.h"
+#include "support/sync/AfterEachCopy.h"
 #include "sync/card/SyncComparison.h"
 #include "sync/card/SyncTransfer.h"
+
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include <linux/magic.h>
 
@@ -438,6 +443,55 @@ TEST_F(SyncTrees, NoCopyTakesItsNameBeforeItsDataIsOnTheCard)
 bool isFormerTrack(const Path &path)
 {
     return isWorkingName(fileName(path)) && readFile(path) == "card";
+}
+
+// The kernel's writeback of a FAT card, busy with copies that wait unflushed, may write the folders
+// between a rename and the renamed file's own entry: the new name would reach the medium empty.
+TEST_F(SyncTrees, OnFatNoCopyTakesItsNameWhileAnotherWaitsUnflushed)
+{
+    for (const char *path : {"01/001.mp3", "02/001.mp3", "03/001.mp3"})
+        makeFile(local / path, "profile");
+    const auto planned = preview();
+    const ReportedFileSystem fat(MSDOS_SUPER_MAGIC);
+    std::mutex mutex;
+    std::set<QString> unflushed;
+    QStringList renamedTooSoon;
+    int flushesSeen = 0;
+    const FailingFileSystem logged([&](const Path &path) {
+        const std::scoped_lock lock(mutex);
+        if (path.empty()
+            && FailingFileSystem::volumeFlushes()
+                   > std::exchange(flushesSeen, FailingFileSystem::volumeFlushes()))
+            unflushed.clear();
+        else if (isWorkingName(fileName(path)) && !unflushed.empty())
+            renamedTooSoon << formatted("%1 while %2 waited", fileName(path.parent_path()),
+                                        QStringList(unflushed.begin(), unflushed.end()).join(", "));
+        return 0;
+    });
+    // The first copy outlasts the writer's pause before its first flush, and the second is written once
+    // that flush has begun.
+    int flushesBefore = 0;
+    bool isFlushBetween = false;
+    const AfterEachCopy written([&](const Path &copy) {
+        const QString folder = fileName(copy.parent_path());
+        if (folder == "01") {
+            flushesBefore = FailingFileSystem::volumeFlushes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        for (int look = 0;
+             folder == "02" && FailingFileSystem::volumeFlushes() == flushesBefore && look < 60'000; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        isFlushBetween =
+            isFlushBetween || (folder == "02" && FailingFileSystem::volumeFlushes() > flushesBefore);
+        const std::scoped_lock lock(mutex);
+        unflushed.insert(folder);
+    });
+
+    performSync(planned, local, record);
+
+    ASSERT_TRUE(isFlushBetween) << "No flush began between the copies.";
+    EXPECT_THAT(renamedTooSoon, IsEmpty());
+    EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "02/", "02/001.mp3", "03/", "03/001.mp3"));
 }
 
 // On a disk with a journal, a flush of the whole file system would wait for every other program's writes.

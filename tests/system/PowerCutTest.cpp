@@ -183,6 +183,10 @@ protected:
     /// priority, beside a process that keeps the guest's processor busy until the cut.
     bool withLateWriteback = false;
 
+    /// The kernel writes the card back in the background from the first megabyte left dirty on, as it does
+    /// where little memory is free: its writeback of the card then runs while copies wait unflushed.
+    bool withEarlyWriteback = false;
+
     /// Cuts while the flush runs that puts a replaced or added track's new name on the card, or the one
     /// that frees a former version's clusters.
     void syncUntilWrites(int writes)
@@ -237,6 +241,8 @@ protected:
             if (!stop.stop_requested())
                 cutThePower(QString::number(writes));
         });
+        if (withEarlyWriteback)
+            asRoot("echo 1048576 >/proc/sys/vm/dirty_background_bytes");
         if (withLateWriteback)
             asRoot("echo 19 >/sys/devices/virtual/workqueue/writeback/nice; "
                    "setsid bash -c 'while :; do :; done' </dev/null >/dev/null 2>&1 &");
@@ -437,6 +443,17 @@ TEST_F(PowerCut, KeepsAnAddedTrackWholeOrAbsentOnceItHasItsName)
 {
     moment = Moment::added;
     withLateWriteback = true;
+    constexpr int writesOfTheCard[] = {1, 2, 4, 8, 16, 32};
+    cutAtEach(writesOfTheCard, [this](int writes) { syncUntilWrites(writes); });
+}
+
+/// Copies that wait unflushed keep the kernel writing the card back, also while a batch takes its names:
+/// it may write the folders between a rename and the renamed file's entry.
+TEST_F(PowerCut, KeepsAnAddedTrackWholeOrAbsentWhileTheKernelWritesTheCardBack)
+{
+    moment = Moment::added;
+    withFlushOption = false;
+    withEarlyWriteback = true;
     constexpr int writesOfTheCard[] = {1, 2, 4, 8, 16, 32};
     cutAtEach(writesOfTheCard, [this](int writes) { syncUntilWrites(writes); });
 }

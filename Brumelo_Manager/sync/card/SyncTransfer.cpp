@@ -226,7 +226,8 @@ Paths foldersOf(const std::vector<Path> &items)
 ///
 /// A copy takes its target's name only once a flush has put its data on the medium. A card pulled
 /// before keeps the old file: it could otherwise keep the new name, size and time without the data,
-/// and pass for synced. The old file itself is removed only after the next flush.
+/// and pass for synced. The old file itself is removed only after the next flush. On a card flushed
+/// whole, names change only while no copy of the sync waits unflushed.
 class CardWriter
 {
 public:
@@ -315,13 +316,30 @@ private:
     /// FAT is flushed whole at every step, whatever `changes` names: each relies on all before it.
     void flush(const Changes &changes) const { (m_isFlushedWhole ? Changes{m_root} : changes).flush(); }
 
+    /// Waits for the running flush, and gives names to the copies that it put on the medium.
     void join()
     {
         if (!m_flush.valid())
             return;
         m_flush.get();
+        if (m_isFlushedWhole && !m_unflushed.empty())
+            flushWrittenMeanwhile();
         removeFormer(m_formerFlushing);
         putIntoPlace(m_flushing);
+    }
+
+    /// The copies written while the last flush ran would still wait dirty while the names change, and the
+    /// flush after the renames would write their data first. The kernel's writeback of the card, running
+    /// meanwhile, may write its folders and table before the renamed entries have their clusters and
+    /// size: a cut then leaves empty tracks. Flushed now, the card holds nothing else of this sync when
+    /// the names change, and these copies take their names in the same pass.
+    void flushWrittenMeanwhile()
+    {
+        flushVolume(m_root);
+        std::ranges::move(m_unflushed, std::back_inserter(m_flushing));
+        m_unflushed.clear();
+        std::ranges::move(m_formerUnflushed, std::back_inserter(m_formerFlushing));
+        m_formerUnflushed.clear();
     }
 
     bool holdsRoom() const
