@@ -39,10 +39,11 @@ protected:
     {
         LibrarySyncPreview result;
         result.targetURL = card;
-        auto [changes, leftovers, kept] = compareTrees(local, card, record);
+        auto [changes, leftovers, kept, leftOut] = compareTrees(local, card, record);
         result.changes = std::move(changes);
         result.leftovers = std::move(leftovers);
         result.keptOnCard = std::move(kept);
+        result.leftOut = std::move(leftOut);
         return result;
     }
 
@@ -342,6 +343,9 @@ TEST_F(SyncTrees, NeitherAHiddenFileNorAFileOfTheFoldersNameIsAnAnnouncementOfIt
         EXPECT_TRUE(isDirectory(card / "mp3"));
         EXPECT_EQ(readFile(card / "mp3/0001.mp3"), "Ansage");
 
+        // The sheet offers the recovery only where it takes something.
+        EXPECT_EQ(planned.recoverableFileCount(), recovered);
+        EXPECT_EQ(planned.leftOut, recovered == 0 ? QStringList{inProfile} : QStringList{});
         EXPECT_EQ(performRecovery(preview(), local, record), recovered);
         EXPECT_EQ(readFile(local / inProfile), "[Desktop Entry]");
     }
