@@ -53,10 +53,11 @@ LibrarySyncPreview preview(const Path &profile, const Path &card)
 {
     LibrarySyncPreview result;
     result.targetURL = card;
-    auto [changes, leftovers, kept] = compareTrees(profile, card, ignored);
+    auto [changes, leftovers, kept, leftOut] = compareTrees(profile, card, ignored);
     result.changes = std::move(changes);
     result.leftovers = std::move(leftovers);
     result.keptOnCard = std::move(kept);
+    result.leftOut = std::move(leftOut);
     return result;
 }
 

@@ -88,6 +88,10 @@ TEST_F(Cleaning, ACopySwappedInDuringTheRunKeepsWhatTheQuestionDidNotName)
 
     const CleanCardResult result = run(library.cleanCard());
     EXPECT_FALSE(result.isComplete());
+    EXPECT_THAT(result.items,
+                testing::Contains(CleanItemResult{
+                    card / "Hörspiele",
+                    {CleanItemStatus::failed, LibraryError(LibraryError::cardChanged).message()}}));
     EXPECT_THAT(treeOf(card).filter("Hörspiele/"),
                 ElementsAre("Hörspiele/", "Hörspiele/001.mp3", "Hörspiele/002.mp3"));
     EXPECT_FALSE(itemExists(card / "Fotos"));

@@ -218,6 +218,30 @@ TEST_F(ProfileSheets, TheSyncSheetSaysThatTheCardsAnnouncementsStayAndOffersThem
     EXPECT_EQ(treeOf(card), treeOf(profileContentURL(profile)));
 }
 
+// A file of the folder's name keeps the announcements out of the profile as long as it has that name.
+TEST_F(ProfileSheets, TheSyncSheetOffersNoAnnouncementsThatAFileOfTheFoldersNameKeepsOut)
+{
+    const Path card = volumes().mountCard();
+    makeFile(card / "mp3/0001.mp3", "Ansage");
+    const auto profile = makeProfile("Mia");
+    makeTaggedMP3(profileContentURL(profile) / "01/001.mp3");
+    // In place of the empty folder that a new profile has.
+    removeItem(profileContentURL(profile) / "mp3");
+    makeFile(profileContentURL(profile) / "mp3", "Notizen");
+
+    const auto sheet = present<ProfileSyncView>(profile);
+    click(sheet, "Vergleich starten");
+    ASSERT_TRUE(waitForText(sheet, "Die Ansage der Box in „mp3“ bleibt auf der SD-Karte"));
+    EXPECT_THAT(shownText(sheet), HasText("Die Datei „mp3“ des lokalen Profils trägt den Namen des Ordners"));
+    EXPECT_THAT(shownText(sheet), Not(HasText("übernimmt")));
+    EXPECT_EQ(findButton(sheet, "Fehlende lokale Dateien ergänzen…"), nullptr);
+    snapshot(sheet, "sync-announcements-beside-a-file");
+    click(sheet, "Lokales Profil auf SD anwenden…");
+    EXPECT_THAT(answerPrompt("Auf SD anwenden").message, HasText("0 Einträge, die im Profil fehlen"));
+    ASSERT_TRUE(waitForStatus("Profil Mia mit BRUMELO synchronisiert"));
+    EXPECT_THAT(treeOf(card), testing::ElementsAre("01/", "01/001.mp3", "advert/", "mp3/", "mp3/0001.mp3"));
+}
+
 TEST_F(ProfileSheets, TheSyncSheetFollowsTheCardsAndKeepsItsPreviewAfterAFailure)
 {
     auto profile = makeProfile("Mia");

@@ -39,10 +39,11 @@ protected:
     {
         LibrarySyncPreview result;
         result.targetURL = card;
-        auto [changes, leftovers, kept] = compareTrees(local, card, record);
+        auto [changes, leftovers, kept, leftOut] = compareTrees(local, card, record);
         result.changes = std::move(changes);
         result.leftovers = std::move(leftovers);
         result.keptOnCard = std::move(kept);
+        result.leftOut = std::move(leftOut);
         return result;
     }
 
@@ -342,6 +343,9 @@ TEST_F(SyncTrees, NeitherAHiddenFileNorAFileOfTheFoldersNameIsAnAnnouncementOfIt
         EXPECT_TRUE(isDirectory(card / "mp3"));
         EXPECT_EQ(readFile(card / "mp3/0001.mp3"), "Ansage");
 
+        // The sheet offers the recovery only where it takes something.
+        EXPECT_EQ(planned.recoverableFileCount(), recovered);
+        EXPECT_EQ(planned.leftOut, recovered == 0 ? QStringList{inProfile} : QStringList{});
         EXPECT_EQ(performRecovery(preview(), local, record), recovered);
         EXPECT_EQ(readFile(local / inProfile), "[Desktop Entry]");
     }
@@ -635,21 +639,23 @@ TEST_F(SyncTrees, ACardSwappedDuringTheRemovalsKeepsWhatTheFolderThatGoesNowHold
         makeDated(card / "05/001.mp3", "alt", 0);
         makeDated(card / "07/001.mp3", "nur auf der Karte", 0);
     };
-    for (const char *folder : {"07", "05"}) {
+    // The profile's file takes the place of folder 05 only once its copy is on the card.
+    const std::pair<const char *, const char *> swaps[] = {
+        {"07", "Entferne 07/001.mp3 "}, {"05", "Entferne 05/001.mp3 "}, {"05", "Kopiere 05 "}};
+    for (const auto &[folder, step] : swaps) {
         makeCard();
         const LibrarySyncPreview planned = preview();
-        const QString firstStep = formatted("Entferne %1/001.mp3 ", folder);
         // The copy for the second box has a further track there.
         const auto swapped = [&](const QString &text) {
-            if (text.startsWith(firstStep)) {
+            if (text.startsWith(step)) {
                 makeDated(card / folder / "001.mp3", "", 0);
                 makeFile(card / folder / "002.mp3", "von der Familie");
             }
         };
         EXPECT_EQ(errorOf([&] { performSync(planned, local, swapped); }),
                   textOf(LibraryError::syncTargetChanged))
-            << folder;
-        EXPECT_TRUE(itemExists(card / folder / "002.mp3")) << folder;
+            << step;
+        EXPECT_TRUE(itemExists(card / folder / "002.mp3")) << step;
     }
 
     makeCard();

@@ -105,15 +105,24 @@ TEST_F(ClonedCard, AFolderThatTheSyncRemovesIsTheOneThatItsPreviewSawUntilItGoes
     await(library.scanFinished());
     const Path content = library.rootURL().value();
     makeTracks(content / "01", {"Eins", "Zwei"});
-    const auto preview = await(previewSync(library, library.activeProfileID().value(), insert(first)));
+    // The sync removes the folder, or a file of the profile takes its place once its copy is written.
+    const std::pair<const char *, const char *> swaps[] = {{nullptr, "Entferne 07/001.mp3 "},
+                                                           {"07", "Kopiere 07 "}};
+    for (const auto &[fileInProfile, step] : swaps) {
+        SCOPED_TRACE(step);
+        if (fileInProfile)
+            makeFile(content / fileInProfile, "eine Notiz");
+        const auto preview = await(previewSync(library, library.activeProfileID().value(), insert(first)));
 
-    // Between two steps nothing of the card is open, and a parent swaps it for the copy.
-    const auto swap = [&](const QString &text) {
-        if (text.startsWith("Entferne 07/001.mp3 "))
-            insert(third);
-    };
-    EXPECT_EQ(errorOf([&] { performSync(preview, content, swap); }), textOf(LibraryError::syncTargetChanged));
-    expectCardIs(third);
+        // Between two steps nothing of the card is open, and a parent swaps it for the copy.
+        const auto swap = [&](const QString &text) {
+            if (text.startsWith(step))
+                insert(third);
+        };
+        EXPECT_EQ(errorOf([&] { performSync(preview, content, swap); }),
+                  textOf(LibraryError::syncTargetChanged));
+        expectCardIs(third);
+    }
 }
 
 TEST_F(ClonedCard, ACardOpenedDirectlyTakesNoCommandMeantForTheOneBefore)

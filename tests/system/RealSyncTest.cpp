@@ -173,6 +173,29 @@ TEST_F(RealSync, AnEmptyProfileLeavesTheAnnouncementsOfACardThatTheBoxPlays)
     EXPECT_THAT(after.keptOnCard, IsEmpty());
 }
 
+// A file of the folder's name cannot take its place while the announcements stay, nor they its place.
+TEST_F(RealSync, AProfileFileOfASystemFoldersNameLeavesTheAnnouncementsAndStaysOut)
+{
+    const QByteArray hello = taggedMP3({.title = "Hallo"});
+    makeFile(card.url / "MP3/0001.mp3", hello);
+    removeItem(content / "mp3");
+    makeFile(content / "mp3", "Notizen");
+    makeTaggedMP3(content / "01/001.mp3");
+    sync();
+
+    asRoot("umount " + partition + " && fsck.fat -n " + partition);
+    card = mountAsUser(partition);
+    EXPECT_THAT(treeOf(card.url), ElementsAre("01/", "01/001.mp3", "MP3/", "MP3/0001.mp3", "advert/"));
+    EXPECT_EQ(readFile(card.url / "MP3/0001.mp3"), hello);
+
+    const auto preview = await(previewSync(*library, library->activeProfileID().value(), card));
+    EXPECT_THAT(preview.changes, IsEmpty());
+    EXPECT_EQ(preview.leftOut, QStringList{"mp3"});
+    EXPECT_EQ(preview.recoverableFileCount(), 0);
+    EXPECT_EQ(await(recoverMissingLocalFiles(*library, preview)), 0);
+    EXPECT_EQ(readFile(content / "mp3"), "Notizen");
+}
+
 TEST_F(RealSync, ARecoveryFromACardSwappedDuringTheCopyKeepsNothingOfIt)
 {
     for (const char *name : {"08/001.mp3", "08/002.mp3", "08/003.mp3"})

@@ -149,7 +149,7 @@ void ProfileSyncView::refreshActions(bool isBusy)
 
     m_compare->setVisible(!m_preview);
     m_chooseAnother->setVisible(m_preview.has_value());
-    m_recover->setVisible(m_preview && m_preview->cardOnlyFileCount() + m_preview->keptFileCount() > 0);
+    m_recover->setVisible(m_preview && m_preview->recoverableFileCount() > 0);
     m_apply->setVisible(hasWork);
     m_apply->setText(isRebinding ? "Profil auf SD neu zuordnen…" : "Lokales Profil auf SD anwenden…");
     m_done->setVisible(m_preview && !hasWork);

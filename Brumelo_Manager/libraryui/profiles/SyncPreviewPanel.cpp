@@ -25,7 +25,13 @@ int rowCount(const LibrarySyncPreview &preview, LibrarySyncOperation operation)
     return static_cast<int>(std::ranges::count(preview.changes, operation, &LibrarySyncChange::operation));
 }
 
-/// "„mp3“ und „advert“", in the card's spelling.
+/// "„mp3“ und „advert“".
+QString quoted(const QStringList &names)
+{
+    return u'„' + names.join("“ und „") + u'“';
+}
+
+/// The system folders whose announcements stay, in the card's spelling.
 QString keptFolderNames(const LibrarySyncPreview &preview)
 {
     QStringList names;
@@ -37,7 +43,24 @@ QString keptFolderNames(const LibrarySyncPreview &preview)
             entry != preview.keptOnCard.end())
             names << entry->path.section(u'/', 0, 0);
     }
-    return u'„' + names.join("“ und „") + u'“';
+    return quoted(names);
+}
+
+/// Whether a recovery can take the announcements, and what keeps it from doing so.
+QString takingIntoProfile(const LibrarySyncPreview &preview)
+{
+    const qsizetype leftOut = preview.leftOut.size();
+    if (leftOut == 0)
+        return "„Fehlende lokale Dateien ergänzen…“ übernimmt sie ins Profil.";
+    QString text = formatted(
+        leftOut == 1
+            ? "Die Datei %1 des lokalen Profils trägt den Namen des Ordners: Sie wird nicht übertragen, und was er enthält, lässt sich erst ins Profil übernehmen, wenn sie umbenannt ist."
+            : "Die Dateien %1 des lokalen Profils tragen die Namen der Ordner: Sie werden nicht übertragen, und was diese enthalten, lässt sich erst ins Profil übernehmen, wenn sie umbenannt sind.",
+        quoted(preview.leftOut));
+    // The other folder's announcements can come.
+    if (preview.recoverableKeptFileCount() > 0)
+        text += " „Fehlende lokale Dateien ergänzen…“ übernimmt die übrigen ins Profil.";
+    return text;
 }
 
 QLayout *withSymbol(const QString &symbol, Label *count)
@@ -120,14 +143,17 @@ void SyncPreviewPanel::showKeptNote(const LibrarySyncPreview &preview)
 {
     const int count = preview.keptFileCount();
     m_keptNote->setVisible(count > 0);
-    m_keptNote->setText(
+    if (count == 0)
+        return;
+    const QString kept =
         count == 1
             ? formatted(
-                  "Die Ansage der Box in %1 bleibt auf der SD-Karte, weil das lokale Profil dort keine Dateien enthält. „Fehlende lokale Dateien ergänzen…“ übernimmt sie ins Profil.",
+                  "Die Ansage der Box in %1 bleibt auf der SD-Karte, weil das lokale Profil dort keine Dateien enthält.",
                   keptFolderNames(preview))
             : formatted(
-                  "Die %1 Ansagen der Box in %2 bleiben auf der SD-Karte, weil das lokale Profil dort keine Dateien enthält. „Fehlende lokale Dateien ergänzen…“ übernimmt sie ins Profil.",
-                  count, keptFolderNames(preview)));
+                  "Die %1 Ansagen der Box in %2 bleiben auf der SD-Karte, weil das lokale Profil dort keine Dateien enthält.",
+                  count, keptFolderNames(preview));
+    m_keptNote->setText(kept + u' ' + takingIntoProfile(preview));
 }
 
 } // namespace brumelo

@@ -130,6 +130,7 @@ void leaveOnCard(SyncDifferences &differences, const QSet<QString> &folders, con
         } else if (change.operation == updated && folders.contains(foldedName(change.path))) {
             // A file of the profile has the folder's name. It cannot take that name while the folder
             // stays, so the sync leaves it out.
+            differences.leftOut << change.path;
         } else if (isInside && change.operation == updated && change.onCard && !change.onCard->isDirectory) {
             // The profile has no file there, only a folder of the announcement's name.
             const SyncFileEntry &onCard = card.at(foldedName(change.path));
@@ -202,7 +203,8 @@ LibrarySyncPreview computeSyncPreview(const LibraryProfile &profile, const Brume
             .requiresBinding = !areBothKnown,
             .changes = std::move(differences.changes),
             .leftovers = std::move(differences.leftovers),
-            .keptOnCard = std::move(differences.keptOnCard)};
+            .keptOnCard = std::move(differences.keptOnCard),
+            .leftOut = std::move(differences.leftOut)};
 }
 
 } // namespace brumelo

@@ -18,6 +18,8 @@ struct SyncDifferences
     QStringList leftovers;
     /// See `LibrarySyncPreview::keptOnCard`.
     LibrarySyncChanges keptOnCard;
+    /// See `LibrarySyncPreview::leftOut`.
+    QStringList leftOut;
 };
 
 /// The differences between a profile's content folder, which may be missing, and a card's root. Files

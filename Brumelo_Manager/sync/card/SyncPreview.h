@@ -72,6 +72,10 @@ struct LibrarySyncPreview
     /// has no other copy of them. Each as a removal would be, in `syncChangeOrder`; a recovery takes
     /// them into the profile, and from then on they are synced as any other file.
     LibrarySyncChanges keptOnCard;
+    /// Files of the profile that applying the preview leaves out: one that has the name of a system
+    /// folder whose announcements stay cannot take its place on the card. While it has that name, a
+    /// recovery cannot take that folder's announcements into the profile either.
+    QStringList leftOut;
 
     /// Files and folders alike; the other four count files only.
     int removalCount() const;
@@ -79,6 +83,11 @@ struct LibrarySyncPreview
     int cardOnlyFileCount() const;
     int changedFileCount() const;
     int keptFileCount() const;
+    /// The files only on the card that a recovery can take into the profile: none where the profile
+    /// has a file of the name of their folder.
+    int recoverableFileCount() const;
+    /// Those of them that the sync leaves on the card.
+    int recoverableKeptFileCount() const;
 };
 
 } // namespace brumelo

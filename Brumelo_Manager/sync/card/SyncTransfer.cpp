@@ -174,6 +174,19 @@ WrittenCopy writeToCard(const Path &source, const CardTarget &target)
     return {std::move(copy), target};
 }
 
+/// A folder of the card whose place a file of the profile takes, once the removals have taken what the
+/// preview saw in it. Whatever else it holds came since: a copy of the card for a second box, which has
+/// its volume UUID, may stand in its place, and the copy waits for its name longer than its step lasts.
+void removeEmptiedFolder(const Path &folder)
+{
+    for (const DirectoryEntry &entry : listDirectory(folder)) {
+        // The index leaves these out, and so does the preview.
+        if (!isSystemMetadataOnCard(entry.name))
+            throw LibraryError(LibraryError::syncTargetChanged);
+    }
+    removeItem(folder);
+}
+
 void putBack(const Path &former, const Path &target) noexcept
 {
     try {
@@ -196,7 +209,7 @@ std::optional<Path> putIntoPlace(WrittenCopy &written, const Path &root)
     if (existing && !written.target.isListed)
         requireListed(root, target, SyncSide::card);
     if (existing && existing->kind == FileKind::directory) {
-        removeItem(target);
+        removeEmptiedFolder(target);
     } else if (existing) {
         former = workingPath(target.parent_path(), ".brumelo-sync-", ".tmp");
         moveItem(target, *former);
