@@ -570,6 +570,40 @@ TEST_F(SyncTrees, AfterAFailureAnOldFileGoesOnlyOnceItsSuccessorsNameIsFlushed)
     EXPECT_EQ(readFile(card / "01/001.mp3"), "profile");
 }
 
+// FAT writes a name without its file's clusters and size: a card pulled after the error must not
+// hold an added track, or an old one that took its name back, empty.
+TEST_F(SyncTrees, OnFatARefusedNameLeavesTheNamesTakenOrGivenBackBeforeItOnTheCard)
+{
+    // An added track takes its name before the refused one; an old track takes its name back.
+    for (const bool isReplaced : {false, true}) {
+        SCOPED_TRACE(isReplaced ? "replaced" : "added");
+        for (const Path &root : {card, local}) {
+            removeItem(root);
+            createDirectory(root);
+        }
+        if (isReplaced)
+            makeFile(card / "02/001.mp3", "card");
+        for (const char *path : {"01/001.mp3", "02/001.mp3"})
+            makeFile(local / path, "profile");
+        const auto planned = preview();
+        const ReportedFileSystem fat(MSDOS_SUPER_MAGIC);
+        bool isRefused = false;
+        const FailingFileSystem failing([&](const Path &path) {
+            const bool isSecondCopy = isWorkingName(fileName(path)) && fileName(path.parent_path()) == "02";
+            return isSecondCopy && !std::exchange(isRefused, true) ? EIO : 0;
+        });
+
+        EXPECT_THAT(errorOf([&] { performSync(planned, local, record); }),
+                    HasText("Lese- oder Schreibfehler"));
+
+        EXPECT_TRUE(FailingFileSystem::isFlushedWhole(card));
+        if (isReplaced)
+            EXPECT_EQ(readFile(card / "02/001.mp3"), "card");
+        else
+            EXPECT_THAT(treeOf(card), ElementsAre("01/", "01/001.mp3", "02/"));
+    }
+}
+
 TEST_F(SyncTrees, AMissingProfileFolderNeverEmptiesTheCard)
 {
     makeFile(card / "01/001.mp3");

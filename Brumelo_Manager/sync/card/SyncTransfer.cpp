@@ -364,10 +364,17 @@ private:
     void putIntoPlace(std::vector<WrittenCopy> &copies)
     {
         const bool isAny = !copies.empty();
-        for (WrittenCopy &written : std::exchange(copies, {})) {
-            m_changed.push_back(written.target.url.parent_path());
-            if (auto former = brumelo::putIntoPlace(written, m_root))
-                m_formerUnflushed.push_back(std::move(*former));
+        try {
+            for (WrittenCopy &written : std::exchange(copies, {})) {
+                m_changed.push_back(written.target.url.parent_path());
+                if (auto former = brumelo::putIntoPlace(written, m_root))
+                    m_formerUnflushed.push_back(std::move(*former));
+            }
+        } catch (const std::exception &) {
+            // The names taken before the refused one, and an old file given its name back, need the
+            // same flush: else a card pulled after the error may hold them empty.
+            flushNamesQuietly();
+            throw;
         }
         // FAT writes an entry under its new name at once, but without the file's first cluster and
         // size, which follow only with the file's own writeback: any write of the card in between, such
@@ -376,6 +383,16 @@ private:
         // a file's own flush would write its entry alone, beside an old name on the same clusters.
         if (m_isFlushedWhole && isAny)
             flushVolume(m_root);
+    }
+
+    void flushNamesQuietly() const noexcept
+    {
+        try {
+            if (m_isFlushedWhole)
+                flushVolume(m_root);
+        } catch (const std::exception &) {
+            // The error that called for this is the one to report.
+        }
     }
 
     static void removeFormer(std::vector<Path> &formers)
